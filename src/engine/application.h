@@ -1,0 +1,42 @@
+#pragma once
+// Application services: version, data folder, device, links, reachability, and the
+// pause/focus/quit events that components receive (Component::OnApplicationPause, ...).
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+ public:
+  // "0.1.0": the game's version string.
+  static const std::string& version();
+
+  // The per-user writable folder for saves; created on first use.
+  static std::filesystem::path persistentDataPath();
+  static void SetPersistentDataPath(std::filesystem::path path);
+  // $XDG_DATA_HOME/gravelon, else ~/.local/share/gravelon.
+  static std::filesystem::path DefaultDataPath();
+
+  static std::string deviceModel();
+  static std::string operatingSystem();
+
+  // Opens a link with the operating system. The backend decides how (the desktop opens
+  // it, headless records it); the last link is kept for checks.
+  static void OpenURL(const std::string& url);
+  static const std::string& lastOpenedURL();
+  static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
+
+  // Whether the internet is reachable (scripts and tests switch it).
+  static bool internetReachable();
+  static void SetInternetReachable(bool reachable);
+
+  // Asks the main loop to stop at the end of the frame; the quit event runs first.
+  static void Quit();
+  static bool quitRequested();
+
+  // Resets every service to its start state (tests create several engines in a row).
+  static void ResetForTests();
+};
+
+}  // namespace engine
