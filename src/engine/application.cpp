@@ -29,6 +29,8 @@ State& S() {
 
 }  // namespace
 
+int Application::targetFrameRate = -1;
+
 const std::string& Application::version() {
   static const std::string v = GRAVELON_VERSION;
   return v;

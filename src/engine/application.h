@@ -32,6 +32,9 @@ class Application {
   static void SetInternetReachable(bool reachable);
 
   // Asks the main loop to stop at the end of the frame; the quit event runs first.
+  // Frames per second the main loop aims for; -1: as fast as the display allows.
+  static int targetFrameRate;
+
   static void Quit();
   static bool quitRequested();
 

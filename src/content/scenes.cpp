@@ -1,0 +1,7 @@
+#include "content/scenes.h"
+
+#include "engine/scene.h"
+
+namespace content {
+void RegisterScenes() {}
+}  // namespace content

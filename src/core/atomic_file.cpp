@@ -1,0 +1,136 @@
+#include "core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string Describe(std::string_view what, const std::filesystem::path& path, int err) {
+  return fmt::format("{} {}: {}", what, path.string(), std::strerror(err));
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Some file systems cannot sync a folder (EINVAL); there the rename is as durable as it gets.
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    SetError(error, Describe("cannot open the folder", folder, errno));
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) SetError(error, Describe("cannot flush the folder", folder, errno));
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::filesystem::path temp = target;
+  temp += fmt::format("{}{}", kTempMarker, ::getpid());
+
+  int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    SetError(error, Describe("cannot create", temp, errno));
+    return false;
+  }
+  std::string why;
+  if (!WriteAll(fd, bytes))
+    why = Describe("cannot write", temp, errno);
+  else if (::fsync(fd) != 0)
+    why = Describe("cannot flush", temp, errno);
+  if (::close(fd) != 0 && why.empty()) why = Describe("cannot close", temp, errno);
+  if (why.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
+    why = fmt::format("cannot rename {} to {}: {}", temp.string(), target.string(),
+                      std::strerror(errno));
+  if (!why.empty()) {
+    ::unlink(temp.c_str());
+    SetError(error, std::move(why));
+    return false;
+  }
+  return SyncFolder(folder, error);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+  int fd = OpenRetrying(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    SetError(error, Describe("cannot open", path, errno));
+    return std::nullopt;
+  }
+  struct stat info {};
+  int statError = 0;
+  if (::fstat(fd, &info) != 0)
+    statError = errno;
+  else if (!S_ISREG(info.st_mode))
+    statError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (statError != 0) {
+    SetError(error, Describe("cannot read", path, statError));
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetError(error, Describe("cannot read", path, errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;  // the file shrank since fstat
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  ::close(fd);
+  return bytes;
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::string prefix = target.filename().string() + std::string(kTempMarker);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+}  // namespace core

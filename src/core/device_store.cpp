@@ -1,0 +1,102 @@
+#include "core/device_store.h"
+
+#include "core/atomic_file.h"
+#include "engine/application.h"
+#include "engine/log.h"
+
+namespace core {
+namespace {
+
+struct State {
+  bool loaded = false;
+  std::filesystem::path path;
+  StoreMap values;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Loads on first use, and again after the data folder moved (tests, --data-dir).
+State& Loaded() {
+  auto& s = S();
+  auto path = engine::Application::persistentDataPath() / DeviceStore::kFileName;
+  if (!s.loaded || path != s.path) {
+    s.values = LoadStoreFile(path, StoreKind::Device);
+    s.path = std::move(path);
+    s.loaded = true;
+  }
+  return s;
+}
+
+void Save(const State& s) {
+  std::string error;
+  if (!WriteFileAtomically(s.path, EncodeStore(StoreKind::Device, s.values), &error))
+    engine::log::Error("DeviceStore cannot save, the change is kept in memory only: {}", error);
+}
+
+bool KeyUsable(std::string_view op, std::string_view key) {
+  if (!key.empty()) return true;
+  engine::log::Error("DeviceStore.{}: empty key rejected", op);
+  return false;
+}
+
+template <class T, class Default>
+T Read(std::string_view op, std::string_view key, Default&& defaultValue) {
+  if (!KeyUsable(op, key)) return T(std::forward<Default>(defaultValue));
+  if (const T* value = FindTyped<T>(Loaded().values, key, "DeviceStore", op)) return *value;
+  return T(std::forward<Default>(defaultValue));
+}
+
+void Write(std::string_view op, std::string_view key, StoreValue value) {
+  if (!KeyUsable(op, key)) return;
+  auto& s = Loaded();
+  PutValue(s.values, key, std::move(value), "DeviceStore", op);
+  Save(s);
+}
+
+}  // namespace
+
+std::int32_t DeviceStore::ReadInt(std::string_view key, std::int32_t defaultValue) {
+  return Read<std::int32_t>("ReadInt", key, defaultValue);
+}
+float DeviceStore::ReadFloat(std::string_view key, float defaultValue) {
+  return Read<float>("ReadFloat", key, defaultValue);
+}
+bool DeviceStore::ReadBool(std::string_view key, bool defaultValue) {
+  return Read<bool>("ReadBool", key, defaultValue);
+}
+std::string DeviceStore::ReadString(std::string_view key, std::string_view defaultValue) {
+  return Read<std::string>("ReadString", key, defaultValue);
+}
+
+void DeviceStore::WriteInt(std::string_view key, std::int32_t value) { Write("WriteInt", key, value); }
+void DeviceStore::WriteFloat(std::string_view key, float value) { Write("WriteFloat", key, value); }
+void DeviceStore::WriteBool(std::string_view key, bool value) { Write("WriteBool", key, value); }
+void DeviceStore::WriteString(std::string_view key, std::string value) {
+  Write("WriteString", key, std::move(value));
+}
+
+bool DeviceStore::HasValue(std::string_view key) {
+  return KeyUsable("HasValue", key) && Loaded().values.contains(key);
+}
+
+void DeviceStore::RemoveAll() {
+  auto& s = Loaded();
+  s.values.clear();
+  std::error_code ec;
+  std::filesystem::remove(s.path, ec);
+  if (ec) {
+    engine::log::Error("DeviceStore.RemoveAll cannot delete {}: {}", s.path.string(), ec.message());
+    Save(s);  // an empty file reads the same as none
+  }
+}
+
+const StoreMap& DeviceStore::Values() { return Loaded().values; }
+
+std::string DeviceStore::FilePath() { return Loaded().path.string(); }
+
+void DeviceStore::ResetForTests() { S() = State{}; }
+
+}  // namespace core

@@ -1,0 +1,70 @@
+#pragma once
+// The byte format of the profile and device store files, and loading one from disk.
+//
+// Layout, every number little-endian:
+//   magic      8 bytes   "GRVPROF\0" (profile) or "GRVDEVC\0" (device)
+//   version    u32       kStoreFormatVersion
+//   count      u32       number of entries
+//   entries    count x { u32 key length, key bytes, u8 type tag, value }
+//              value: int i32 | float u32 bits | bool u8 0/1 | string u32 length + bytes
+//                     | colour 4 x u32 bits (profile files only)
+//   checksum   u64       XXH64 (seed 0) of every byte before it
+// The tag is the StoreValue alternative's index. Keys are non-empty and unique; the
+// writer emits them sorted.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/store_value.h"
+
+namespace core {
+
+using StoreMap = std::map<std::string, StoreValue, std::less<>>;
+
+enum class StoreKind { Profile, Device };
+
+inline constexpr std::uint32_t kStoreFormatVersion = 1;
+
+// "profile" or "device", for messages.
+std::string_view StoreKindName(StoreKind kind);
+
+std::string EncodeStore(StoreKind kind, const StoreMap& values);
+
+struct DecodedStore {
+  bool ok = false;
+  StoreKind kind = StoreKind::Profile;
+  StoreMap values;
+  std::string error;  // why the bytes were refused, when !ok
+};
+
+// Never throws on bad input and allocates no more than the input's size. With
+// `expected`, a file of the other kind is refused; without, either kind is accepted.
+DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected = std::nullopt);
+
+// XXH64 with seed 0: the file's checksum.
+std::uint64_t StoreChecksum(std::string_view bytes);
+
+// Same keys with SameValue values (floats by their bits).
+bool SameStore(const StoreMap& a, const StoreMap& b);
+
+// Loads a store file that is being opened. An absent file is an empty store. A file
+// that cannot be read or decoded is renamed aside to "<name>.corrupt-YYYYMMDD-HHMMSS"
+// (with "-2", "-3"... if taken) and a warning names both paths and the reason; the
+// store then starts empty. Temporary files left by an interrupted save are removed.
+StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind);
+
+// Shared by the two stores; `store` and `op` name the call in log lines.
+// The value under `key` when it holds a T; nullptr when absent, or (with a warning) when
+// it holds another type.
+template <class T>
+const T* FindTyped(const StoreMap& values, std::string_view key, std::string_view store,
+                   std::string_view op);
+// Stores `value` under `key`, with a warning when it replaces a value of another type.
+void PutValue(StoreMap& values, std::string_view key, StoreValue value, std::string_view store,
+              std::string_view op);
+
+}  // namespace core

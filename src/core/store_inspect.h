@@ -1,0 +1,16 @@
+#pragma once
+// Commands that show what a profile or device store file holds, for players' bug
+// reports and for scripts. Both accept either kind of file.
+#include <filesystem>
+#include <iosfwd>
+
+namespace core {
+
+// Prints "key<TAB>type<TAB>value" per key, sorted by key, values as FormatValue writes
+// them (keys escaped the same way, without quotes). 0, or 1 with the reason on `err`.
+int StoreDumpCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+
+// Prints "ok: N keys" and answers 0 when the file is intact; else 1 with the reason on `err`.
+int StoreCheckCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+
+}  // namespace core

@@ -1,0 +1,450 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/application.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_backend.h"
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+
+void Collect(GameObject& o, std::vector<Component*>& out, bool includeDisabled) {
+  if (!o.activeSelf() || !o.isLive()) return;
+  for (auto& c : o.components())
+    if (includeDisabled || c->enabled()) out.push_back(c.get());
+  for (std::size_t i = 0; i < o.children().size(); ++i) Collect(*o.children()[i], out, includeDisabled);
+}
+}  // namespace
+
+Engine::Engine() : physics_(std::make_unique<PhysicsBackend>()) {
+  if (g_engine) log::Error("a second Engine was created; the first one is replaced");
+  g_engine = this;
+  Input::Reset();
+}
+
+Engine::~Engine() {
+  // Tear the scenes down with their callbacks, so every `manage` is cleared.
+  while (!scenes_.empty()) UnloadNow(scenes_.back().get());
+  if (keepAlive_) {
+    Scene* k = keepAlive_.get();
+    for (auto& root : k->roots_)
+      if (root->activeInHierarchy()) root->CallDisable();
+    for (auto& root : k->roots_) {
+      auto destroyAll = [](auto& self, GameObject& o) -> void {
+        for (auto& c : o.components())
+          if (c->awoken_ && !c->destroyQueued_) {
+            c->destroyQueued_ = true;
+            c->OnDestroy();
+          }
+        for (auto& child : o.children()) self(self, *child);
+      };
+      destroyAll(destroyAll, *root);
+    }
+    keepAlive_.reset();
+  }
+  for (auto& r : runners_) FinishRunner(r);
+  runners_.clear();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::instance() {
+  if (!g_engine) {
+    log::Error("the engine is used before it exists");
+    std::abort();
+  }
+  return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+void Engine::SetPhysicsBackend(std::unique_ptr<PhysicsBackend> backend) {
+  physics_ = backend ? std::move(backend) : std::make_unique<PhysicsBackend>();
+}
+PhysicsBackend& Engine::physics() { return *physics_; }
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                      float maxDistance, int layerMask) {
+  return Engine::instance().physics().Raycast(origin, direction, maxDistance, hit, layerMask);
+}
+
+// ---- scenes ----
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+  for (auto& e : registry_)
+    if ((buildIndex >= 0 && e.buildIndex == buildIndex) || e.name == name) {
+      e = {buildIndex, std::move(name), std::move(builder)};
+      return;
+    }
+  registry_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+int Engine::registeredSceneCount() const {
+  return static_cast<int>(std::count_if(registry_.begin(), registry_.end(),
+                                        [](auto& e) { return e.buildIndex >= 0; }));
+}
+
+const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& name) const {
+  for (auto& e : registry_)
+    if ((buildIndex >= 0 && e.buildIndex == buildIndex) || (buildIndex < 0 && e.name == name))
+      return &e;
+  return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoad(int buildIndex, const std::string& name,
+                                                    LoadSceneMode mode, bool async) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->requestedFrame_ = time_.frame;
+  const SceneEntry* entry = FindScene(buildIndex, name);
+  if (!entry) {
+    log::Error("no scene {} is registered", buildIndex >= 0 ? std::to_string(buildIndex) : name);
+    op->done_ = true;
+    return op;
+  }
+  if (!async) op->progress_ = 0.9f;
+  loads_.push_back({entry, mode, op});
+  return op;
+}
+
+void Engine::RequestUnload(const std::string& name) { unloads_.push_back(name); }
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  if (keepAlive_) out.push_back(keepAlive_.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::AllRoots() const {
+  std::vector<GameObject*> out;
+  for (Scene* s : loadedScenes())
+    for (auto& r : s->roots()) out.push_back(r.get());
+  return out;
+}
+
+void Engine::MoveToKeepAlive(GameObject* root) {
+  if (!keepAlive_) {
+    keepAlive_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    keepAlive_->loaded_ = true;
+  }
+  if (!root || root->scene() == keepAlive_.get()) return;
+  Scene* from = root->scene();
+  if (!from) {
+    log::Error("DontDestroyOnLoad({}) on an object outside every scene", root->name);
+    return;
+  }
+  auto owned = root->DetachFromParent();
+  owned->scene_ = keepAlive_.get();
+  keepAlive_->roots_.push_back(std::move(owned));
+}
+
+void Engine::Boot(int buildIndex) {
+  RequestLoad(buildIndex, {}, LoadSceneMode::Single, false);
+  ProcessLoads();
+}
+
+void Engine::Activate(const SceneEntry& entry, LoadSceneMode mode) {
+  if (mode == LoadSceneMode::Single) {
+    while (!scenes_.empty()) UnloadNow(scenes_.back().get());
+    active_ = nullptr;
+  }
+  auto scene = std::make_unique<Scene>(entry.name, entry.buildIndex);
+  Scene* s = scene.get();
+  scenes_.push_back(std::move(scene));
+  if (mode == LoadSceneMode::Single || !active_) active_ = s;
+  if (entry.builder) entry.builder(*s);
+  s->loaded_ = true;
+  // Roots added by the builder come to life now; later roots do so as they are added.
+  for (std::size_t i = 0; i < s->roots_.size(); ++i) s->roots_[i]->GoLive(s);
+  log::Info("scene {} ({}) loaded", entry.buildIndex, entry.name);
+}
+
+void Engine::UnloadNow(Scene* scene) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
+  if (it == scenes_.end()) return;
+  // Disable and destroy with callbacks, then free everything at once.
+  for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+    if (scene->roots_[i]->activeInHierarchy()) scene->roots_[i]->CallDisable();
+  auto destroyAll = [this](auto& self, GameObject& o) -> void {
+    for (auto& c : o.components()) {
+      StopSequences(c.get());
+      if (c->awoken_ && !c->destroyQueued_) {
+        c->destroyQueued_ = true;
+        c->OnDestroy();
+      }
+    }
+    for (std::size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
+  };
+  for (std::size_t i = 0; i < scene->roots_.size(); ++i) destroyAll(destroyAll, *scene->roots_[i]);
+  auto owned = std::move(*it);
+  scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; }));
+  if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+  owned.reset();
+}
+
+void Engine::ProcessLoads() {
+  for (auto& name : unloads_)
+    for (auto& s : scenes_)
+      if (s->name() == name) {
+        UnloadNow(s.get());
+        break;
+      }
+  unloads_.clear();
+
+  std::vector<PendingLoad> pending;
+  pending.swap(loads_);
+  for (auto& load : pending) {
+    AsyncOperation& op = *load.op;
+    if (op.done_) continue;
+    // An asynchronous load is "read" during the frame after the request; held back, it
+    // waits at 0.9 until activation is allowed.
+    if (op.progress_ < 0.9f) {
+      if (time_.frame > op.requestedFrame_) op.progress_ = 0.9f;
+      loads_.push_back(load);
+      continue;
+    }
+    if (!op.allowSceneActivation) {
+      loads_.push_back(load);
+      continue;
+    }
+    Activate(*load.entry, load.mode);
+    op.progress_ = 1.0f;
+    op.done_ = true;
+  }
+}
+
+// ---- destruction ----
+
+void Engine::QueueDestroy(GameObject* object) {
+  if (!object || object->destroyQueued_) return;
+  if (!object->isLive()) {
+    log::Error("Destroy({}) on an object outside every scene is ignored", object->name);
+    return;
+  }
+  object->destroyQueued_ = true;
+  destroyObjects_.emplace_back(object);
+}
+
+void Engine::QueueDestroy(Component* component) {
+  if (!component || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+void Engine::ProcessDestroys() {
+  // Destroys requested by OnDestroy run in the same pass.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& h : comps) {
+      Component* c = h.get();
+      if (!c) continue;
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      StopSequences(c);
+      if (c->awoken_) c->OnDestroy();
+      auto& list = c->gameObject_->components_;
+      list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& h : objects) {
+      GameObject* o = h.get();
+      if (!o) continue;
+      if (o->activeInHierarchy()) o->CallDisable();
+      auto destroyAll = [this](auto& self, GameObject& g) -> void {
+        for (auto& c : g.components()) {
+          StopSequences(c.get());
+          if (c->awoken_ && !c->destroyQueued_) c->OnDestroy();
+          c->destroyQueued_ = true;
+        }
+        for (std::size_t i = 0; i < g.children().size(); ++i) self(self, *g.children()[i]);
+      };
+      destroyAll(destroyAll, *o);
+      auto owned = o->DetachFromParent();
+      owned.reset();
+    }
+  }
+}
+
+// ---- sequences ----
+
+void Engine::StartSequence(Component* owner, Sequence sequence) {
+  if (!sequence.valid()) return;
+  if (!owner->gameObject().isLive() || !owner->gameObject().activeInHierarchy()) {
+    log::Warning("a sequence cannot start on {}, which is not active", owner->name());
+    return;
+  }
+  runners_.push_back(Runner{owner, sequence.release(), time_.frame});
+  StepRunner(runners_.back());
+}
+
+void Engine::StopSequences(Component* owner) {
+  for (auto& r : runners_)
+    if (r.owner == owner && !r.dead) {
+      r.dead = true;
+      if (!r.running) FinishRunner(r);
+    }
+}
+
+void Engine::FinishRunner(Runner& r) {
+  r.dead = true;
+  // Free nested frames from the innermost out.
+  std::vector<Sequence::handle_type> chain;
+  for (auto h = r.root; h; h = h.promise().child) chain.push_back(h);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+  r.root = {};
+}
+
+void Engine::StepRunner(Runner& r) {
+  r.running = true;
+  while (!r.dead) {
+    Sequence::handle_type parent, leaf = r.root;
+    while (leaf.promise().child) {
+      parent = leaf;
+      leaf = leaf.promise().child;
+    }
+    auto& p = leaf.promise();
+    if (p.resumeWhen) {
+      if (!p.resumeWhen()) break;
+      p.resumeWhen = nullptr;
+    }
+    leaf.resume();
+    if (r.dead) break;
+    if (p.error) {
+      try {
+        std::rethrow_exception(p.error);
+      } catch (const std::exception& e) {
+        log::Error("a sequence of {} failed: {}", r.owner->name(), e.what());
+      } catch (...) {
+        log::Error("a sequence of {} failed", r.owner->name());
+      }
+      r.dead = true;
+      break;
+    }
+    if (leaf.done()) {
+      if (!parent) {
+        r.dead = true;
+        break;
+      }
+      parent.promise().child = {};
+      leaf.destroy();
+      continue;  // the awaiting sequence goes on at once
+    }
+    if (p.child) continue;  // just awaited a nested sequence: start it now
+    if (!p.resumeWhen) p.resumeWhen = NextFrame().condition;
+    break;
+  }
+  r.running = false;
+  if (r.dead && r.root) FinishRunner(r);
+}
+
+void Engine::RunSequences() {
+  for (auto it = runners_.begin(); it != runners_.end(); ++it)
+    if (!it->dead && it->startedFrame != time_.frame) StepRunner(*it);
+  runners_.remove_if([](const Runner& r) { return r.dead && !r.running; });
+}
+
+// ---- the frame ----
+
+std::vector<Component*> Engine::LiveComponents(bool includeDisabled) const {
+  std::vector<Component*> out;
+  for (GameObject* root : AllRoots()) Collect(*root, out, includeDisabled);
+  return out;
+}
+
+void Engine::RunStarts() {
+  for (Component* c : LiveComponents())
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+  time_.fixedAccumulator += time_.delta;
+  const double step = time_.fixedDelta;
+  while (time_.fixedAccumulator + 1e-7 >= step) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    for (Component* c : LiveComponents())
+      if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    physics_->Step(static_cast<float>(step));
+    time_.inFixedStep = false;
+    DispatchContacts();
+  }
+}
+
+void Engine::DispatchContacts() {
+  using Kind = ContactEvent::Kind;
+  for (auto& e : physics_->TakeContacts()) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    auto send = [&](Collider& self, Collider& other, const glm::vec3& normal) {
+      for (Component* c : self.gameObject().GetComponents<Component>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        switch (e.kind) {
+          case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
+          case Kind::TriggerStay: c->OnTriggerStay(other); break;
+          case Kind::TriggerExit: c->OnTriggerExit(other); break;
+          case Kind::CollisionEnter: c->OnCollisionEnter({&other, e.point, normal, e.relativeVelocity}); break;
+          case Kind::CollisionExit: c->OnCollisionExit({&other, e.point, normal, e.relativeVelocity}); break;
+        }
+      }
+    };
+    send(*a, *b, e.normal);
+    send(*b, *a, -e.normal);
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  for (Component* c : LiveComponents())
+    if (c->started_ && c->isActiveAndEnabled()) late ? c->LateUpdate() : c->Update();
+}
+
+void Engine::EndOfFrame() {
+  ProcessDestroys();
+  ProcessLoads();
+  runners_.remove_if([](const Runner& r) { return r.dead && !r.running; });
+}
+
+void Engine::Tick(float dt) {
+  if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+  ++time_.frame;
+  time_.unscaledDelta = dt;
+  time_.delta = std::min(dt, Time::maximumDeltaTime) * time_.scale;
+  time_.time += time_.delta;
+  time_.unscaledTime += dt;
+  time_.realtime += dt;
+
+  MainThread::RunPending();
+  RunStarts();
+  RunFixedSteps();
+  RunUpdates(false);
+  RunSequences();
+  RunUpdates(true);
+  EndOfFrame();
+  Input::EndFrame();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  for (Component* c : LiveComponents(true)) c->OnApplicationPause(paused);
+}
+void Engine::SendApplicationFocus(bool focused) {
+  for (Component* c : LiveComponents(true)) c->OnApplicationFocus(focused);
+}
+void Engine::SendApplicationQuit() {
+  for (Component* c : LiveComponents(true)) c->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The frame loop and the state behind the static facades (Time, SceneManager, Input,
+// ...). One Engine exists at a time; tests make a fresh one per case.
+//
+// Frame order: main-thread work and input, Start of new components, fixed steps
+// (FixedUpdate, physics, contacts), Update, sequences, LateUpdate, end of frame
+// (destroys, then scene loads). Rendering happens outside, between frames.
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class PhysicsBackend;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& instance();
+  static bool exists();
+
+  // Advances one frame of `dt` seconds of real time.
+  void Tick(float dt);
+  // Loads the scene of build index 0 at once (the program's start).
+  void Boot(int buildIndex = 0);
+
+  // Application events to every live component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  void SetPhysicsBackend(std::unique_ptr<PhysicsBackend> backend);
+  PhysicsBackend& physics();
+
+  // Every root of every loaded scene, scene by scene.
+  std::vector<GameObject*> AllRoots() const;
+
+  // ---- used by the facades and the object model ----
+  struct TimeState {
+    float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, scale = 1;
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0, fixedAccumulator = 0;
+    int frame = 0;
+    bool inFixedStep = false;
+  };
+  TimeState& time() { return time_; }
+
+  void QueueDestroy(GameObject* object);
+  void QueueDestroy(Component* component);
+  void MoveToKeepAlive(GameObject* root);
+  void StartSequence(Component* owner, Sequence sequence);
+  void StopSequences(Component* owner);
+
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex, const std::string& name,
+                                              LoadSceneMode mode, bool async);
+  void RequestUnload(const std::string& name);
+  Scene* activeScene() const { return active_; }
+  std::vector<Scene*> loadedScenes() const;
+  int registeredSceneCount() const;
+
+ private:
+  struct SceneEntry {
+    int buildIndex;
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct PendingLoad {
+    const SceneEntry* entry;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  struct Runner {
+    Component* owner;
+    Sequence::handle_type root;
+    int startedFrame;
+    bool dead = false;
+    bool running = false;  // inside resume: its frames may not be destroyed yet
+  };
+
+  const SceneEntry* FindScene(int buildIndex, const std::string& name) const;
+  void RunStarts();
+  void RunFixedSteps();
+  void RunUpdates(bool late);
+  void RunSequences();
+  void StepRunner(Runner& runner);
+  void FinishRunner(Runner& runner);
+  void EndOfFrame();
+  void ProcessDestroys();
+  void ProcessLoads();
+  void Activate(const SceneEntry& entry, LoadSceneMode mode);
+  void UnloadNow(Scene* scene);
+  void DispatchContacts();
+  std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
+
+  TimeState time_;
+  std::vector<SceneEntry> registry_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order
+  std::unique_ptr<Scene> keepAlive_;
+  Scene* active_ = nullptr;
+  std::vector<PendingLoad> loads_;
+  std::vector<std::string> unloads_;
+  std::vector<Handle<GameObject>> destroyObjects_;
+  std::vector<Handle<Component>> destroyComponents_;
+  std::list<Runner> runners_;
+  std::unique_ptr<PhysicsBackend> physics_;
+};
+
+}  // namespace engine

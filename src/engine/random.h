@@ -1,0 +1,19 @@
+#pragma once
+// Seedable random numbers for the game logic (one generator, main thread).
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine::Random {
+
+void InitState(std::uint32_t seed);
+// min <= n < max (min when max <= min).
+int Range(int min, int max);
+// min <= x <= max.
+float Range(float min, float max);
+float value();  // 0..1 inclusive
+glm::vec3 insideUnitSphere();
+glm::vec2 insideUnitCircle();
+glm::vec3 onUnitSphere();
+
+}  // namespace engine::Random

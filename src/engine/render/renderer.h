@@ -1,0 +1,103 @@
+#pragma once
+// What draws in the 3D scene: mesh renderers with their materials, cameras, lights,
+// projectors (blob shadows, neon glow on the ground), and the scene-wide render and
+// quality settings.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/material.h"
+#include "engine/object.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  // Materials as authored, possibly shared with other renderers.
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // This renderer's own copy of its first material, made on first use.
+  Material* material();
+  // Own copies of every material, made on first use.
+  std::vector<std::shared_ptr<Material>>& materials();
+  void set_material(std::shared_ptr<Material> m);
+
+ private:
+  std::vector<bool> owned_;
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  int depth = 0;
+  // The enabled camera tagged "MainCamera" (the first found), or null.
+  static Camera* main();
+};
+
+class Light : public Component {
+ public:
+  enum class Type { Directional, Point, Spot };
+  Type type = Type::Point;
+  Color color = Color::white();
+  float intensity = 1;
+  float range = 10;
+  float spotAngle = 30;
+  bool shadows = false;
+};
+
+class Projector : public Component {
+ public:
+  std::shared_ptr<Material> material;
+  bool orthographic = true;
+  float orthographicSize = 1;
+  float aspectRatio = 1;
+  float fieldOfView = 60;
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 10;
+};
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+class RenderSettings {
+ public:
+  static bool fog;
+  static Color fogColor;
+  static float fogDensity;
+  static FogMode fogMode;
+  static float fogStartDistance, fogEndDistance;
+  // Three-colour ambient light: sky, horizon, ground.
+  static Color ambientSkyColor, ambientEquatorColor, ambientGroundColor;
+  static float ambientIntensity;
+  static std::shared_ptr<Material> skybox;
+  static Handle<Light> sun;
+  static void Reset();
+};
+
+class QualitySettings {
+ public:
+  static const std::vector<std::string>& names();
+  static int GetQualityLevel();
+  static void SetQualityLevel(int level);
+  static int vSyncCount;
+  static bool shadows;
+  static float shadowDistance;
+  static int antiAliasing;
+  static void Reset();
+};
+
+class Screen {
+ public:
+  static int width;
+  static int height;
+  static bool fullScreen;
+};
+
+}  // namespace engine

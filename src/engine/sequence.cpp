@@ -1,0 +1,52 @@
+#include "engine/sequence.h"
+
+#include <deque>
+#include <mutex>
+
+#include "engine/time.h"
+
+namespace engine {
+
+WaitCondition WaitSeconds(float seconds) {
+  const float end = Time::time() + seconds;
+  return {[end] { return Time::time() >= end; }};
+}
+
+WaitCondition WaitRealtime(float seconds) {
+  const float end = Time::unscaledTime() + seconds;
+  return {[end] { return Time::unscaledTime() >= end; }};
+}
+
+WaitCondition NextFrame() {
+  const int frame = Time::frameCount();
+  return {[frame] { return Time::frameCount() > frame; }};
+}
+
+WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+
+namespace {
+std::mutex& QueueMutex() {
+  static std::mutex m;
+  return m;
+}
+std::deque<std::function<void()>>& Queue() {
+  static std::deque<std::function<void()>> q;
+  return q;
+}
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+  std::lock_guard lock(QueueMutex());
+  Queue().push_back(std::move(work));
+}
+
+void MainThread::RunPending() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(QueueMutex());
+    batch.swap(Queue());
+  }
+  for (auto& work : batch) work();
+}
+
+}  // namespace engine

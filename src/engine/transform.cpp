@@ -1,0 +1,237 @@
+#include "engine/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+glm::quat EulerToQuat(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  // Z first, then X, then Y, as the convention of the game's scenes.
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 QuatToEuler(const glm::quat& qIn) {
+  const glm::quat q = glm::normalize(qIn);
+  const glm::mat3 m = glm::mat3_cast(q);
+  // m = Ry * Rx * Rz; m[2][1] (column 2, row 1) = -sin(x).
+  float sx = -m[2][1];
+  sx = sx > 1 ? 1 : (sx < -1 ? -1 : sx);
+  float x = std::asin(sx), y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  auto wrap = [](float deg) {
+    deg = std::fmod(deg, 360.0f);
+    return deg < 0 ? deg + 360.0f : deg;
+  };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject& self = *owner_;
+  if (newParent && (&newParent->gameObject() == &self)) return;
+  for (Transform* t = newParent; t; t = t->parent())
+    if (t == this) {
+      log::Error("cannot parent {} under its own child", self.name);
+      return;
+    }
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  Scene* scene = self.scene();
+  const bool wasActive = self.activeInHierarchy();
+  const bool wasLive = self.isLive();
+
+  std::unique_ptr<GameObject> owned = self.DetachFromParent();
+  if (!owned) {
+    log::Error("SetParent on {}: a detached root cannot be moved this way", self.name);
+    return;
+  }
+  if (newParent) {
+    GameObject& p = newParent->gameObject();
+    owned->parent_ = &p;
+    p.children_.push_back(std::move(owned));
+  } else if (scene) {
+    self.scene_ = scene;
+    scene->roots_.push_back(std::move(owned));
+  } else {
+    log::Error("SetParent(null) on {}, which belongs to no scene", self.name);
+    return;  // the object is lost: only reachable by a misuse on a detached hierarchy
+  }
+  if (worldPositionStays) {
+    set_position(worldPos);
+    set_rotation(worldRot);
+    if (Transform* p = parent()) {
+      const glm::vec3 ps = p->lossyScale();
+      localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                    ps.z != 0 ? worldScale.z / ps.z : 0};
+    } else {
+      localScale = worldScale;
+    }
+  }
+  const bool nowLive = newParent ? newParent->gameObject().isLive() : wasLive;
+  if (!wasLive && nowLive) {
+    self.GoLive(nullptr);
+  } else if (wasLive) {
+    const bool nowActive = self.activeInHierarchy();
+    if (wasActive != nowActive) self.ActivationChanged(nowActive);
+  }
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  auto& c = owner_->children();
+  if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+  return &c[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (auto& child : at->owner_->children())
+      if (child->name == part) {
+        next = &child->transform();
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject& o) {
+  if (o.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
+  if (Scene* s = o.scene()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&s->roots());
+  return nullptr;
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+  auto* list = SiblingList(*owner_);
+  if (!list) return 0;
+  for (std::size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto* list = SiblingList(*owner_);
+  if (!list || list->empty()) return;
+  const int from = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  auto owned = std::move((*list)[from]);
+  list->erase(list->begin() + from);
+  list->insert(list->begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return *t;
+}
+
+glm::mat4 Transform::localMatrix() const {
+  return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+         glm::scale(glm::mat4(1.0f), localScale);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 m = localMatrix();
+  for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  return m;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+
+void Transform::set_position(const glm::vec3& world) {
+  if (Transform* p = parent())
+    localPosition = glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1));
+  else
+    localPosition = world;
+}
+
+glm::quat Transform::rotation() const {
+  glm::quat q = localRotation;
+  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation * q;
+  return q;
+}
+
+void Transform::set_rotation(const glm::quat& world) {
+  if (Transform* p = parent())
+    localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+  else
+    localRotation = glm::normalize(world);
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::set_eulerAngles(const glm::vec3& d) { set_rotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::set_localEulerAngles(const glm::vec3& d) { localRotation = EulerToQuat(d); }
+
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 s = localScale;
+  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale;
+  return s;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(rotation()) * d;
+}
+
+void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
+  set_position(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const glm::vec3& euler, bool worldSpace) {
+  const glm::quat r = EulerToQuat(euler);
+  if (worldSpace)
+    set_rotation(r * rotation());
+  else
+    localRotation = glm::normalize(localRotation * r);
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  const glm::vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  // quatLookAt looks down -Z; our forward is +Z.
+  set_rotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+}  // namespace engine

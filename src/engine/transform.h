@@ -1,0 +1,74 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent.
+// Y is up, +Z forward, +X right; angles are in degrees.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  Transform* parent() const;
+  // Moves this object under `parent` (null: to the root of its scene) as the last
+  // sibling. With worldPositionStays the world pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // A child by name, or by a path of names joined by '/'.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  Transform& root();
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::mat4 localMatrix() const;
+
+  glm::vec3 position() const;
+  void set_position(const glm::vec3& world);
+  glm::quat rotation() const;
+  void set_rotation(const glm::quat& world);
+  glm::vec3 eulerAngles() const;
+  void set_eulerAngles(const glm::vec3& degrees);
+  glm::vec3 localEulerAngles() const;
+  void set_localEulerAngles(const glm::vec3& degrees);
+  glm::vec3 lossyScale() const;
+
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+
+  void Translate(const glm::vec3& delta, bool worldSpace = false);
+  void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+ private:
+  GameObject* owner_;
+};
+
+// Euler angles in degrees, applied Z then X then Y (roll, pitch, yaw).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine

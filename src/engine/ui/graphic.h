@@ -1,0 +1,47 @@
+#pragma once
+// Widgets that draw: text, image (with fill amount) and raw image.
+#include <memory>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/object.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+                        MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Text may carry markup: <color=#RRGGBB>..</color>, <size=N>..</size>, <b>..</b>.
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 24;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool richText = true;
+};
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  std::shared_ptr<Texture2D> sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1;  // 0..1, used when Filled
+
+  void set_fillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+};
+
+class RawImage : public Graphic {
+ public:
+  std::shared_ptr<Texture2D> texture;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "core/store_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+#include <random>
+
+namespace core {
+namespace {
+
+const std::string kProfileMagic("GRVPROF\0", 8);
+const std::string kDeviceMagic("GRVDEVC\0", 8);
+
+std::string U32(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+std::string U64(std::uint64_t v) { return U32(static_cast<std::uint32_t>(v)) + U32(v >> 32); }
+
+std::string Header(const std::string& magic, std::uint32_t count, std::uint32_t version = 1) {
+  return magic + U32(version) + U32(count);
+}
+std::string Entry(const std::string& key, char tag, const std::string& payload) {
+  return U32(static_cast<std::uint32_t>(key.size())) + key + tag + payload;
+}
+// Appends the right checksum, so that a test reaches the check it is about.
+std::string Sealed(const std::string& body) { return body + U64(StoreChecksum(body)); }
+
+float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+StoreMap EdgeValues() {
+  std::string allBytes;
+  for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
+  std::string big(1 << 20, '\0');
+  std::mt19937 rng(7);
+  for (auto& c : big) c = static_cast<char>(rng());
+  return {
+      {"int.min", std::numeric_limits<std::int32_t>::min()},
+      {"int.max", std::numeric_limits<std::int32_t>::max()},
+      {"int.minus1", std::int32_t{-1}},
+      {"float.negzero", -0.0f},
+      {"float.nanpayload", FromBits(0x7fc12345)},
+      {"float.signalingnan", FromBits(0xff800001)},
+      {"float.inf", -std::numeric_limits<float>::infinity()},
+      {"float.denorm", std::numeric_limits<float>::denorm_min()},
+      {"float.max", std::numeric_limits<float>::max()},
+      {"bool.true", true},
+      {"bool.false", false},
+      {"string.empty", std::string()},
+      {"string.allbytes", allBytes},
+      {"string.big", big},
+      {std::string("key\0with nul", 12), std::string("v")},
+      {"Žluť " + std::string(300, 'k'), std::int32_t{3}},
+      {"color.odd", engine::Color{FromBits(0x7fc00007), -0.0f, 2.5f, -1}},
+  };
+}
+
+TEST(StoreFile, RoundTripsEveryTypeBitExactly) {
+  StoreMap values = EdgeValues();
+  DecodedStore decoded = DecodeStore(EncodeStore(StoreKind::Profile, values), StoreKind::Profile);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.kind, StoreKind::Profile);
+  EXPECT_TRUE(SameStore(decoded.values, values));
+
+  std::erase_if(values, [](const auto& entry) { return entry.second.index() == 4; });
+  decoded = DecodeStore(EncodeStore(StoreKind::Device, values));
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.kind, StoreKind::Device);
+  EXPECT_TRUE(SameStore(decoded.values, values));
+
+  decoded = DecodeStore(EncodeStore(StoreKind::Device, {}), StoreKind::Device);
+  EXPECT_TRUE(decoded.ok && decoded.values.empty());
+}
+
+// Old files must stay readable: the layout and the checksum are fixed.
+TEST(StoreFile, LayoutIsLittleEndianWithXxh64) {
+  EXPECT_EQ(StoreChecksum(""), 0xEF46DB3751D8E999ull);
+  EXPECT_EQ(StoreChecksum("abc"), 0x44BC2CF5AD770999ull);
+  EXPECT_EQ(StoreChecksum("Nobody inspects the spammish repetition"), 0xFBCEA83C8A378BF1ull);
+
+  StoreMap values{{"c", std::int32_t{-2}}, {"a", true}, {"b", std::string("xy")}};
+  std::string expected = Sealed(Header(kProfileMagic, 3) + Entry("a", 2, "\x01") +
+                                Entry("b", 3, U32(2) + "xy") + Entry("c", 0, U32(0xFFFFFFFE)));
+  EXPECT_EQ(EncodeStore(StoreKind::Profile, values), expected);
+}
+
+TEST(StoreFile, AcceptsKeysInAnyOrder) {
+  DecodedStore decoded = DecodeStore(
+      Sealed(Header(kDeviceMagic, 2) + Entry("b", 0, U32(1)) + Entry("a", 1, U32(0x3f800000))));
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_TRUE(SameStore(decoded.values, {{"a", 1.0f}, {"b", std::int32_t{1}}}));
+}
+
+TEST(StoreFile, RefusesDamagedFilesWithAReason) {
+  const std::string valid = EncodeStore(StoreKind::Profile, {{"PlayerCoins", std::int32_t{5}}});
+  std::string flipped = valid;
+  flipped[20] ^= 0x10;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "file too short (0 bytes)"},
+      {"header only", valid.substr(0, 23), "file too short (23 bytes)"},
+      {"cut short", valid.substr(0, valid.size() - 1), "checksum mismatch"},
+      {"one byte changed", flipped, "checksum mismatch"},
+      {"other data", "PNG\r\n" + std::string(40, 'x'), "wrong magic"},
+      {"device file", EncodeStore(StoreKind::Device, {}), "a device file where a profile file was expected"},
+      {"newer version", Sealed(Header(kProfileMagic, 0, 7)), "unsupported version 7"},
+      {"count beyond entries", Sealed(Header(kProfileMagic, 2) + Entry("a", 2, "\x01")),
+       "truncated entry 1"},
+      {"huge key length", Sealed(Header(kProfileMagic, 1) + U32(0xFFFFFFFF) + "abc"),
+       "truncated entry 0"},
+      {"huge string length", Sealed(Header(kProfileMagic, 1) + Entry("s", 3, U32(0xFFFFFFF0) + "ab")),
+       "truncated entry 0"},
+      {"cut colour", Sealed(Header(kProfileMagic, 1) + Entry("c", 4, U32(0) + U32(0))),
+       "truncated entry 0"},
+      {"empty key", Sealed(Header(kProfileMagic, 1) + Entry("", 0, U32(1))), "entry 0 has an empty key"},
+      {"unknown tag", Sealed(Header(kProfileMagic, 1) + Entry("k", 9, U32(1))),
+       "entry 0 (\"k\"): bad type tag 9"},
+      {"bool not 0 or 1", Sealed(Header(kProfileMagic, 1) + Entry("k", 2, "\x02")),
+       "entry 0 (\"k\"): bool byte 2"},
+      {"duplicate key",
+       Sealed(Header(kProfileMagic, 2) + Entry("k", 2, "\x01") + Entry("k", 0, U32(1))),
+       "duplicate key \"k\" at entry 1"},
+      {"stray bytes", Sealed(Header(kProfileMagic, 1) + Entry("k", 2, "\x01") + "zz"),
+       "2 stray bytes after the last entry"},
+  };
+  for (const auto& c : cases) {
+    DecodedStore decoded = DecodeStore(c.bytes, StoreKind::Profile);
+    EXPECT_FALSE(decoded.ok) << c.name;
+    EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << c.name << ": " << decoded.error;
+    EXPECT_TRUE(decoded.values.empty()) << c.name;
+  }
+  DecodedStore colourInDevice =
+      DecodeStore(Sealed(Header(kDeviceMagic, 1) + Entry("c", 4, std::string(16, '\0'))));
+  EXPECT_FALSE(colourInDevice.ok);
+  EXPECT_NE(colourInDevice.error.find("colour"), std::string::npos) << colourInDevice.error;
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,60 @@
+#pragma once
+// A fresh, empty data folder per test, with both stores forgotten before and after.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/device_store.h"
+#include "core/profile_store.h"
+#include "engine/application.h"
+#include "engine/log.h"
+
+namespace core::testing {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    folder_ = std::filesystem::temp_directory_path() /
+              ("gravelon-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    engine::Application::SetPersistentDataPath(folder_);
+    ProfileStore::ResetForTests();
+    DeviceStore::ResetForTests();
+    engine::log::ClearCapture();
+  }
+  void TearDown() override {
+    ProfileStore::ResetForTests();
+    DeviceStore::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+
+  void WriteRaw(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(WriteFileAtomically(file(name), bytes, nullptr));
+  }
+  std::string ReadRaw(const std::filesystem::path& path) {
+    return ReadWholeFile(path, nullptr).value_or("<unreadable>");
+  }
+  // Names in the data folder that start with `prefix`.
+  std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace core::testing
