@@ -2,6 +2,7 @@
 // stored as Base64 text of a PNG, as the profile keeps it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>

@@ -1,7 +1,15 @@
 #include "content/scenes.h"
 
+#include "content/boot_scene.h"
+#include "content/placeholder_scenes.h"
 #include "engine/scene.h"
 
 namespace content {
-void RegisterScenes() {}
+
+void RegisterScenes() {
+  engine::SceneManager::Register(0, "Boot", BuildBootScene);
+  engine::SceneManager::Register(1, "Garage", BuildGarageScene);
+  engine::SceneManager::Register(2, "Game", BuildGameScene);
+}
+
 }  // namespace content

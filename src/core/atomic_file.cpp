@@ -1,15 +1,17 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
-namespace core {
+namespace gravelon {
 namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
@@ -54,6 +56,28 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   return ok;
 }
 
+// An open descriptor on a regular file and its size, or -1 with `error`.
+int OpenRegularFile(const std::filesystem::path& path, std::size_t* size, std::string* error) {
+  int fd = OpenRetrying(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    SetError(error, Describe("cannot open", path, errno));
+    return -1;
+  }
+  struct stat info {};
+  int statError = 0;
+  if (::fstat(fd, &info) != 0)
+    statError = errno;
+  else if (!S_ISREG(info.st_mode))
+    statError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (statError != 0) {
+    SetError(error, Describe("cannot read", path, statError));
+    ::close(fd);
+    return -1;
+  }
+  *size = static_cast<std::size_t>(info.st_size);
+  return fd;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
@@ -86,23 +110,10 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-  int fd = OpenRetrying(path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    SetError(error, Describe("cannot open", path, errno));
-    return std::nullopt;
-  }
-  struct stat info {};
-  int statError = 0;
-  if (::fstat(fd, &info) != 0)
-    statError = errno;
-  else if (!S_ISREG(info.st_mode))
-    statError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  if (statError != 0) {
-    SetError(error, Describe("cannot read", path, statError));
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t size = 0;
+  int fd = OpenRegularFile(path, &size, error);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(size, '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -120,6 +131,44 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
   return bytes;
 }
 
+std::optional<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::string* error) {
+  std::size_t size = 0;
+  int fd = OpenRegularFile(path, &size, error);
+  if (fd < 0) return std::nullopt;
+  if (size == 0) {
+    ::close(fd);
+    return MappedFile(nullptr, 0);
+  }
+  int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;  // one pass of page-table setup instead of a fault per page
+#endif
+  void* data = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
+  int mapError = errno;
+  ::close(fd);
+  if (data == MAP_FAILED) {
+    SetError(error, Describe("cannot map", path, mapError));
+    return std::nullopt;
+  }
+  return MappedFile(data, size);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (data_) ::munmap(data_, size_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (data_) ::munmap(data_, size_);
+}
+
 void RemoveStaleTempFiles(const std::filesystem::path& target) {
   std::error_code ec;
   const std::string prefix = target.filename().string() + std::string(kTempMarker);
@@ -133,4 +182,4 @@ void RemoveStaleTempFiles(const std::filesystem::path& target) {
   }
 }
 
-}  // namespace core
+}  // namespace gravelon

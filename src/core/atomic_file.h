@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace gravelon {
 
 // Writes `bytes` to a temporary file beside `target` ("<name>.tmp-<pid>"), flushes it to
 // disk, renames it over `target` and flushes the folder, so that after a crash at any
@@ -19,7 +19,25 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 // when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
 
+// A read-only view of a whole file, mapped rather than copied (opening a profile reads
+// tens of megabytes). The view lives as long as the object; the file must not be
+// truncated meanwhile, which WriteFileAtomically never does: it replaces files by rename.
+class MappedFile {
+ public:
+  static std::optional<MappedFile> Open(const std::filesystem::path& path, std::string* error);
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  ~MappedFile();
+
+  std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+ private:
+  MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // Deletes the temporary files an interrupted WriteFileAtomically of `target` left behind.
 void RemoveStaleTempFiles(const std::filesystem::path& target);
 
-}  // namespace core
+}  // namespace gravelon

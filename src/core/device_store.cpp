@@ -4,7 +4,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 
-namespace core {
+namespace gravelon {
 namespace {
 
 struct State {
@@ -99,4 +99,4 @@ std::string DeviceStore::FilePath() { return Loaded().path.string(); }
 
 void DeviceStore::ResetForTests() { S() = State{}; }
 
-}  // namespace core
+}  // namespace gravelon

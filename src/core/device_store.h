@@ -9,7 +9,7 @@
 
 #include "core/store_file.h"
 
-namespace core {
+namespace gravelon {
 
 class DeviceStore {
  public:
@@ -41,4 +41,4 @@ class DeviceStore {
   static void ResetForTests();
 };
 
-}  // namespace core
+}  // namespace gravelon

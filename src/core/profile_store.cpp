@@ -5,7 +5,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 
-namespace core {
+namespace gravelon {
 namespace {
 
 struct State {
@@ -156,4 +156,4 @@ const StoreMap& ProfileStore::Values() { return S().values; }
 
 void ProfileStore::ResetForTests() { S() = State{}; }
 
-}  // namespace core
+}  // namespace gravelon

@@ -8,7 +8,7 @@
 #include "core/store_file.h"
 #include "engine/color.h"
 
-namespace core {
+namespace gravelon {
 
 class ProfileStore {
  public:
@@ -59,4 +59,4 @@ class ProfileStore {
   static void ResetForTests();
 };
 
-}  // namespace core
+}  // namespace gravelon

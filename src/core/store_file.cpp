@@ -2,14 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/atomic_file.h"
 #include "engine/log.h"
 
-namespace core {
+namespace gravelon {
 namespace {
 
 constexpr std::size_t kMagicSize = 8;
@@ -19,6 +25,7 @@ constexpr std::size_t kHeaderSize = kMagicSize + 4 + 4;
 constexpr std::size_t kChecksumSize = 8;
 // Keys quoted in an error are cut: a garbled length can make a key megabytes long.
 constexpr std::size_t kKeyShownInErrors = 60;
+constexpr std::string_view kTruncated = "truncated";
 
 enum Tag : std::uint8_t { kInt, kFloat, kBool, kString, kColor, kTagCount };
 static_assert(std::variant_size_v<StoreValue> == kTagCount);
@@ -56,36 +63,172 @@ void Append64(std::string& out, std::uint64_t v) {
 
 void AppendFloat(std::string& out, float v) { Append32(out, std::bit_cast<std::uint32_t>(v)); }
 
-// ---- XXH64 ----
+// ---- checksum ----
+// A multiply-accumulate hash in the style of XXH3: eight 64-bit lanes take 64-byte
+// stripes, each stripe with its own key so that moved data changes the sum, and the
+// lanes are scrambled every 1 KiB. It runs at memory speed with SSE2, which matters
+// because a profile with painted decals is tens of megabytes. The portable form gives
+// the same result everywhere.
 
-constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
-constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
-constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
-constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
-constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
-
-std::uint64_t Round(std::uint64_t acc, std::uint64_t input) {
-  acc += input * kP2;
-  acc = std::rotl(acc, 31);
-  return acc * kP1;
+constexpr std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
 }
 
-std::uint64_t Merge(std::uint64_t acc, std::uint64_t lane) {
-  acc ^= Round(0, lane);
-  return acc * kP1 + kP4;
+constexpr std::array<std::uint64_t, 48> MakeKeys() {
+  std::array<std::uint64_t, 48> keys{};
+  std::uint64_t state = 0x6772766c6e2d3031ull;
+  for (auto& key : keys) key = SplitMix(state);
+  return keys;
 }
+
+constexpr std::array<std::uint64_t, 48> kKeys = MakeKeys();
+constexpr std::size_t kStripe = 64;
+constexpr std::size_t kStripesPerBlock = 16;  // stripe keys are kKeys[n .. n+7], n < 16
+constexpr std::size_t kScrambleKeys = 24, kInitKeys = 32, kFinalKeys = 40;
+constexpr std::uint32_t kScramblePrime = 0x9E3779B1u;
+
+struct Lanes {
+  alignas(16) std::uint64_t acc[8];
+};
+
+[[gnu::always_inline]] inline void StripePortable(Lanes& lanes, const char* p, const std::uint64_t* key) {
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t data = Load64(p + 8 * i);
+    std::uint64_t keyed = data ^ key[i];
+    lanes.acc[i ^ 1] += data;
+    lanes.acc[i] += (keyed & 0xFFFFFFFFull) * (keyed >> 32);
+  }
+}
+
+[[gnu::always_inline]] inline void ScramblePortable(Lanes& lanes) {
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t a = lanes.acc[i];
+    a ^= a >> 47;
+    a ^= kKeys[kScrambleKeys + i];
+    lanes.acc[i] = a * kScramblePrime;
+  }
+}
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
+constexpr bool kHaveSse2 = true;
+
+[[gnu::always_inline]] inline void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) {
+  auto* acc = reinterpret_cast<__m128i*>(lanes.acc);
+  for (int v = 0; v < 4; ++v) {
+    __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
+    __m128i keyed = _mm_xor_si128(data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * v)));
+    __m128i product = _mm_mul_epu32(keyed, _mm_srli_epi64(keyed, 32));
+    __m128i swapped = _mm_shuffle_epi32(data, _MM_SHUFFLE(1, 0, 3, 2));
+    acc[v] = _mm_add_epi64(acc[v], _mm_add_epi64(product, swapped));
+  }
+}
+
+[[gnu::always_inline]] inline void ScrambleSse2(Lanes& lanes) {
+  auto* acc = reinterpret_cast<__m128i*>(lanes.acc);
+  const __m128i prime = _mm_set1_epi32(static_cast<int>(kScramblePrime));
+  for (int v = 0; v < 4; ++v) {
+    __m128i a = acc[v];
+    a = _mm_xor_si128(a, _mm_srli_epi64(a, 47));
+    a = _mm_xor_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kKeys[kScrambleKeys + 2 * v])));
+    __m128i low = _mm_mul_epu32(a, prime);
+    __m128i high = _mm_mul_epu32(_mm_srli_epi64(a, 32), prime);
+    acc[v] = _mm_add_epi64(low, _mm_slli_epi64(high, 32));
+  }
+}
+#else
+constexpr bool kHaveSse2 = false;
+void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) { StripePortable(lanes, p, key); }
+void ScrambleSse2(Lanes& lanes) { ScramblePortable(lanes); }
+#endif
+
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+  unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+// Sums one contiguous buffer front to back in as many steps as the caller likes, so
+// that decoding can sum each piece of a long string just before copying it, while it is
+// in the cache, rather than reading a large file twice.
+template <bool kSimd>
+class Summer {
+ public:
+  explicit Summer(std::string_view bytes) : bytes_(bytes) {
+    for (int i = 0; i < 8; ++i) lanes_.acc[i] = kKeys[kInitKeys + i];
+  }
+
+  // Sums every whole stripe that ends at or before `end`.
+  void AdvanceTo(std::size_t end) {
+    Lanes lanes = lanes_;  // a local the loop can keep in registers
+    std::size_t done = done_, stripe = stripe_;
+    for (; done + kStripe <= end; done += kStripe) Step(lanes, stripe, bytes_.data() + done);
+    lanes_ = lanes;
+    done_ = done;
+    stripe_ = stripe;
+  }
+
+  std::uint64_t Finish() {
+    AdvanceTo(bytes_.size());
+    // The tail, zero-padded, always makes one last stripe; the length tells the padding
+    // from real zeros.
+    char tail[kStripe] = {};
+    if (done_ < bytes_.size()) std::memcpy(tail, bytes_.data() + done_, bytes_.size() - done_);
+    Step(lanes_, stripe_, tail);
+    std::uint64_t h = bytes_.size() * 0x9E3779B185EBCA87ull;
+    for (int i = 0; i < 8; i += 2)
+      h += Fold(lanes_.acc[i] ^ kKeys[kFinalKeys + i], lanes_.acc[i + 1] ^ kKeys[kFinalKeys + i + 1]);
+    h ^= h >> 37;
+    h *= 0x165667919E3779F9ull;
+    return h ^ (h >> 32);
+  }
+
+ private:
+  [[gnu::always_inline]] static void Step(Lanes& lanes, std::size_t& stripe, const char* data) {
+    if constexpr (kSimd) StripeSse2(lanes, data, &kKeys[stripe]);
+    else StripePortable(lanes, data, &kKeys[stripe]);
+    if (++stripe == kStripesPerBlock) {
+      if constexpr (kSimd) ScrambleSse2(lanes);
+      else ScramblePortable(lanes);
+      stripe = 0;
+    }
+  }
+
+  std::string_view bytes_;
+  Lanes lanes_;
+  std::size_t done_ = 0;
+  std::size_t stripe_ = 0;
+};
+
+using BodySummer = Summer<kHaveSse2>;
+
 
 // ---- decoding ----
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  explicit Reader(std::string_view bytes, std::size_t start = 0) : bytes_(bytes), pos_(start) {}
   std::size_t left() const { return bytes_.size() - pos_; }
   bool Has(std::size_t n) const { return n <= left(); }
   std::uint32_t U32() { return Load32(Take(4)); }
   std::uint8_t U8() { return static_cast<std::uint8_t>(*Take(1)); }
   float F32() { return std::bit_cast<float>(U32()); }
   std::string_view Bytes(std::size_t n) { return {Take(n), n}; }
+  // Copies n bytes out, summing each piece just before copying it.
+  std::string SummedCopy(std::size_t n, BodySummer& sum) {
+    constexpr std::size_t kPiece = 16 * 1024;  // well inside the L1 data cache
+    std::string out;
+    out.reserve(n);
+    const std::size_t start = pos_;
+    const char* p = Take(n);
+    for (std::size_t off = 0; off < n; off += kPiece) {
+      std::size_t piece = std::min(kPiece, n - off);
+      sum.AdvanceTo(start + off + piece);
+      out.append(p + off, piece);
+    }
+    return out;
+  }
 
  private:
   // Callers check Has() first.
@@ -104,39 +247,67 @@ std::string ShownKey(std::string_view key) {
 }
 
 // Reads one entry's value; an empty string on success, else why not.
-std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& value) {
+std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& value,
+                      BodySummer& sum) {
   switch (tag) {
     case kInt:
-      if (!in.Has(4)) return "truncated";
+      if (!in.Has(4)) return std::string(kTruncated);
       value = static_cast<std::int32_t>(in.U32());
       return {};
     case kFloat:
-      if (!in.Has(4)) return "truncated";
+      if (!in.Has(4)) return std::string(kTruncated);
       value = in.F32();
       return {};
     case kBool: {
-      if (!in.Has(1)) return "truncated";
+      if (!in.Has(1)) return std::string(kTruncated);
       std::uint8_t b = in.U8();
       if (b > 1) return fmt::format("bool byte {}", b);
       value = b == 1;
       return {};
     }
     case kString: {
-      if (!in.Has(4)) return "truncated";
+      if (!in.Has(4)) return std::string(kTruncated);
       std::uint32_t length = in.U32();
-      if (!in.Has(length)) return "truncated";
-      value = std::string(in.Bytes(length));
+      if (!in.Has(length)) return std::string(kTruncated);
+      value = in.SummedCopy(length, sum);
       return {};
     }
     case kColor: {
       if (kind != StoreKind::Profile) return "a colour, which a device file cannot hold";
-      if (!in.Has(16)) return "truncated";
+      if (!in.Has(16)) return std::string(kTruncated);
       float r = in.F32(), g = in.F32(), b = in.F32(), a = in.F32();
       value = engine::Color{r, g, b, a};
       return {};
     }
     default: return fmt::format("bad type tag {}", tag);
   }
+}
+
+// Reads `count` entries of `body` into `values`, feeding `sum` as it goes; an empty
+// string, or why the bytes are bad. Safe on any bytes: the sum is checked afterwards.
+std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind kind, StoreMap& values,
+                        BodySummer& sum) {
+  Reader in(body, kHeaderSize);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!in.Has(4)) return fmt::format("truncated entry {}", i);
+    std::uint32_t keyLength = in.U32();
+    if (!in.Has(std::size_t{keyLength} + 1)) return fmt::format("truncated entry {}", i);
+    if (keyLength == 0) return fmt::format("entry {} has an empty key", i);
+    std::string_view key = in.Bytes(keyLength);
+    StoreValue value;
+    if (std::string why = ReadValue(in, in.U8(), kind, value, sum); !why.empty())
+      return why == kTruncated ? fmt::format("truncated entry {}", i)
+                               : fmt::format("entry {} ({}): {}", i, ShownKey(key), why);
+    // The writer sorts keys, so appending at the end is the common, cheap case.
+    std::size_t before = values.size();
+    if (values.empty() || values.rbegin()->first < key)
+      values.emplace_hint(values.end(), key, std::move(value));
+    else
+      values.try_emplace(std::string(key), std::move(value));
+    if (values.size() == before) return fmt::format("duplicate key {} at entry {}", ShownKey(key), i);
+  }
+  if (in.left() != 0) return fmt::format("{} stray bytes after the last entry", in.left());
+  return {};
 }
 
 // ---- setting a bad file aside ----
@@ -163,47 +334,9 @@ std::string_view StoreKindName(StoreKind kind) {
   return kind == StoreKind::Profile ? "profile" : "device";
 }
 
-std::uint64_t StoreChecksum(std::string_view bytes) {
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
-  std::uint64_t h;
-  if (bytes.size() >= 32) {
-    std::uint64_t v1 = kP1 + kP2, v2 = kP2, v3 = 0, v4 = 0 - kP1;
-    for (const char* limit = end - 32; p <= limit; p += 32) {
-      v1 = Round(v1, Load64(p));
-      v2 = Round(v2, Load64(p + 8));
-      v3 = Round(v3, Load64(p + 16));
-      v4 = Round(v4, Load64(p + 24));
-    }
-    h = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
-    h = Merge(h, v1);
-    h = Merge(h, v2);
-    h = Merge(h, v3);
-    h = Merge(h, v4);
-  } else {
-    h = kP5;
-  }
-  h += bytes.size();
-  for (; end - p >= 8; p += 8) {
-    h ^= Round(0, Load64(p));
-    h = std::rotl(h, 27) * kP1 + kP4;
-  }
-  if (end - p >= 4) {
-    h ^= std::uint64_t{Load32(p)} * kP1;
-    h = std::rotl(h, 23) * kP2 + kP3;
-    p += 4;
-  }
-  for (; p < end; ++p) {
-    h ^= std::uint64_t{static_cast<unsigned char>(*p)} * kP5;
-    h = std::rotl(h, 11) * kP1;
-  }
-  h ^= h >> 33;
-  h *= kP2;
-  h ^= h >> 29;
-  h *= kP3;
-  h ^= h >> 32;
-  return h;
-}
+std::uint64_t StoreChecksum(std::string_view bytes) { return BodySummer(bytes).Finish(); }
+
+std::uint64_t StoreChecksumPortable(std::string_view bytes) { return Summer<false>(bytes).Finish(); }
 
 std::string EncodeStore(StoreKind kind, const StoreMap& values) {
   std::size_t size = kHeaderSize + kChecksumSize;
@@ -271,29 +404,12 @@ DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expect
   std::uint32_t count = header.U32();
 
   std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
-  if (StoreChecksum(body) != Load64(bytes.data() + body.size())) return fail("checksum mismatch");
-
-  Reader in(body.substr(kHeaderSize));
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!in.Has(4)) return fail(fmt::format("truncated entry {}", i));
-    std::uint32_t keyLength = in.U32();
-    if (!in.Has(std::size_t{keyLength} + 1)) return fail(fmt::format("truncated entry {}", i));
-    if (keyLength == 0) return fail(fmt::format("entry {} has an empty key", i));
-    std::string_view key = in.Bytes(keyLength);
-    StoreValue value;
-    if (std::string why = ReadValue(in, in.U8(), result.kind, value); !why.empty())
-      return fail(why == "truncated" ? fmt::format("truncated entry {}", i)
-                                     : fmt::format("entry {} ({}): {}", i, ShownKey(key), why));
-    // The writer sorts keys, so appending at the end is the common, cheap case.
-    std::size_t before = result.values.size();
-    if (result.values.empty() || result.values.rbegin()->first < key)
-      result.values.emplace_hint(result.values.end(), key, std::move(value));
-    else
-      result.values.try_emplace(std::string(key), std::move(value));
-    if (result.values.size() == before)
-      return fail(fmt::format("duplicate key {} at entry {}", ShownKey(key), i));
-  }
-  if (in.left() != 0) return fail(fmt::format("{} stray bytes after the last entry", in.left()));
+  const std::uint64_t stored = Load64(bytes.data() + body.size());
+  BodySummer sum(body);
+  std::string why = ReadEntries(body, count, result.kind, result.values, sum);
+  // A bad sum is the better reason: damage shows up as odd entries too.
+  if (sum.Finish() != stored) return fail("checksum mismatch");
+  if (!why.empty()) return fail(std::move(why));
   result.ok = true;
   return result;
 }
@@ -312,8 +428,8 @@ StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
   if (!std::filesystem::exists(status)) return {};
 
   std::string why;
-  if (auto bytes = ReadWholeFile(path, &why)) {
-    DecodedStore decoded = DecodeStore(*bytes, kind);
+  if (auto file = MappedFile::Open(path, &why)) {
+    DecodedStore decoded = DecodeStore(file->bytes(), kind);
     if (decoded.ok) return std::move(decoded.values);
     why = std::move(decoded.error);
   }
@@ -374,4 +490,4 @@ void PutValue(StoreMap& values, std::string_view key, StoreValue value, std::str
   it->second = std::move(value);
 }
 
-}  // namespace core
+}  // namespace gravelon

@@ -8,7 +8,7 @@
 //   entries    count x { u32 key length, key bytes, u8 type tag, value }
 //              value: int i32 | float u32 bits | bool u8 0/1 | string u32 length + bytes
 //                     | colour 4 x u32 bits (profile files only)
-//   checksum   u64       XXH64 (seed 0) of every byte before it
+//   checksum   u64       StoreChecksum of every byte before it
 // The tag is the StoreValue alternative's index. Keys are non-empty and unique; the
 // writer emits them sorted.
 #include <cstdint>
@@ -21,7 +21,7 @@
 
 #include "core/store_value.h"
 
-namespace core {
+namespace gravelon {
 
 using StoreMap = std::map<std::string, StoreValue, std::less<>>;
 
@@ -45,8 +45,10 @@ struct DecodedStore {
 // `expected`, a file of the other kind is refused; without, either kind is accepted.
 DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected = std::nullopt);
 
-// XXH64 with seed 0: the file's checksum.
+// The file's 64-bit checksum (a fast multiply-accumulate hash; see store_file.cpp).
 std::uint64_t StoreChecksum(std::string_view bytes);
+// The same sum without SIMD: the reference the fast form is tested against.
+std::uint64_t StoreChecksumPortable(std::string_view bytes);
 
 // Same keys with SameValue values (floats by their bits).
 bool SameStore(const StoreMap& a, const StoreMap& b);
@@ -67,4 +69,4 @@ const T* FindTyped(const StoreMap& values, std::string_view key, std::string_vie
 void PutValue(StoreMap& values, std::string_view key, StoreValue value, std::string_view store,
               std::string_view op);
 
-}  // namespace core
+}  // namespace gravelon

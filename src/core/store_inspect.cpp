@@ -5,7 +5,7 @@
 #include "core/atomic_file.h"
 #include "core/store_file.h"
 
-namespace core {
+namespace gravelon {
 namespace {
 
 std::optional<DecodedStore> Load(const std::filesystem::path& file, std::ostream& err) {
@@ -40,4 +40,4 @@ int StoreCheckCommand(const std::filesystem::path& file, std::ostream& out, std:
   return 0;
 }
 
-}  // namespace core
+}  // namespace gravelon

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 
-namespace core {
+namespace gravelon {
 
 // Prints "key<TAB>type<TAB>value" per key, sorted by key, values as FormatValue writes
 // them (keys escaped the same way, without quotes). 0, or 1 with the reason on `err`.
@@ -13,4 +13,4 @@ int StoreDumpCommand(const std::filesystem::path& file, std::ostream& out, std::
 // Prints "ok: N keys" and answers 0 when the file is intact; else 1 with the reason on `err`.
 int StoreCheckCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
-}  // namespace core
+}  // namespace gravelon

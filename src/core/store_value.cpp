@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace core {
+namespace gravelon {
 namespace {
 
 constexpr float kMatchTolerance = 1e-4f;
@@ -183,4 +183,4 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
   return a == b;
 }
 
-}  // namespace core
+}  // namespace gravelon

@@ -9,7 +9,7 @@
 
 #include "engine/color.h"
 
-namespace core {
+namespace gravelon {
 
 // The alternatives' order is also the type tag in the store files: only append.
 using StoreValue = std::variant<std::int32_t, float, bool, std::string, engine::Color>;
@@ -38,4 +38,4 @@ bool ValuesMatch(const StoreValue& stored, const StoreValue& expected);
 // -0 differs from 0): what "reads back exactly what was written" means.
 bool SameValue(const StoreValue& a, const StoreValue& b);
 
-}  // namespace core
+}  // namespace gravelon

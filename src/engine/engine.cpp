@@ -98,16 +98,17 @@ const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& n
 }
 
 std::shared_ptr<AsyncOperation> Engine::RequestLoad(int buildIndex, const std::string& name,
-                                                    LoadSceneMode mode, bool async) {
+                                                    LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
-  op->requestedFrame_ = time_.frame;
   const SceneEntry* entry = FindScene(buildIndex, name);
   if (!entry) {
     log::Error("no scene {} is registered", buildIndex >= 0 ? std::to_string(buildIndex) : name);
     op->done_ = true;
     return op;
   }
-  if (!async) op->progress_ = 0.9f;
+  // Scenes are built from code, so reading one is instant: an asynchronous load is at
+  // 0.9 at once and waits there until its activation is allowed.
+  op->progress_ = 0.9f;
   loads_.push_back({entry, mode, op});
   return op;
 }
@@ -145,7 +146,7 @@ void Engine::MoveToKeepAlive(GameObject* root) {
 }
 
 void Engine::Boot(int buildIndex) {
-  RequestLoad(buildIndex, {}, LoadSceneMode::Single, false);
+  RequestLoad(buildIndex, {}, LoadSceneMode::Single);
   ProcessLoads();
 }
 
@@ -161,7 +162,11 @@ void Engine::Activate(const SceneEntry& entry, LoadSceneMode mode) {
   if (entry.builder) entry.builder(*s);
   s->loaded_ = true;
   // Roots added by the builder come to life now; later roots do so as they are added.
-  for (std::size_t i = 0; i < s->roots_.size(); ++i) s->roots_[i]->GoLive(s);
+  // Awake may move roots away (DontDestroyOnLoad), so walk a snapshot.
+  std::vector<Handle<GameObject>> roots;
+  for (auto& r : s->roots_) roots.emplace_back(r.get());
+  for (auto& r : roots)
+    if (GameObject* root = r.get()) root->GoLive(s);
   log::Info("scene {} ({}) loaded", entry.buildIndex, entry.name);
 }
 
@@ -202,13 +207,6 @@ void Engine::ProcessLoads() {
   for (auto& load : pending) {
     AsyncOperation& op = *load.op;
     if (op.done_) continue;
-    // An asynchronous load is "read" during the frame after the request; held back, it
-    // waits at 0.9 until activation is allowed.
-    if (op.progress_ < 0.9f) {
-      if (time_.frame > op.requestedFrame_) op.progress_ = 0.9f;
-      loads_.push_back(load);
-      continue;
-    }
     if (!op.allowSceneActivation) {
       loads_.push_back(load);
       continue;

@@ -64,7 +64,7 @@ class Engine {
 
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex, const std::string& name,
-                                              LoadSceneMode mode, bool async);
+                                              LoadSceneMode mode);
   void RequestUnload(const std::string& name);
   Scene* activeScene() const { return active_; }
   std::vector<Scene*> loadedScenes() const;

@@ -101,10 +101,10 @@ void GameObject::CallEnable() {
       c->OnEnable();
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) {
+  for (auto& handle : ChildSnapshot()) {
     if (!activeInHierarchy()) return;
-    GameObject* child = children_[i].get();
-    if (child->activeSelf_ && child->live_) child->CallEnable();
+    GameObject* child = handle.get();
+    if (child && child->parent_ == this && child->activeSelf_ && child->live_) child->CallEnable();
   }
 }
 
@@ -117,8 +117,18 @@ void GameObject::CallDisable() {
     }
     c->StopAllSequences();
   }
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->activeSelf_) children_[i]->CallDisable();
+  for (auto& handle : ChildSnapshot()) {
+    GameObject* child = handle.get();
+    if (child && child->parent_ == this && child->activeSelf_) child->CallDisable();
+  }
+}
+
+// Callbacks may reparent or destroy children, so loops walk a copy of the list.
+std::vector<Handle<GameObject>> GameObject::ChildSnapshot() const {
+  std::vector<Handle<GameObject>> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.emplace_back(c.get());
+  return out;
 }
 
 void GameObject::GoLive(Scene* /*scene*/) {

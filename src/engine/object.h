@@ -204,6 +204,7 @@ class GameObject : public Object {
   void CallEnable();
   void CallDisable();
   std::unique_ptr<GameObject> DetachFromParent();
+  std::vector<Handle<GameObject>> ChildSnapshot() const;
 
   Transform transform_;
   bool activeSelf_ = true;

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateRoot(std::string name) { return AddRoot(GameObject::Create(std::move(name))); }
@@ -25,17 +26,17 @@ void SceneManager::Register(std::string name, SceneBuilder builder) {
   Engine::instance().RegisterScene(-1, std::move(name), std::move(builder));
 }
 void SceneManager::LoadScene(int buildIndex) {
-  Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single, false);
+  Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single);
 }
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  Engine::instance().RequestLoad(-1, name, mode, false);
+  Engine::instance().RequestLoad(-1, name, mode);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single, true);
+  return Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
                                                               LoadSceneMode mode) {
-  return Engine::instance().RequestLoad(-1, name, mode, true);
+  return Engine::instance().RequestLoad(-1, name, mode);
 }
 void SceneManager::UnloadScene(const std::string& name) { Engine::instance().RequestUnload(name); }
 Scene* SceneManager::GetActiveScene() { return Engine::instance().activeScene(); }

@@ -13,7 +13,7 @@ class GameObject;
 
 class Scene {
  public:
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(std::string name, int buildIndex);
   ~Scene();
 
   const std::string& name() const { return name_; }
@@ -50,7 +50,6 @@ class AsyncOperation {
   friend class Engine;
   float progress_ = 0;
   bool done_ = false;
-  int requestedFrame_ = 0;
 };
 
 class SceneManager {

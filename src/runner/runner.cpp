@@ -1,5 +1,121 @@
 #include "runner/runner.h"
 
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <chrono>
+#include <sstream>
+
+#include "engine/application.h"
+
+#include "core/store_inspect.h"
+#include "engine/log.h"
+#include "runner/script_runner.h"
+#include "runner/session.h"
+
 namespace runner {
-int Main(int, char**) { return 0; }
+namespace {
+
+// What a run without a script does: boot, press start, reach the garage, show its UI.
+constexpr const char* kDemoScript = R"(# the built-in demo
+frames 30
+click Canvas/StartButton
+until-scene 1 15
+frames 10
+dump ui
+)";
+
+// A live windowed session: frames at the window's pace until the player closes it.
+int RunLive(Session& session, Frontend& frontend) {
+  auto last = std::chrono::steady_clock::now();
+  while (frontend.PumpEvents()) {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    session.Tick(dt);
+    frontend.Present();
+    if (engine::Application::quitRequested()) break;
+  }
+  session.Quit();
+  return 0;
+}
+
+int RunScript(Session& session, Frontend* frontend, const std::string& file,
+              const std::string& text) {
+  std::string error;
+  auto script = ParseScript(text, file, &error);
+  if (!script) {
+    std::cerr << file << ":" << error << "\n";
+    return 2;
+  }
+  ScriptRunner runner(session, frontend, std::cout, std::cerr);
+  const int status = runner.Run(*script);
+  session.Quit();
+  return status;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, FrontendFactory windowed) {
+  CLI::App app{"Gravelon: an open-world driving game"};
+  app.set_help_flag("-h,--help", "Show this help");
+  bool headless = false, verbose = false;
+  std::string dataDir, scriptFile;
+  std::uint32_t seed = 0;
+  app.add_flag("--headless", headless, "Run without a window: fixed frame time, scripted input");
+  app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
+  app.add_option("--seed", seed, "Seed of the game's random numbers");
+  app.add_option("--script", scriptFile, "Scenario script to play (see docs/scripts.md)");
+  app.add_flag("--verbose", verbose, "Print info lines of the log too");
+
+  auto* store = app.add_subcommand("store", "Look inside a save file");
+  store->require_subcommand(1);
+  std::string storeFile;
+  auto* dump = store->add_subcommand("dump", "Every key with its type and value");
+  dump->add_option("FILE", storeFile)->required();
+  auto* check = store->add_subcommand("check", "Exit 0 when the file is intact, 1 with a reason");
+  check->add_option("FILE", storeFile)->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (*dump) return gravelon::StoreDumpCommand(storeFile, std::cout, std::cerr);
+  if (*check) return gravelon::StoreCheckCommand(storeFile, std::cout, std::cerr);
+
+  engine::log::SetVerbose(verbose);
+  std::string scriptText = kDemoScript;
+  if (!scriptFile.empty()) {
+    std::ifstream in(scriptFile);
+    if (!in) {
+      std::cerr << "cannot read the script " << scriptFile << "\n";
+      return 2;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    scriptText = buffer.str();
+  }
+
+  SessionOptions options;
+  if (!dataDir.empty()) options.dataDir = dataDir;
+  options.seed = seed;
+  options.headless = headless || !windowed;
+
+  if (!headless && !windowed)
+    std::cerr << "This build has no window; running headless (see --headless in --help).\n";
+
+  Session session(options);
+  if (!options.headless) {
+    std::unique_ptr<Frontend> frontend = windowed(session);
+    if (frontend) {
+      if (scriptFile.empty()) return RunLive(session, *frontend);
+      return RunScript(session, frontend.get(), scriptFile, scriptText);
+    }
+    std::cerr << "No window could be opened; running the headless demo instead. "
+                 "Use --headless --script FILE to play a scenario without a display.\n";
+  }
+  return RunScript(session, nullptr, scriptFile.empty() ? "demo" : scriptFile, scriptText);
+}
+
 }  // namespace runner

@@ -1,5 +1,20 @@
 #pragma once
-// The game's command line: the game itself (windowed or headless) and the store tools.
+// The game's command line:
+//   gravelon [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--verbose]
+//   gravelon store dump FILE | gravelon store check FILE
+#include <functional>
+#include <memory>
+
+#include "runner/frontend.h"
+
 namespace runner {
-int Main(int argc, char** argv);
-}
+
+class Session;
+
+// Makes the window of a windowed run, or null (with a message) when none can be made.
+using FrontendFactory = std::function<std::unique_ptr<Frontend>(Session&)>;
+
+// `windowed` is empty in a build without the desktop front end.
+int Main(int argc, char** argv, FrontendFactory windowed = {});
+
+}  // namespace runner

@@ -10,10 +10,10 @@
 #include "core/store_file.h"
 #include "core/store_test_support.h"
 
-namespace core {
+namespace gravelon {
 namespace {
 
-using testing::StoreTest;
+using store_test::StoreTest;
 
 void WriteTyped(const std::string& key, const StoreValue& value) {
   std::visit(
@@ -277,4 +277,4 @@ TEST_F(ProfileStoreTest, OpenRemovesTempFilesOfAnInterruptedSave) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace gravelon

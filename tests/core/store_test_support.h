@@ -14,7 +14,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 
-namespace core::testing {
+namespace gravelon::store_test {
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -57,4 +57,4 @@ class StoreTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-}  // namespace core::testing
+}  // namespace gravelon::store_test

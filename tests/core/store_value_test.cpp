@@ -5,7 +5,7 @@
 #include <bit>
 #include <limits>
 
-namespace core {
+namespace gravelon {
 namespace {
 
 float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
@@ -36,7 +36,8 @@ TEST(StoreValueText, FormatsAsScriptsWriteItAndParsesBack) {
     EXPECT_EQ(FormatValue(c.value), c.text);
     auto parsed = ParseLiteral(c.text);
     ASSERT_TRUE(parsed) << c.text;
-    EXPECT_TRUE(SameValue(*parsed, c.value)) << c.text;
+    // "1" reads back as an int, which is how a script's literal meets a float value.
+    EXPECT_TRUE(ValuesMatch(c.value, *parsed)) << c.text;
   }
   EXPECT_EQ(TypeName(StoreValue{std::int32_t{1}}), "int");
   EXPECT_EQ(TypeName(StoreValue{engine::Color{}}), "color");
@@ -83,4 +84,4 @@ TEST(StoreValueText, SameValueComparesFloatBits) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace gravelon

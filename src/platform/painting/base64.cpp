@@ -5,15 +5,15 @@
 namespace platform::painting {
 namespace {
 
-constexpr char kAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::uint8_t kInvalid = 0xFF;
 
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
   std::array<std::uint8_t, 256> table{};
   for (auto& v : table) v = kInvalid;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
   return table;
 }
 constexpr auto kDecode = MakeDecodeTable();
@@ -64,9 +64,11 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
   // lets one test per group catch any invalid character (0xFF has the high bit).
   const std::size_t full_groups = text.size() / 4 - 1;
   for (std::size_t g = 0; g < full_groups; ++g, in += 4) {
-    const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
+    const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]],
+                       d = kDecode[in[3]];
     if ((a | b | c | d) & 0x80) return std::nullopt;
-    const std::uint32_t v = (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
+    const std::uint32_t v =
+        (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
     *o++ = static_cast<std::uint8_t>(v >> 16);
     *o++ = static_cast<std::uint8_t>(v >> 8);
     *o++ = static_cast<std::uint8_t>(v);
@@ -76,7 +78,8 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
   const std::uint8_t c = pad >= 2 ? 0 : kDecode[in[2]];
   const std::uint8_t d = pad >= 1 ? 0 : kDecode[in[3]];
   if ((a | b | c | d) & 0x80) return std::nullopt;
-  const std::uint32_t v = (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
+  const std::uint32_t v =
+      (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
   // The bits below the last whole byte must be zero, or two texts would mean the same bytes.
   if (pad == 2 && (v & 0xFFFF) != 0) return std::nullopt;
   if (pad == 1 && (v & 0xFF) != 0) return std::nullopt;

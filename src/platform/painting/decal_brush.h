@@ -26,7 +26,8 @@ struct DecalBrush {
   // Width and height on the canvas before rotation, signed like `scale`.
   glm::vec2 footprint() const {
     const float aspect =
-        texture ? static_cast<float>(texture->height()) / static_cast<float>(texture->width()) : 1.0f;
+        texture ? static_cast<float>(texture->height()) / static_cast<float>(texture->width())
+                : 1.0f;
     return {size * scale.x, size * scale.y * aspect};
   }
 };

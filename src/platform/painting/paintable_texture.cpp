@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <limits>
 #include <utility>
 
 #include "platform/painting/base64.h"
@@ -20,30 +24,55 @@ float Overlap(float p, float half) {
   return std::clamp(std::min(half, p + 0.5f) - std::max(-half, p - 0.5f), 0.0f, 1.0f);
 }
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-// Bilinear, clamped to the edge texels, at stamp coordinate (s, t) in 0..1.
-Rgba Sample(const engine::Texture2D& tex, float s, float t) {
-  const int w = tex.width(), h = tex.height();
-  const float fx = std::clamp(s * w - 0.5f, 0.0f, static_cast<float>(w - 1));
-  const float fy = std::clamp(t * h - 0.5f, 0.0f, static_cast<float>(h - 1));
-  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-  const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-  const float ax = fx - x0, ay = fy - y0;
-  const std::uint8_t* px = tex.pixels().data();
-  const auto at = [&](int x, int y, int c) {
-    return static_cast<float>(px[(static_cast<std::size_t>(y) * w + x) * 4 + c]);
-  };
-  float v[4];
-  for (int c = 0; c < 4; ++c) {
-    const float bottom = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * ax;
-    const float top = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * ax;
-    v[c] = (bottom + (top - bottom) * ay) * (1.0f / 255.0f);
+// Narrows [lo, hi] to the q with |a * q + b| <= r. Callers pad r, so treating a
+// nearly zero `a` as zero cannot cut off a covered pixel.
+void Narrow(float a, float b, float r, float& lo, float& hi) {
+  if (std::abs(a) < 1e-6f) {
+    if (std::abs(b) > r) hi = lo - 1;
+    return;
   }
-  return {v[0], v[1], v[2], v[3]};
+  float q0 = (-r - b) / a, q1 = (r - b) / a;
+  if (q0 > q1) std::swap(q0, q1);
+  lo = std::max(lo, q0);
+  hi = std::min(hi, q1);
 }
+
+glm::vec4 Texel(const std::uint8_t* p) {
+  return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+          static_cast<float>(p[3])};
+}
+
+// Bilinear, clamped to the edge texels. Holds copies of the texture's size and data
+// pointer: the canvas is written through byte pointers, which may alias anything, so
+// reading them from the texture would reload them for every pixel.
+struct StampSampler {
+  const std::uint8_t* data = nullptr;  // null: no texture, every texel white
+  int w = 1, h = 1;
+  float max_x = 0, max_y = 0;
+
+  explicit StampSampler(const engine::Texture2D* tex) {
+    if (!tex) return;
+    data = tex->pixels().data();
+    w = tex->width();
+    h = tex->height();
+    max_x = static_cast<float>(w - 1);
+    max_y = static_cast<float>(h - 1);
+  }
+
+  // At stamp coordinate (s, t) in 0..1; channels 0..1.
+  glm::vec4 operator()(float s, float t) const {
+    const float fx = std::clamp(s * w - 0.5f, 0.0f, max_x);
+    const float fy = std::clamp(t * h - 0.5f, 0.0f, max_y);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int dx = x0 + 1 < w ? 4 : 0;
+    const std::size_t dy = y0 + 1 < h ? static_cast<std::size_t>(w) * 4 : 0;
+    const std::uint8_t* p = data + (static_cast<std::size_t>(y0) * w + x0) * 4;
+    const float ax = fx - x0, ay = fy - y0;
+    const glm::vec4 bottom = glm::mix(Texel(p), Texel(p + dx), ax);
+    const glm::vec4 top = glm::mix(Texel(p + dy), Texel(p + dy + dx), ax);
+    return glm::mix(bottom, top, ay) * (1.0f / 255.0f);
+  }
+};
 
 }  // namespace
 
@@ -80,7 +109,8 @@ bool PaintableTexture::Stamp(const DecalBrush& brush, glm::vec2 uv) {
   // Clamp while still float: a huge brush must not overflow the int conversion.
   const int x0 = static_cast<int>(std::clamp(std::floor(cx - ex), 0.0f, static_cast<float>(width)));
   const int x1 = static_cast<int>(std::clamp(std::ceil(cx + ex), 0.0f, static_cast<float>(width)));
-  const int y0 = static_cast<int>(std::clamp(std::floor(cy - ey), 0.0f, static_cast<float>(height)));
+  const int y0 =
+      static_cast<int>(std::clamp(std::floor(cy - ey), 0.0f, static_cast<float>(height)));
   const int y1 = static_cast<int>(std::clamp(std::ceil(cy + ey), 0.0f, static_cast<float>(height)));
   if (x0 >= x1 || y0 >= y1) return false;
 
@@ -98,13 +128,24 @@ bool PaintableTexture::Stamp(const DecalBrush& brush, glm::vec2 uv) {
   for (int y = y0; y < y1; ++y)
     std::copy_n(canvas_row(y), row_bytes, step.pixels.data() + row_bytes * (y - y0));
 
-  const engine::Color& tint = brush.color;
-  const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f);
-  const float tb = std::clamp(tint.b, 0.0f, 1.0f), ta = std::clamp(tint.a, 0.0f, 1.0f);
+  const glm::vec4 tint = glm::clamp(brush.color.vec4(), 0.0f, 1.0f);
+  const float inv_fx = 1.0f / footprint.x, inv_fy = 1.0f / footprint.y;
+  const StampSampler sample(brush.texture.get());
   for (int y = y0; y < y1; ++y) {
-    std::uint8_t* out = canvas_row(y);
     const float py = y + 0.5f - cy;
-    for (int x = x0; x < x1; ++x, out += 4) {
+    // Only the stretch of this row that the turned footprint can touch (a turned
+    // stamp fills about half of its bounding box).
+    float lo = -std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::max();
+    Narrow(cs, sn * py, hx + 1.5f, lo, hi);
+    Narrow(-sn, cs * py, hy + 1.5f, lo, hi);
+    if (lo > hi) continue;
+    const auto column = [&](float q) {
+      return static_cast<int>(
+          std::clamp(q + cx - 0.5f, static_cast<float>(x0), static_cast<float>(x1)));
+    };
+    const int row_x0 = column(std::floor(lo)), row_x1 = column(std::ceil(hi) + 1.0f);
+    std::uint8_t* out = canvas_row(y) + static_cast<std::size_t>(row_x0 - x0) * 4;
+    for (int x = row_x0; x < row_x1; ++x, out += 4) {
       const float qx = x + 0.5f - cx;
       // Into the stamp's own frame: undo the turn.
       const float lx = cs * qx + sn * py;
@@ -112,25 +153,23 @@ bool PaintableTexture::Stamp(const DecalBrush& brush, glm::vec2 uv) {
       const float coverage = Overlap(lx, hx) * Overlap(ly, hy);
       if (coverage <= 0) continue;
 
-      Rgba src{1, 1, 1, 1};
-      if (brush.texture) {
-        const float s = std::clamp(lx / footprint.x + 0.5f, 0.0f, 1.0f);
-        const float t = std::clamp(ly / footprint.y + 0.5f, 0.0f, 1.0f);
-        src = Sample(*brush.texture, s, t);
-      }
-      const float sa = src.a * ta * coverage;
+      glm::vec4 src = tint;
+      if (sample.data)
+        src *= sample(std::clamp(lx * inv_fx + 0.5f, 0.0f, 1.0f),
+                      std::clamp(ly * inv_fy + 0.5f, 0.0f, 1.0f));
+      const float sa = src.a * coverage;
       // Less than half a step of alpha cannot change any byte; skipping it also keeps
       // rounding noise at the footprint's edge from leaving invisible colour behind.
       if (sa < 0.5f / 255.0f) continue;
 
       // Source over, on straight (not premultiplied) alpha.
-      const float da = out[3] * (1.0f / 255.0f);
-      const float keep = da * (1.0f - sa);
+      const glm::vec4 dst = Texel(out) * (1.0f / 255.0f);
+      const float keep = dst.a * (1.0f - sa);
       const float oa = sa + keep;
-      const float inv = 1.0f / oa;
-      out[0] = ToByte((src.r * tr * sa + out[0] * (1.0f / 255.0f) * keep) * inv);
-      out[1] = ToByte((src.g * tg * sa + out[1] * (1.0f / 255.0f) * keep) * inv);
-      out[2] = ToByte((src.b * tb * sa + out[2] * (1.0f / 255.0f) * keep) * inv);
+      const glm::vec3 rgb = (glm::vec3(src) * sa + glm::vec3(dst) * keep) / oa;
+      out[0] = ToByte(rgb.r);
+      out[1] = ToByte(rgb.g);
+      out[2] = ToByte(rgb.b);
       out[3] = ToByte(oa);
     }
   }
@@ -229,7 +268,8 @@ void PaintableTexture::ReplaceCanvas(int width, int height, std::vector<std::uin
 void PaintableTexture::Swap(Step& step) {
   if (step.whole) {
     Step current = SnapshotWhole();
-    ReplaceCanvas(step.w, step.h, step.blank ? std::vector<std::uint8_t>{} : std::move(step.pixels));
+    ReplaceCanvas(step.w, step.h,
+                  step.blank ? std::vector<std::uint8_t>{} : std::move(step.pixels));
     step = std::move(current);
     return;
   }
@@ -238,7 +278,8 @@ void PaintableTexture::Swap(Step& step) {
   auto& px = canvas_->mutable_pixels();
   const std::size_t row_bytes = static_cast<std::size_t>(step.w) * 4;
   for (int row = 0; row < step.h; ++row) {
-    auto* canvas = px.data() + (static_cast<std::size_t>(step.y + row) * canvas_->width() + step.x) * 4;
+    auto* canvas =
+        px.data() + (static_cast<std::size_t>(step.y + row) * canvas_->width() + step.x) * 4;
     std::swap_ranges(canvas, canvas + row_bytes, step.pixels.data() + row_bytes * row);
   }
 }

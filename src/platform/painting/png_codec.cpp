@@ -1,12 +1,12 @@
 #include "platform/painting/png_codec.h"
 
+#include <fmt/format.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <fmt/format.h>
 
 namespace platform::painting {
 namespace {
@@ -37,8 +37,7 @@ const char* FailureReason() {
 
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba) {
   std::vector<std::uint8_t> out;
-  if (width <= 0 || height <= 0 ||
-      rgba.size() < static_cast<std::size_t>(width) * height * 4)
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
     return out;
   const auto top_down = FlipRows(rgba.data(), width, height);
   out.reserve(top_down.size() / 4 + 1024);

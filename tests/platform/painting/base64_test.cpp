@@ -63,8 +63,7 @@ TEST(Base64, RejectsMalformedText) {
       "Zm9v YmFy",   // space
       "Zm9vYmFy\n",  // trailing newline
       "Zm9-",        // URL-safe alphabet
-      "Zm9_",
-      std::string("Zm\0v", 4),
+      "Zm9_",       std::string("Zm\0v", 4),
       "Zm\xC3\xA9",  // non-ASCII
   };
   for (const auto& text : cases) EXPECT_FALSE(Base64Decode(text).has_value()) << '"' << text << '"';

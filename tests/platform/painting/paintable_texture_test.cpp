@@ -26,7 +26,8 @@ std::shared_ptr<engine::Texture2D> Solid(int w, int h, engine::Color c) {
   return tex;
 }
 
-DecalBrush Brush(engine::Color color, float size, std::shared_ptr<engine::Texture2D> tex = nullptr) {
+DecalBrush Brush(engine::Color color, float size,
+                 std::shared_ptr<engine::Texture2D> tex = nullptr) {
   DecalBrush b;
   b.texture = std::move(tex);
   b.color = color;
@@ -107,7 +108,8 @@ TEST(DecalStamp, TurnsStretchesAndMirrorsTheStamp) {
       {90, {0.5f, 2}, 20, 10, {0, 1}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << c.scale.x << "," << c.scale.y);
+    SCOPED_TRACE(testing::Message()
+                 << "angle " << c.angle << " scale " << c.scale.x << "," << c.scale.y);
     PaintableTexture paint(64, 64);
     DecalBrush brush = Brush(engine::Color::white(), 20, halves);
     brush.angle = c.angle;
@@ -144,9 +146,21 @@ TEST(DecalStamp, BlendsSourceOverWithTint) {
   const Case cases[] = {
       {"onto blank", {}, engine::Color::white(), half_red, {255, 0, 0, 128}},
       {"onto opaque", engine::Color::blue(), engine::Color::white(), half_red, {128, 0, 128, 255}},
-      {"half onto half", engine::Color{0, 0, 1, 0.5f}, engine::Color::white(), half_red, {170, 0, 85, 192}},
-      {"texel times tint", {}, engine::Color{1, 0.5f, 0, 1}, engine::Color{0.5f, 1, 1, 0.5f}, {128, 128, 0, 128}},
-      {"transparent texel", engine::Color::blue(), engine::Color::clear(), engine::Color::red(), {0, 0, 255, 255}},
+      {"half onto half",
+       engine::Color{0, 0, 1, 0.5f},
+       engine::Color::white(),
+       half_red,
+       {170, 0, 85, 192}},
+      {"texel times tint",
+       {},
+       engine::Color{1, 0.5f, 0, 1},
+       engine::Color{0.5f, 1, 1, 0.5f},
+       {128, 128, 0, 128}},
+      {"transparent texel",
+       engine::Color::blue(),
+       engine::Color::clear(),
+       engine::Color::red(),
+       {0, 0, 255, 255}},
   };
   for (const auto& c : cases) {
     PaintableTexture paint(16, 16);
@@ -187,7 +201,9 @@ class PaintHistory : public testing::Test {
     b.angle = 17.0f * i;
     ASSERT_TRUE(paint.Stamp(b, {0.1f + 0.07f * i, 0.3f + 0.03f * i}));
   }
-  static std::vector<std::uint8_t> Pixels(const PaintableTexture& p) { return p.texture()->pixels(); }
+  static std::vector<std::uint8_t> Pixels(const PaintableTexture& p) {
+    return p.texture()->pixels();
+  }
 };
 
 TEST_F(PaintHistory, UndoAndRedoRestoreEveryStateExactly) {
@@ -303,7 +319,8 @@ TEST_F(PaintHistory, RefusedImportsChangeNothing) {
       {"empty", ""},
       {"not Base64", "this is not base64!"},
       {"Base64 of text", Base64Encode(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '!'})},
-      {"Base64 of a JPEG", Base64Encode(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'})},
+      {"Base64 of a JPEG",
+       Base64Encode(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'})},
       {"cut PNG", Base64Encode(std::span(png).first(png.size() / 2))},
       {"PNG claiming 4096 x 4096", Base64Encode(painting_test::WithDeclaredSize(png, 4096, 4096))},
       {"PNG too wide", Base64Encode(EncodePng(engine::Texture2D(kMaxPngSide + 1, 1)))},

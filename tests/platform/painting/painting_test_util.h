@@ -26,8 +26,8 @@ inline std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
 
 // Rewrites the size in a PNG's IHDR chunk (which directly follows the signature) and
 // fixes its CRC, so the header is valid but claims more pixels than the data holds.
-inline std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> png, std::uint32_t width,
-                                                  std::uint32_t height) {
+inline std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> png,
+                                                  std::uint32_t width, std::uint32_t height) {
   const auto put = [&](std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   };

@@ -58,7 +58,8 @@ TEST(PngCodec, ConvertsGreyImagesToOpaqueRgba) {
   stbi_write_png_to_func(
       [](void* ctx, void* data, int size) {
         auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
-        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                    static_cast<std::uint8_t*>(data) + size);
       },
       &png, 1, 2, 1, grey, 1);
   const DecodedPng d = DecodePng(png);
@@ -94,13 +95,14 @@ TEST(PngCodec, RefusesOversizedImagesBeforeDecoding) {
 TEST(PngCodec, RefusesDataThatIsNotAWholePng) {
   const auto png = Png(8, 8);
   std::vector<std::uint8_t> random(300);
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  for (std::size_t i = 0; i < random.size(); ++i)
+    random[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
   std::vector<std::uint8_t> garbled = png;
   for (std::size_t i = 40; i < garbled.size() - 12; ++i) garbled[i] ^= 0x5A;
   // A JPEG and a BMP that stb_image itself would read: only PNG is accepted.
   std::vector<std::uint8_t> bmp(58, 0);
-  const std::uint8_t bmp_header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                     1,   0,   0,  0, 1, 0, 0, 0, 1, 0, 32, 0};
+  const std::uint8_t bmp_header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                     0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 32, 0};
   std::memcpy(bmp.data(), bmp_header, sizeof bmp_header);
 
   const struct {

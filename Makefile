@@ -1,0 +1,25 @@
+# make play: install what is missing, build, start the game.
+# make test: install what is missing, build, run every test through CTest.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build play test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/gravelon
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

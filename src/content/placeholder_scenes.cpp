@@ -1,0 +1,39 @@
+#include "content/placeholder_scenes.h"
+
+#include "content/dialogs.h"
+#include "content/ui_builder.h"
+#include "engine/audio/audio.h"
+#include "engine/render/renderer.h"
+
+namespace content {
+namespace {
+
+engine::GameObject& BasicScene(engine::Scene& scene, const std::string& title) {
+  auto& camera = scene.CreateRoot("Main Camera");
+  camera.tag = "MainCamera";
+  camera.transform().localPosition = {0, 2, -6};
+  camera.AddComponent<engine::Camera>();
+  camera.AddComponent<engine::AudioListener>();
+  auto& sun = scene.CreateRoot("Sun");
+  sun.transform().set_localEulerAngles({50, -30, 0});
+  auto& light = sun.AddComponent<engine::Light>();
+  light.type = engine::Light::Type::Directional;
+  auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
+  ui::Label(canvas, "Title", title, {{0.5f, 1}, {0, -60}, {800, 80}}, 56);
+  return canvas;
+}
+
+}  // namespace
+
+void BuildGarageScene(engine::Scene& scene) {
+  auto& canvas = BasicScene(scene, "GARAGE");
+  AddNotifications(canvas);
+  AddLoadingOverlay(canvas);
+}
+
+void BuildGameScene(engine::Scene& scene) {
+  auto& canvas = BasicScene(scene, "CITY");
+  AddLoadingOverlay(canvas);
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+#include "content/sounds.h"
+
+namespace content::sounds {
+
+std::shared_ptr<engine::AudioClip> Music() {
+  static auto clip = std::make_shared<engine::AudioClip>("Music", 32.0f, "music:loop");
+  return clip;
+}
+std::shared_ptr<engine::AudioClip> Click() {
+  static auto clip = std::make_shared<engine::AudioClip>("Click", 0.08f, "ui:click");
+  return clip;
+}
+std::shared_ptr<engine::AudioClip> Clear() {
+  static auto clip = std::make_shared<engine::AudioClip>("Clear", 0.6f, "ui:clear");
+  return clip;
+}
+
+engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip) {
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.clip = std::move(clip);
+  source.playOnAwake = false;
+  source.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
+  return source;
+}
+
+}  // namespace content::sounds

@@ -1,0 +1,32 @@
+#pragma once
+// The loading overlay with a title and a message, shown while a flow works. It hides
+// itself 20 seconds after the last ShowLoading at the latest.
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui/graphic.h"
+
+namespace gravelon {
+
+class GameLoading : public engine::Component {
+ public:
+  struct LoadingPanel {
+    engine::GameObject* panel = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* massage = nullptr;
+  };
+
+  static inline GameLoading* manage = nullptr;
+
+  LoadingPanel loadingPanel;
+  float loadingTimer = 0;
+
+  void ShowLoading(const std::string& titleText, const std::string& massageText);
+  void HideLoading();
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+};
+
+}  // namespace gravelon

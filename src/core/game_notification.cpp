@@ -1,0 +1,48 @@
+#include "core/game_notification.h"
+
+#include "core/notification_ui.h"
+#include "engine/log.h"
+
+namespace gravelon {
+
+const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode mode) const {
+  switch (mode) {
+    case NotificationMode::buyVehicle: return buyVehicle;
+    case NotificationMode::exit: return exit;
+    case NotificationMode::warning: return warning;
+    case NotificationMode::error: return error;
+    case NotificationMode::clearVehicle: return clearVehicle;
+    case NotificationMode::inputText: return inputText;
+    case NotificationMode::saveVehcile: return saveVehcile;
+    case NotificationMode::buyTuning: return buyTuning;
+    case NotificationMode::saveSkin: return saveSkin;
+    case NotificationMode::clearData: return clearData;
+    case NotificationMode::roomName: return roomName;
+    case NotificationMode::roomPassword: return roomPassword;
+    case NotificationMode::addRoomPassword: return addRoomPassword;
+  }
+  return nullptr;  // a value outside the enumeration
+}
+
+void GameNotification::Awake() { manage = this; }
+
+void GameNotification::OnDestroy() {
+  if (manage == this) manage = nullptr;
+}
+
+void GameNotification::ShowNotification(NotificationMode mode, const std::string& titleText,
+                                        const std::string& massageText) {
+  const engine::Prefab* templ = notifications.ForMode(mode);
+  if (!templ) return;
+  engine::GameObject& dialog = templ->Instantiate(&transform());
+  if (auto* ui = dialog.GetComponent<NotificationUI>())
+    ui->CurrentMassage(titleText, massageText);
+  else
+    engine::log::Warning("dialog template {} has no NotificationUI", templ->name());
+}
+
+void GameNotification::ShowNotification(const std::string& massageText) {
+  ShowNotification(NotificationMode::warning, "WARNING", massageText);
+}
+
+}  // namespace gravelon

@@ -1,0 +1,45 @@
+#pragma once
+// Spawns the dialogs every screen uses to tell or ask something. Each call makes a new
+// dialog as the last child of this object, so dialogs stack with the newest on top.
+#include <string>
+
+#include "core/notification_mode.h"
+#include "engine/object.h"
+#include "engine/prefab.h"
+
+namespace gravelon {
+
+class GameNotification : public engine::Component {
+ public:
+  // One dialog template per mode, named like the modes.
+  struct Notifications {
+    const engine::Prefab* buyVehicle = nullptr;
+    const engine::Prefab* exit = nullptr;
+    const engine::Prefab* warning = nullptr;
+    const engine::Prefab* error = nullptr;
+    const engine::Prefab* clearVehicle = nullptr;
+    const engine::Prefab* inputText = nullptr;
+    const engine::Prefab* saveVehcile = nullptr;
+    const engine::Prefab* buyTuning = nullptr;
+    const engine::Prefab* saveSkin = nullptr;
+    const engine::Prefab* clearData = nullptr;
+    const engine::Prefab* roomName = nullptr;
+    const engine::Prefab* roomPassword = nullptr;
+    const engine::Prefab* addRoomPassword = nullptr;
+
+    const engine::Prefab* ForMode(NotificationMode mode) const;
+  };
+
+  static inline GameNotification* manage = nullptr;
+  Notifications notifications;
+
+  void ShowNotification(NotificationMode mode, const std::string& titleText,
+                        const std::string& massageText);
+  // The warning dialog titled "WARNING" (also used for success messages).
+  void ShowNotification(const std::string& massageText);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace gravelon

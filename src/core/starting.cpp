@@ -1,0 +1,65 @@
+#include "core/starting.h"
+
+#include "core/device_store.h"
+#include "core/profile_store.h"
+#include "engine/application.h"
+#include "engine/input.h"
+#include "engine/mathf.h"
+#include "engine/time.h"
+#include "platform/vehicle/controller_settings.h"
+
+namespace gravelon {
+
+void Starting::Start() {
+  if (gameVersion) gameVersion->text = "V" + engine::Application::version();
+  CloudDataLoaded = DeviceStore::ReadBool("CloudDataLoaded", false);
+  ProfileStore::Open(ProfileStore::FileNameFor(CloudDataLoaded));
+  ProfileStore::WriteBool("Game", true);
+
+  const float v = ProfileStore::ReadFloat("SettingMusicVolume", 0.8f);
+  platform::ControllerSettings::Get().musicVolume = v;
+  if (musicMixer) musicMixer->SetFloat("volume", v * 80.0f - 80.0f);
+}
+
+void Starting::Update() {
+  const float dt = engine::Time::deltaTime();
+  const glm::vec3 a = engine::Input::acceleration();
+  const float t = engine::Mathf::Clamp(5.0f * dt, 0.0f, 1.0f);
+  gyroInputX += (a.x * 125.0f - gyroInputX) * t;
+  gyroInputY += (a.y * 125.0f - gyroInputY) * t;
+  if (background) background->anchoredPosition = {gyroInputX, gyroInputY + 100.0f};
+
+  if (!sceneLoadingOperation || !panelEffects.loadingBar) return;
+  float f = panelEffects.loadingBar->fillAmount;
+  const float p = sceneLoadingOperation->progress();
+  if (panelEffects.loadingText)
+    panelEffects.loadingText->text = std::to_string(engine::Mathf::RoundToInt(f * 100.0f)) + " %";
+  if (f < p + 0.1f) {
+    f = engine::Mathf::MoveTowards(f, p + 0.1f, 0.5f * dt);
+    panelEffects.loadingBar->set_fillAmount(f);
+  }
+  if (panelEffects.loadingBar->fillAmount > p) sceneLoadingOperation->allowSceneActivation = true;
+}
+
+void Starting::StartGame() {
+  if (startingGame) return;
+  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Instantiate(CanvasRoot);
+  if (panelEffects.loadingPanel) panelEffects.loadingPanel->SetActive(true);
+  StartSequence(WaitThenLoad());
+  startingGame = true;
+}
+
+engine::Sequence Starting::WaitThenLoad() {
+  co_await engine::WaitSeconds(2);
+  StartSequence(LoadSceneSequence());
+}
+
+engine::Sequence Starting::LoadSceneSequence() {
+  co_await engine::WaitSeconds(1);
+  sceneLoadingOperation = engine::SceneManager::LoadSceneAsync(1);
+  sceneLoadingOperation->allowSceneActivation = false;
+  auto op = sceneLoadingOperation;
+  co_await engine::WaitUntil([op] { return op->isDone() && op->progress() >= 0.9f; });
+}
+
+}  // namespace gravelon

@@ -1,0 +1,67 @@
+#include "runner/session.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "content/scenes.h"
+#include "core/application_events.h"
+#include "core/device_store.h"
+#include "core/profile_store.h"
+#include "engine/application.h"
+#include "engine/audio/audio.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/render/renderer.h"
+
+extern char** environ;
+
+namespace runner {
+namespace {
+
+// Opens a link with the desktop's handler. The URL is one argument of xdg-open, never
+// text for a shell.
+void OpenWithDesktop(const std::string& url) {
+  pid_t pid = 0;
+  char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    engine::log::Warning("cannot open {}: xdg-open is not available", url);
+    return;
+  }
+  // Reap it in the background so no zombie is left.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace
+
+Session::Session(const SessionOptions& options) {
+  engine::Application::ResetForTests();
+  engine::Application::SetPersistentDataPath(options.dataDir ? *options.dataDir
+                                                             : engine::Application::DefaultDataPath());
+  engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
+  engine::Random::InitState(options.seed);
+  engine::AudioMixer::ResetAll();
+  engine::RenderSettings::Reset();
+  engine::QualitySettings::Reset();
+  gravelon::ProfileStore::ResetForTests();
+  gravelon::DeviceStore::ResetForTests();
+
+  engine_ = std::make_unique<engine::Engine>();
+  content::RegisterScenes();
+  engine_->Boot(0);
+}
+
+Session::~Session() {
+  if (!quit_) Quit();
+  engine_.reset();
+  gravelon::ProfileStore::Close();
+}
+
+void Session::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  gravelon::ApplicationEvents::Quit();
+}
+
+}  // namespace runner

@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game: the engine with every scene registered, the data folder, the
+// random seed and the link handler, booted into scene 0.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/engine.h"
+
+namespace runner {
+
+struct SessionOptions {
+  std::optional<std::filesystem::path> dataDir;  // default: the XDG data folder
+  std::uint32_t seed = 0;
+  bool headless = true;  // links are recorded, not opened
+};
+
+class Session {
+ public:
+  explicit Session(const SessionOptions& options);
+  ~Session();
+
+  engine::Engine& engine() { return *engine_; }
+  // One frame of `dt` seconds.
+  void Tick(float dt) { engine_->Tick(dt); }
+  // The application quits: its quit event runs and the profile is written.
+  void Quit();
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  bool quit_ = false;
+};
+
+}  // namespace runner

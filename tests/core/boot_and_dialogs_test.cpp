@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/game_loading.h"
+#include "core/game_notification.h"
+#include "core/notification_ui.h"
+#include "core/percentage_show_value.h"
+#include "core/profile_store.h"
+#include "engine/audio/audio.h"
+#include "engine/log.h"
+#include "engine/object_path.h"
+#include "engine/scene.h"
+#include "engine/input.h"
+#include "engine/ui/rect_transform.h"
+#include "online/online_lobby.h"
+#include "runner/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gravelon::NotificationMode;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-core-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) session->Tick(dt);
+  }
+  void GoToScene(int index) {
+    engine::SceneManager::LoadScene(index);
+    Frames(1);
+  }
+  engine::GameObject* At(const char* path) { return engine::FindByPath(path); }
+
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(GameFixture, StoredMusicVolumeSetsTheMixerAndTheBootSceneKeepsOneMusicPlayer) {
+  Frames(1);  // the boot scene opens the store on its first frame
+  gravelon::ProfileStore::WriteFloat("SettingMusicVolume", 0);
+  GoToScene(0);
+  Frames(1);
+  float db = 1;
+  ASSERT_TRUE(engine::AudioMixer::Get("music").GetFloat("volume", db));
+  EXPECT_FLOAT_EQ(db, -80);
+  GoToScene(1);
+  GoToScene(0);
+  Frames(2);
+  EXPECT_EQ(engine::FindGameObjectsWithTag("music").size(), 1u);
+}
+
+TEST_F(GameFixture, TiltMovesTheBackgroundSmoothlyByAbout125Units) {
+  auto* background = At("Canvas/Background")->GetComponent<engine::RectTransform>();
+  Frames(2);
+  EXPECT_FLOAT_EQ(background->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(background->anchoredPosition.y, 100);
+  engine::Input::SetAcceleration({1, 0, -1});
+  Frames(1);
+  EXPECT_GT(background->anchoredPosition.x, 0);
+  EXPECT_LT(background->anchoredPosition.x, 20);
+  Frames(120);
+  EXPECT_NEAR(background->anchoredPosition.x, 125, 0.5);
+}
+
+TEST_F(GameFixture, TheLoadingOverlayHidesItselfTwentySecondsAfterTheLastShow) {
+  GoToScene(1);
+  auto* loading = gravelon::GameLoading::manage;
+  ASSERT_NE(loading, nullptr);
+  loading->ShowLoading("update process", "saving cloud data");
+  EXPECT_TRUE(loading->loadingPanel.panel->activeSelf());
+  EXPECT_EQ(loading->loadingPanel.title->text, "update process");
+  Frames(15 * 10, 0.1f);
+  loading->ShowLoading("update process", "loading cloud data");
+  Frames(19 * 10, 0.1f);
+  EXPECT_TRUE(loading->loadingPanel.panel->activeSelf());
+  Frames(11, 0.1f);
+  EXPECT_FALSE(loading->loadingPanel.panel->activeSelf());
+}
+
+TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
+  GoToScene(1);
+  auto* notifications = gravelon::GameNotification::manage;
+  ASSERT_NE(notifications, nullptr);
+  notifications->ShowNotification(NotificationMode::warning, "first", "one");
+  notifications->ShowNotification("two");
+  notifications->ShowNotification(static_cast<NotificationMode>(13), "none", "none");
+  notifications->ShowNotification(static_cast<NotificationMode>(-1), "none", "none");
+  auto& dialogs = notifications->gameObject().children();
+  ASSERT_EQ(dialogs.size(), 2u);
+  auto* top = dialogs[1]->GetComponent<gravelon::NotificationUI>();
+  EXPECT_EQ(top->title->text, "WARNING");
+  EXPECT_EQ(top->massage->text, "two");
+  // The garage controller is not there yet: the handler warns and still closes.
+  top->BuyVehicle();
+  Frames(1);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->GetComponent<gravelon::NotificationUI>()->title->text, "first");
+  EXPECT_TRUE(engine::log::Contains("BuyVehicle: the garage is not loaded"));
+}
+
+TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheRoomPasswordIsCaseSensitive) {
+  GoToScene(1);
+  auto* notifications = gravelon::GameNotification::manage;
+  auto& lobby = At("Canvas")->AddComponent<gravelon::OnlineLobby>();
+  auto& dialogs = notifications->gameObject().children();
+
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  const Case cases[] = {{"abc", false}, {"abcd", true}, {"abcdefghij", true},
+                        {"abcdefghijk", false}, {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
+                        {"\xC3\xA9\xC3\xA9\xC3\xA9", false}};
+  for (const Case& c : cases) {
+    lobby.roomName.clear();
+    notifications->ShowNotification(NotificationMode::roomName, "room Name", "Change room name ?");
+    auto* ui = dialogs.back()->GetComponent<gravelon::NotificationUI>();
+    ui->input->SubmitText(c.name);
+    ui->AcceptInputRoomName(ui->input);
+    Frames(1);
+    EXPECT_EQ(lobby.roomName, c.accepted ? c.name : "") << c.name;
+    ASSERT_EQ(dialogs.size(), c.accepted ? 0u : 1u) << c.name;  // the error stays alone
+    if (!c.accepted) {
+      auto* error = dialogs[0]->GetComponent<gravelon::NotificationUI>();
+      EXPECT_EQ(error->title->text, "room name");
+      EXPECT_EQ(error->massage->text, "room name must be more than 3 and less 10 words");
+      error->CloseNotification();
+      Frames(1);
+    }
+  }
+
+  lobby.currentaddRoomPassword = "Secret";
+  notifications->ShowNotification(NotificationMode::addRoomPassword, "room Password", "");
+  auto* ui = dialogs.back()->GetComponent<gravelon::NotificationUI>();
+  ui->input->SubmitText("secret");
+  ui->AcceptInputAddRoomPassword(ui->input);
+  Frames(1);
+  EXPECT_EQ(lobby.addRoomPassword, "");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->GetComponent<gravelon::NotificationUI>()->title->text, "wrong password");
+}
+
+TEST(PercentageShowValue, ShowsWholePercentsWithHalvesToEven) {
+  engine::Engine engine;
+  engine::SceneManager::Register(0, "T", [](engine::Scene&) {});
+  engine.Boot();
+  auto& o = engine::SceneManager::GetActiveScene()->CreateRoot("Percent");
+  auto& slider = o.AddComponent<engine::Slider>();
+  auto& text = o.AddComponent<engine::Text>();
+  auto& shower = o.AddComponent<gravelon::PercentageShowValue>();
+  shower.percentageSlider = &slider;
+  for (auto [value, shown] : {std::pair{0.5f, "50%"}, {1.0f, "100%"}, {0.125f, "12%"}, {0.0f, "0%"}}) {
+    slider.SetValueWithoutNotify(value);
+    shower.textUpdate();
+    EXPECT_EQ(text.text, shown);
+  }
+}
+
+}  // namespace

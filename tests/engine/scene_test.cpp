@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/object_path.h"
+#include "engine/scene.h"
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Register(0, "Zero", [](engine::Scene& s) { s.CreateRoot("InZero"); });
+    engine::SceneManager::Register(1, "One", [](engine::Scene& s) { s.CreateRoot("InOne"); });
+    engine::SceneManager::Register("Extra", [](engine::Scene& s) { s.CreateRoot("InExtra"); });
+    engine.Boot();
+  }
+  engine::Engine engine;
+};
+
+TEST_F(SceneTest, AHeldAsyncLoadStopsAtNineTenthsUntilActivationIsAllowed) {
+  auto op = engine::SceneManager::LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 5; ++i) engine.Tick(0.016f);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
+  op->allowSceneActivation = true;
+  engine.Tick(0.016f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_EQ(engine::FindByPath("InZero"), nullptr);
+}
+
+TEST_F(SceneTest, AdditiveScenesLoadBesideTheActiveOne) {
+  engine::SceneManager::LoadScene("Extra", engine::LoadSceneMode::Additive);
+  engine.Tick(0.016f);
+  EXPECT_NE(engine::FindByPath("InZero"), nullptr);
+  EXPECT_NE(engine::FindByPath("InExtra"), nullptr);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Zero");
+}
+
+TEST_F(SceneTest, PathsPickSiblingsByIndexAndBacktrackOverSameNames) {
+  auto* scene = engine::SceneManager::GetActiveScene();
+  auto& a1 = scene->CreateRoot("Canvas");
+  a1.AddChild("Dialog");
+  auto& a2 = scene->CreateRoot("Canvas");
+  auto& d1 = a2.AddChild("Dialog");
+  auto& d2 = a2.AddChild("Dialog");
+  d2.AddChild("Close");
+
+  struct Case {
+    const char* path;
+    engine::GameObject* expected;
+  };
+  const Case cases[] = {
+      {"Canvas/Dialog/Close", d2.transform().Find("Close") ? &d2.transform().Find("Close")->gameObject() : nullptr},
+      {"Canvas[1]/Dialog[0]", &d1},
+      {"Canvas[1]/Dialog[-1]", &d2},
+      {"Canvas[0]/Dialog[1]", nullptr},
+      {"Canvas[-3]", nullptr},
+      {"Nothing", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::FindByPath(c.path), c.expected) << c.path;
+  for (const char* bad : {"", "a//b", "a[x]", "a[]", "[2]"})
+    EXPECT_FALSE(engine::ParseObjectPath(bad)) << bad;
+  EXPECT_EQ(engine::PathOf(d2), "Canvas[1]/Dialog[1]");
+  EXPECT_EQ(engine::FindByPath(engine::PathOf(d2)), &d2);
+}
+
+}  // namespace
