@@ -25,6 +25,8 @@ class MainMenu : public engine::Component {
     if (manage == this) manage = nullptr;
   }
 
+  // Adds `value` coins (negative to spend).
+  virtual void saveCoin(int /*value*/) {}
   virtual void BuyCurrentVehicle() {}
   virtual void BuyCurrentTuningPower() {}
   virtual void ClearCurrentVehicle() {}
