@@ -2,6 +2,10 @@
 # make test: install what is missing, build, run every test through CTest.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# clang++: g++ 12 miscompiles the destruction of some coroutine temporaries, which the
+# game's timed sequences rely on (see the engine's sequence tests).
+export CC := clang
+export CXX := clang++
 
 .PHONY: deps build play test bench clean
 

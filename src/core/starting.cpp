@@ -58,8 +58,9 @@ engine::Sequence Starting::LoadSceneSequence() {
   co_await engine::WaitSeconds(1);
   sceneLoadingOperation = engine::SceneManager::LoadSceneAsync(1);
   sceneLoadingOperation->allowSceneActivation = false;
-  auto op = sceneLoadingOperation;
-  co_await engine::WaitUntil([op] { return op->isDone() && op->progress() >= 0.9f; });
+  co_await engine::WaitUntil([this] {
+    return sceneLoadingOperation->isDone() && sceneLoadingOperation->progress() >= 0.9f;
+  });
 }
 
 }  // namespace gravelon

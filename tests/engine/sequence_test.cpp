@@ -123,3 +123,21 @@ TEST_F(SequenceTest, ServiceTasksResumeOnTheMainThreadWithTheirResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// g++ 12 destroys a capturing lambda written inside a co_await expression twice when the
+// suspended sequence is ended (a compiler fault); the build uses clang++ for this reason.
+engine::Sequence HoldsAShare(std::shared_ptr<int> share) {
+  co_await engine::WaitUntil([share] { return false; });
+}
+
+TEST_F(SequenceTest, EndingASuspendedSequenceReleasesWhatItsWaitHolds) {
+  auto share = std::make_shared<int>(1);
+  host->StartSequence(HoldsAShare(share));
+  EXPECT_GT(share.use_count(), 1);
+  host->StopAllSequences();
+  EXPECT_EQ(share.use_count(), 1);
+}
+
+}  // namespace
