@@ -1,0 +1,117 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  const float logW = std::log2(screen.x / reference.x);
+  const float logH = std::log2(screen.y / reference.y);
+  return std::exp2(logW + (logH - logW) * std::clamp(match, 0.0f, 1.0f));
+}
+
+UiRect LayoutRect(const UiRect& parent, const RectTransform& rt) {
+  const glm::vec2 psize = parent.size();
+  const glm::vec2 anchorMin = parent.min + psize * rt.anchorMin;
+  const glm::vec2 anchorMax = parent.min + psize * rt.anchorMax;
+  const glm::vec2 size = (anchorMax - anchorMin) + rt.sizeDelta;
+  const glm::vec2 pivotAt = anchorMin + (anchorMax - anchorMin) * rt.pivot + rt.anchoredPosition;
+  UiRect r;
+  r.min = pivotAt - size * rt.pivot;
+  r.max = r.min + size;
+  return r;
+}
+
+namespace {
+
+struct CanvasRoot {
+  GameObject* object;
+  int sortingOrder;
+  int order;
+};
+
+void FindCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
+  if (!o.activeSelf()) return;
+  if (auto* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+    out.push_back({&o, c->sortingOrder, static_cast<int>(out.size())});
+    return;  // a canvas inside a canvas is laid out as part of the outer one
+  }
+  for (auto& child : o.children()) FindCanvases(*child, out);
+}
+
+void Walk(GameObject& o, const UiNode& parent, bool isCanvas, std::vector<UiNode>& out) {
+  if (!o.activeSelf()) return;
+  UiNode node = parent;
+  node.object = &o;
+  if (!isCanvas) {
+    node.depth = parent.depth + 1;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+      // Layout runs in canvas units, then scales about the screen origin.
+      UiRect local{parent.rect.min / parent.scale, parent.rect.max / parent.scale};
+      UiRect r = LayoutRect(local, *rt);
+      node.rect = {r.min * parent.scale, r.max * parent.scale};
+    }
+  }
+  for (auto* g : o.GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    node.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    node.interactable = node.interactable && g->interactable;
+    node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+  }
+  out.push_back(node);
+  for (auto& child : o.children()) Walk(*child, node, false, out);
+}
+
+UiNode CanvasNode(GameObject& canvasObject, glm::vec2 screen) {
+  auto* canvas = canvasObject.GetComponent<Canvas>();
+  UiNode n;
+  n.object = &canvasObject;
+  n.scale = CanvasScaleFactor(screen, canvas ? canvas->referenceResolution : glm::vec2(1280, 720));
+  n.rect = {{0, 0}, screen};
+  return n;
+}
+
+}  // namespace
+
+std::vector<UiNode> LayoutCanvases(glm::vec2 screen) {
+  std::vector<UiNode> out;
+  if (!Engine::exists()) return out;
+  std::vector<CanvasRoot> canvases;
+  for (GameObject* root : Engine::instance().AllRoots()) FindCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortingOrder < b.sortingOrder; });
+  for (const CanvasRoot& c : canvases) {
+    if (!c.object->activeInHierarchy()) continue;
+    Walk(*c.object, CanvasNode(*c.object, screen), true, out);
+  }
+  return out;
+}
+
+std::optional<UiRect> ScreenRectOf(const GameObject& object, glm::vec2 screen) {
+  std::vector<const GameObject*> chain;
+  const GameObject* canvas = nullptr;
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) canvas = o;
+    chain.push_back(o);
+  }
+  if (!canvas) return std::nullopt;
+  // The outermost canvas decides the scale, as in LayoutCanvases.
+  UiNode node = CanvasNode(const_cast<GameObject&>(*canvas), screen);
+  auto it = std::find(chain.begin(), chain.end(), canvas);
+  for (auto o = std::make_reverse_iterator(it); o != chain.rend(); ++o) {
+    if (auto* rt = (*o)->GetComponent<RectTransform>()) {
+      UiRect local{node.rect.min / node.scale, node.rect.max / node.scale};
+      UiRect r = LayoutRect(local, *rt);
+      node.rect = {r.min * node.scale, r.max * node.scale};
+    }
+  }
+  return node.rect;
+}
+
+}  // namespace engine

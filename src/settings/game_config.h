@@ -1,0 +1,44 @@
+#pragma once
+// The settings the implementer supplies: the store identifier, the social and support
+// links and the advertising identifiers. They come from gravelon.toml in the user's
+// config folder; a key that is absent, of the wrong type or not a valid value keeps its
+// built-in default (the last two with a warning), and an unknown key is reported.
+//
+//   [store]    package_name     "com.gravelon.game"
+//   [social]   instagram_user   "gravelon.game"
+//              youtube_channel  "https://www.youtube.com/@gravelon?sub_confirmation=1"
+//   [support]  email            "support@gravelon.example"
+//              privacy_policy   "https://gravelon.example/privacy"
+//   [ads]      game_id          "5512345"
+//              test_mode        true
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace gravelon {
+
+struct GameConfig {
+  std::string packageName = "com.gravelon.game";
+  std::string instagramUserName = "gravelon.game";
+  std::string youtubeChannelURL = "https://www.youtube.com/@gravelon?sub_confirmation=1";
+  std::string supportEmail = "support@gravelon.example";
+  std::string privacyPolicyURL = "https://gravelon.example/privacy";
+  std::string adsGameId = "5512345";
+  bool adsTestMode = true;
+
+  // The process's settings, read from DefaultPath() on first use.
+  static const GameConfig& Get();
+  // Reads DefaultPath() again (after a change of $XDG_CONFIG_HOME in tests).
+  static const GameConfig& Reload();
+
+  // $XDG_CONFIG_HOME/gravelon/gravelon.toml, else ~/.config/gravelon/gravelon.toml.
+  static std::filesystem::path DefaultPath();
+  // The settings in `file`; a missing file gives the defaults without a warning.
+  static GameConfig Read(const std::filesystem::path& file);
+  // The settings in TOML `text`; `source` names it in warnings.
+  static GameConfig Parse(std::string_view text, std::string_view source);
+
+  friend bool operator==(const GameConfig&, const GameConfig&) = default;
+};
+
+}  // namespace gravelon
