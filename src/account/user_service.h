@@ -1,9 +1,10 @@
 #pragma once
-// The player's account in the garage. This is its outline as the dialogs use it; the
-// account flows fill it in.
+// The player's account in the garage. This is its outline as the garage and the dialogs
+// use it; the account flows fill it in.
 #include <string>
 
 #include "engine/object.h"
+#include "engine/ui/graphic.h"
 
 namespace gravelon {
 
@@ -11,12 +12,25 @@ class UserService : public engine::Component {
  public:
   static inline UserService* manage = nullptr;
 
+  struct ProfileWidgets {
+    engine::Text* coins = nullptr;   // "$ " + the balance, written by the garage
+    engine::Text* events = nullptr;  // events completed, written by the garage
+  };
+  struct Panels {
+    ProfileWidgets profile;
+  } panels;
+  bool UserSigned = false;
+
   void Awake() override { manage = this; }
   void OnDestroy() override {
     if (manage == this) manage = nullptr;
   }
 
   virtual void SignOut() {}
+  // Signs out of the authentication service and keeps its stored credentials.
+  virtual void SignOutOfService() {}
+  // Uploads the profile when it is cloud-backed and the device is online.
+  virtual void SaveGameData() {}
   virtual void UpdateProfileDisplayname(const std::string& /*name*/) {}
 };
 

@@ -134,6 +134,17 @@ void ProfileStore::RemoveAll() {
   s.dirty = static_cast<bool>(ec);
 }
 
+void ProfileStore::RemoveFile(const std::string& fileName) {
+  if (fileName.empty() || fileName.find('/') != std::string::npos) {
+    engine::log::Error("ProfileStore.RemoveFile: {} is not a profile file name", fileName);
+    return;
+  }
+  const auto path = engine::Application::persistentDataPath() / fileName;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}", path.string(), ec.message());
+}
+
 bool ProfileStore::Flush() {
   auto& s = S();
   if (!s.open) {

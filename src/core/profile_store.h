@@ -45,6 +45,9 @@ class ProfileStore {
   static void RemoveValue(std::string_view key);
   // Deletes every key and the file itself.
   static void RemoveAll();
+  // Deletes another profile file of the data folder ("user.bin" or "game.bin"), open
+  // or not; clear data removes both.
+  static void RemoveFile(const std::string& fileName);
 
   // Writes the file crash-safely if anything changed since it was loaded or last
   // written. False (with an error logged) when closed or the write failed.

@@ -15,6 +15,7 @@ void ScreenFade::Update() {
   elapsed_ += engine::Time::deltaTime();
   const float t = duration > 0 ? engine::Mathf::Clamp01(elapsed_ / duration) : 1.0f;
   image_->color.a = engine::Mathf::Lerp(from, to, t);
+  if (t >= 1.0f && destroyWhenDone) engine::Destroy(&gameObject());
 }
 
 }  // namespace gravelon

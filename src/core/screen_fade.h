@@ -9,6 +9,7 @@ namespace gravelon {
 class ScreenFade : public engine::Component {
  public:
   float from = 0, to = 1, duration = 1;
+  bool destroyWhenDone = false;  // a fade over a running scene removes itself
 
   void Awake() override;
   void Update() override;

@@ -29,16 +29,7 @@ void Starting::Update() {
   gyroInputY += (a.y * 125.0f - gyroInputY) * t;
   if (background) background->anchoredPosition = {gyroInputX, gyroInputY + 100.0f};
 
-  if (!sceneLoadingOperation || !panelEffects.loadingBar) return;
-  float f = panelEffects.loadingBar->fillAmount;
-  const float p = sceneLoadingOperation->progress();
-  if (panelEffects.loadingText)
-    panelEffects.loadingText->text = std::to_string(engine::Mathf::RoundToInt(f * 100.0f)) + " %";
-  if (f < p + 0.1f) {
-    f = engine::Mathf::MoveTowards(f, p + 0.1f, 0.5f * dt);
-    panelEffects.loadingBar->set_fillAmount(f);
-  }
-  if (panelEffects.loadingBar->fillAmount > p) sceneLoadingOperation->allowSceneActivation = true;
+  if (sceneLoadingOperation) DriveLoadingBar(panelEffects, *sceneLoadingOperation, dt);
 }
 
 void Starting::StartGame() {

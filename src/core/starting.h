@@ -4,6 +4,7 @@
 // loading bar and brings in the garage (scene 1).
 #include <memory>
 
+#include "core/panel_effects.h"
 #include "engine/audio/audio.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
@@ -16,13 +17,6 @@ namespace gravelon {
 
 class Starting : public engine::Component {
  public:
-  struct PanelEffects {
-    const engine::Prefab* fadeOut = nullptr;  // a copy plays the fade
-    engine::GameObject* loadingPanel = nullptr;
-    engine::Image* loadingBar = nullptr;  // fill 0..1
-    engine::Text* loadingText = nullptr;
-  };
-
   PanelEffects panelEffects;
   engine::Transform* CanvasRoot = nullptr;
   engine::Text* gameVersion = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// The online lobby. This is its outline as the dialogs use it; the lobby and rooms
-// fill it in.
+// The online lobby. This is its outline as the garage and the dialogs use it; the lobby
+// and rooms fill it in.
 #include <string>
 
 #include "engine/object.h"
@@ -18,9 +18,15 @@ class OnlineLobby : public engine::Component {
     if (manage == this) manage = nullptr;
   }
 
+  // Whether the networking client is connected (false while it never connected).
+  static bool ClientConnected() { return manage && manage->connected_; }
+
   virtual void UpdateRoomName(const std::string& name) { roomName = name; }
   virtual void UpdateRoomPassword(const std::string& password) { roomPassword = password; }
   virtual void UpdateAddRoomPassword(const std::string& password) { addRoomPassword = password; }
+
+ protected:
+  bool connected_ = false;
 };
 
 }  // namespace gravelon

@@ -1,0 +1,22 @@
+#pragma once
+// The fade and loading-bar overlays a scene shows while it hands over to the next one.
+#include "engine/prefab.h"
+#include "engine/scene.h"
+#include "engine/ui/graphic.h"
+
+namespace gravelon {
+
+struct PanelEffects {
+  const engine::Prefab* fadeOut = nullptr;  // a copy plays the fade
+  engine::GameObject* loadingPanel = nullptr;
+  engine::Image* loadingBar = nullptr;  // fill 0..1
+  engine::Text* loadingText = nullptr;
+};
+
+// One frame of the loading bar while `load` runs: the text shows the fill as a whole
+// percentage, the fill moves toward progress + 0.1 at 0.5 a second, and once the fill
+// is past the progress the new scene may activate. A held load stops at 0.9, so the
+// bar decides the moment the next scene appears.
+void DriveLoadingBar(const PanelEffects& effects, engine::AsyncOperation& load, float dt);
+
+}  // namespace gravelon
