@@ -15,6 +15,11 @@ std::shared_ptr<engine::AudioClip> Clear() {
   return clip;
 }
 
+std::shared_ptr<engine::AudioClip> Buy() {
+  static auto clip = std::make_shared<engine::AudioClip>("Buy", 0.7f, "ui:buy");
+  return clip;
+}
+
 engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip) {
   auto& source = object.AddComponent<engine::AudioSource>();
   source.clip = std::move(clip);

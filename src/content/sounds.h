@@ -10,6 +10,7 @@ namespace content::sounds {
 std::shared_ptr<engine::AudioClip> Music();
 std::shared_ptr<engine::AudioClip> Click();
 std::shared_ptr<engine::AudioClip> Clear();
+std::shared_ptr<engine::AudioClip> Buy();
 
 // A source on `object` for one-off sounds through the "game" mixer.
 engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip);
