@@ -1,0 +1,23 @@
+#include "content/ads_panel.h"
+
+#include "content/ui_builder.h"
+
+namespace content {
+
+platform::ads::OverlayWidgets BuildAdOverlay(engine::GameObject& root) {
+  ui::FullScreenPanel(root, "Backdrop", {0.02f, 0.02f, 0.03f, 0.97f});
+  platform::ads::OverlayWidgets w;
+  w.title = &ui::Label(root, "Title", "", {{0.5f, 0.5f}, {0, 90}, {1000, 100}}, 64);
+  w.countdown = &ui::Label(root, "Countdown", "", {{1, 1}, {-190, -50}, {70, 56}}, 34);
+  w.learnMore = &ui::Button(root, "LearnMore", "LEARN MORE", {{0.5f, 0.5f}, {0, -90}, {320, 76}});
+  w.skip = &ui::Button(root, "Skip", "Skip", {{1, 1}, {-80, -50}, {130, 56}});
+  w.skip->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  return w;
+}
+
+gravelon::AdsInitializer& AddAdsInitializer(engine::Scene& scene) {
+  platform::ads::EmbeddedAdProvider::SetOverlayBuilder(BuildAdOverlay);
+  return scene.CreateRoot("AdsInitializer").AddComponent<gravelon::AdsInitializer>();
+}
+
+}  // namespace content

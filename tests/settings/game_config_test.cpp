@@ -1,0 +1,118 @@
+#include "settings/game_config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gravelon::GameConfig;
+
+TEST(GameConfig, AFullFileReplacesEveryDefault) {
+  engine::log::ClearCapture();
+  const GameConfig config = GameConfig::Parse(R"(
+[store]
+package_name = "org.example.racer"
+[social]
+instagram_user = "example_racer"
+youtube_channel = "https://www.youtube.com/@racer?sub_confirmation=1"
+[support]
+email = "help+game@example.org"
+privacy_policy = "http://example.org/privacy"
+[ads]
+game_id = "4000001"
+test_mode = false
+)",
+                                              "test.toml");
+  EXPECT_EQ(config.packageName, "org.example.racer");
+  EXPECT_EQ(config.instagramUserName, "example_racer");
+  EXPECT_EQ(config.youtubeChannelURL, "https://www.youtube.com/@racer?sub_confirmation=1");
+  EXPECT_EQ(config.supportEmail, "help+game@example.org");
+  EXPECT_EQ(config.privacyPolicyURL, "http://example.org/privacy");
+  EXPECT_EQ(config.adsGameId, "4000001");
+  EXPECT_FALSE(config.adsTestMode);
+  EXPECT_FALSE(engine::log::Contains("test.toml"));
+}
+
+// Each bad entry is reported by name and keeps its default.
+TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
+  struct Case {
+    const char* text;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"[ads]\ntest_mode = \"yes\"", "'ads.test_mode' must be true or false; keeping true"},
+      {"[ads]\ngame_id = 5512345", "'ads.game_id' must be a string"},
+      {"[ads]\ngame_id = \"\"", "'ads.game_id' = \"\" must be 1 to 64"},
+      {"[store]\npackage_name = \"gravelon\"", "is not a package name"},
+      {"[store]\npackage_name = \"com.1game\"", "is not a package name"},
+      {"[social]\ninstagram_user = \"a b\"", "'social.instagram_user' = \"a b\" may hold only"},
+      {"[social]\nyoutube_channel = \"javascript:alert(1)\"", "is not a web link"},
+      {"[support]\nprivacy_policy = \"https://example.org/a b\"", "may not contain spaces"},
+      {"[support]\nemail = \"me@example.org?cc=x@y.z\"", "is not an e-mail address"},
+      {"[support]\nemail = \"nobody\"", "is not an e-mail address"},
+      {"[ads]\nbanner_id = \"b\"", "unknown setting 'ads.banner_id' is ignored"},
+      {"[graphics]\nquality = 3", "unknown setting 'graphics' is ignored"},
+      {"volume = 3", "unknown setting 'volume' is ignored"},
+      {"[ads\ngame_id = \"1\"", "using the built-in settings"},
+  };
+  const GameConfig defaults;
+  for (const Case& c : cases) {
+    engine::log::ClearCapture();
+    EXPECT_EQ(GameConfig::Parse(c.text, "bad.toml"), defaults) << c.text;
+    EXPECT_TRUE(engine::log::Contains(std::string("bad.toml: ")) &&
+                engine::log::Contains(c.warning))
+        << c.text;
+  }
+  // A good entry beside a bad one still counts.
+  const GameConfig mixed =
+      GameConfig::Parse("[ads]\ngame_id = 5\ntest_mode = false\n", "mixed.toml");
+  EXPECT_EQ(mixed.adsGameId, defaults.adsGameId);
+  EXPECT_FALSE(mixed.adsTestMode);
+}
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-config-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "gravelon");
+    if (const char* v = std::getenv("XDG_CONFIG_HOME")) saved = v;
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved)
+      ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    GameConfig::Reload();
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::optional<std::string> saved;
+};
+
+TEST_F(ConfigFileTest, TheFileInTheConfigFolderIsReadAndAMissingOneGivesTheDefaults) {
+  EXPECT_EQ(GameConfig::DefaultPath(), dir / "gravelon" / "gravelon.toml");
+  EXPECT_EQ(GameConfig::Reload(), GameConfig{});
+
+  std::ofstream(dir / "gravelon" / "gravelon.toml") << "[ads]\ngame_id = \"777\"\n";
+  EXPECT_EQ(GameConfig::Get().adsGameId, "5512345");  // read once until reloaded
+  EXPECT_EQ(GameConfig::Reload().adsGameId, "777");
+  EXPECT_EQ(GameConfig::Get().adsGameId, "777");
+
+  ::unsetenv("XDG_CONFIG_HOME");
+  if (const char* home = std::getenv("HOME")) {
+    EXPECT_EQ(GameConfig::DefaultPath(), fs::path(home) / ".config" / "gravelon" / "gravelon.toml");
+  }
+}
+
+}  // namespace
