@@ -73,7 +73,7 @@ float QualitySettings::shadowDistance = 60;
 int QualitySettings::antiAliasing = 0;
 
 const std::vector<std::string>& QualitySettings::names() {
-  static const std::vector<std::string> n = {"Low", "Medium", "High"};
+  static const std::vector<std::string> n = {"Low", "Medium", "High", "Ultra"};
   return n;
 }
 int QualitySettings::GetQualityLevel() { return g_quality; }
