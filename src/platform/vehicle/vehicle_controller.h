@@ -38,12 +38,12 @@ struct GroundMaterial {
 
 // What the physics driver reports each step; the garage and free-style scoring read it.
 struct DriveState {
-  bool grounded = true;       // every wheel touches the ground
-  bool drifting = false;      // car: sliding sideways now
-  bool crashed = false;       // motorcycle: the rider fell off
+  bool grounded = true;   // every wheel touches the ground
+  bool drifting = false;  // car: sliding sideways now
+  bool crashed = false;   // motorcycle: the rider fell off
   bool frontContact = true, rearContact = true;
-  float tilt = 0;             // motorcycle pitch, -1..1
-  float spin = 0;             // yaw rate, normalised
+  float tilt = 0;  // motorcycle pitch, -1..1
+  float spin = 0;  // yaw rate, normalised
   float heightAboveGround = 0;
   float steerInput = 0, throttleInput = 0, brakeInput = 0, wheelieInput = 0;
 };
@@ -163,6 +163,7 @@ class VehicleController : public engine::Component {
   // Every live controller, in creation order.
   static const std::vector<VehicleController*>& All();
 
+  ~VehicleController() override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;

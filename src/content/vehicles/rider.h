@@ -1,0 +1,23 @@
+#pragma once
+// The rider: a box-built figure with four skins and every clothing piece on the model
+// (hidden until chosen): 3 eyewear, 4 hats, 3 tops, 3 bottoms, 3 pairs of shoes.
+#include <glm/vec3.hpp>
+
+#include "engine/object.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "vehicles/customized_character.h"
+
+namespace content::vehicles {
+
+enum class RiderPose {
+  Standing,  // the garage's rider; root at the feet
+  Seated,    // at a car's wheel; root at the hips
+  Riding,    // on a motorcycle; root at the hips
+};
+
+// A child "Driver" of `parent` at `position`. `vehicle` drives the clothing's ripple.
+gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose pose,
+                                          const glm::vec3& position,
+                                          platform::VehicleController* vehicle = nullptr);
+
+}  // namespace content::vehicles

@@ -1,0 +1,47 @@
+#pragma once
+// Builds a vehicle template procedurally from a short description: body panels, glass,
+// trim, lights, plate, wheels, shadow and neon projectors, police lights, horn, rider,
+// the VehicleController with its values and the VehicleProperties record with its
+// parts. Shared materials and meshes are made once per template, so every copy of a
+// template shares them until it paints its own copies.
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/prefab.h"
+#include "platform/vehicle/vehicle_type.h"
+
+namespace content::vehicles {
+
+enum class Shape { Sedan, Coupe, Suv, Scooter, Offroad, Chopper, Sportbike };
+
+struct VehicleSpec {
+  std::string id;
+  std::string name;
+  int price = 0;
+  Shape shape = Shape::Sedan;
+
+  // Controller values: N·m, N·m, km/h.
+  float torque = 250, brakeTorque = 2000, maxSpeed = 180;
+  // Template choices, the defaults of their keys.
+  int engineType = 1, engineSound = 0, horn = 1, wheel = 0;
+  bool haveRim = true;
+  bool neon = true;
+  bool glass = true;
+  bool rimPaint = true;
+
+  // Size: body length and width, wheel radius, suspension travel (metres).
+  float length = 4.4f, width = 1.8f, height = 1.4f;
+  float wheelRadius = 0.34f, suspension = 0.2f;
+
+  platform::VehicleType type() const {
+    return shape == Shape::Sedan || shape == Shape::Coupe || shape == Shape::Suv
+               ? platform::VehicleType::Car
+               : platform::VehicleType::Motorcycle;
+  }
+};
+
+// Fills `root` as the vehicle `spec` describes; `self` is the template being built.
+void BuildVehicle(engine::GameObject& root, const VehicleSpec& spec, const engine::Prefab& self);
+
+}  // namespace content::vehicles

@@ -1,0 +1,43 @@
+#include "platform/vehicle/engine_sound_player.h"
+
+#include "engine/mathf.h"
+#include "engine/time.h"
+
+namespace platform {
+namespace {
+// A fall of engine speed this steep (rpm per second) is a lift off the throttle.
+constexpr float kLiftOffRate = 2500;
+}  // namespace
+
+void EngineSoundPlayer::Start() {
+  vehicle_.Reset(GetComponentInParent<VehicleController>());
+  source_.Reset(GetComponent<engine::AudioSource>());
+  if (vehicle_) lastRpm_ = vehicle_->engineRPM;
+}
+
+void EngineSoundPlayer::Update() {
+  if (!vehicle_ || !source_) return;
+  const VehicleController& v = *vehicle_;
+  const float span = v.maxEngineRPM - v.minEngineRPM;
+  const float t = span > 0 ? engine::Mathf::Clamp01((v.engineRPM - v.minEngineRPM) / span) : 0;
+  const float dt = engine::Time::deltaTime();
+  const float fall = dt > 0 ? (lastRpm_ - v.engineRPM) / dt : 0;
+  lastRpm_ = v.engineRPM;
+
+  switch (kind) {
+    case Kind::Engine:
+    case Kind::Gearbox:
+      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
+      break;
+    case Kind::Turbocharger:
+      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
+      source_->volume = t;  // the turbo only spools up with the revs
+      break;
+    case Kind::Shifting:
+    case Kind::MufflerCrackle:
+      if (fall > kLiftOffRate && t > 0.3f && !source_->isPlaying()) source_->Play();
+      break;
+  }
+}
+
+}  // namespace platform

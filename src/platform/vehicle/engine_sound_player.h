@@ -1,0 +1,29 @@
+#pragma once
+// Makes a vehicle sound part follow its vehicle: the looping parts (engine, turbo,
+// gearbox whine) take pitch and volume from the engine speed; the one-shot parts
+// (gear shift, muffler crackle) fire when the engine falls off the throttle.
+// It sits on the sound object beside its AudioSource, anywhere under the vehicle.
+#include "engine/audio/audio.h"
+#include "engine/object.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace platform {
+
+class EngineSoundPlayer : public engine::Component {
+ public:
+  enum class Kind { Engine, Turbocharger, Gearbox, Shifting, MufflerCrackle };
+  Kind kind = Kind::Engine;
+  float minPitch = 0.6f, maxPitch = 1.8f;
+
+  VehicleController* vehicle() const { return vehicle_.get(); }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Handle<VehicleController> vehicle_;
+  engine::Handle<engine::AudioSource> source_;
+  float lastRpm_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The shared paint resources of a scene: matcap pairs and pattern textures, which
+// every vehicle's body and rim paint refer to by index. Read-only once created.
+#include <memory>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/texture.h"
+
+namespace gravelon {
+
+struct Matcaps {
+  std::shared_ptr<engine::Texture2D> matCap;    // the lit-sphere image shading the paint
+  std::shared_ptr<engine::Cubemap> refCubemap;  // the environment the paint reflects
+};
+
+class VehcileComponents : public engine::Component {
+ public:
+  static inline VehcileComponents* manage = nullptr;
+
+  std::vector<Matcaps> vehiclePaint;
+  std::vector<std::shared_ptr<engine::Texture2D>> patterns;
+
+  void Awake() override { manage = this; }
+  void OnDestroy() override {
+    if (manage == this) manage = nullptr;
+  }
+};
+
+}  // namespace gravelon
