@@ -25,12 +25,6 @@ engine::GameObject& BasicScene(engine::Scene& scene, const std::string& title) {
 
 }  // namespace
 
-void BuildGarageScene(engine::Scene& scene) {
-  auto& canvas = BasicScene(scene, "GARAGE");
-  AddNotifications(canvas);
-  AddLoadingOverlay(canvas);
-}
-
 void BuildGameScene(engine::Scene& scene) {
   auto& canvas = BasicScene(scene, "CITY");
   AddLoadingOverlay(canvas);

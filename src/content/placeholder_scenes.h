@@ -2,8 +2,6 @@
 #include "engine/scene.h"
 
 namespace content {
-// Scene 1 (garage) and scene 2 (game) until they are built out: a camera, a title,
-// the dialogs and the loading overlay.
-void BuildGarageScene(engine::Scene& scene);
+// Scene 2 (game) until it is built out: a camera, a title and the loading overlay.
 void BuildGameScene(engine::Scene& scene);
 }  // namespace content

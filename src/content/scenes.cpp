@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/boot_scene.h"
+#include "content/garage/garage_scene.h"
 #include "content/placeholder_scenes.h"
 #include "engine/scene.h"
 

@@ -101,12 +101,12 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   auto* top = dialogs[1]->GetComponent<gravelon::NotificationUI>();
   EXPECT_EQ(top->title->text, "WARNING");
   EXPECT_EQ(top->massage->text, "two");
-  // The garage controller is not there yet: the handler warns and still closes.
-  top->BuyVehicle();
+  // No account service in this build: the handler warns and still closes.
+  top->SignOutGame();
   Frames(1);
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]->GetComponent<gravelon::NotificationUI>()->title->text, "first");
-  EXPECT_TRUE(engine::log::Contains("BuyVehicle: the garage is not loaded"));
+  EXPECT_TRUE(engine::log::Contains("SignOutGame: the account service is not loaded"));
 }
 
 TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheRoomPasswordIsCaseSensitive) {

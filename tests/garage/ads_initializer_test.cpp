@@ -19,11 +19,11 @@ namespace {
 namespace ads = platform::ads;
 using gravelon::AdsInitializer;
 
-// The garage's controller as far as the ads need it: the coins it is paid.
+// A bare garage controller: what the ads pay shows in its balance above the 30000 it
+// starts with.
 class CoinCounter : public gravelon::MainMenu {
  public:
-  int paid = 0;
-  void saveCoin(int value) override { paid += value; }
+  int paid() const { return playerCoins - 30000; }
 };
 
 // Scene 1 is a main menu with its ads, scene 2 a game scene with ads and no main menu.
@@ -83,7 +83,7 @@ TEST_F(AdsInitializerTest, InTheMainMenuBothUnitsLoadAndOneVideoShowsTenSecondsA
   EXPECT_TRUE(provider->isLoaded("video"));  // loaded again after the show, and not shown
   Seconds(30);
   EXPECT_FALSE(AdShowing());
-  EXPECT_EQ(menu->paid, 0);  // a video pays nothing
+  EXPECT_EQ(menu->paid(), 0);  // a video pays nothing
   EXPECT_FALSE(engine::log::Contains("already showing"));
 }
 
@@ -93,25 +93,25 @@ TEST_F(AdsInitializerTest, ARewardedAdPays2000WhenWatchedToTheEndAndNothingOther
   Seconds(0.5f);
   adsInitializer->ShowRewardAdAd();
   Seconds(1.5f);
-  EXPECT_EQ(menu->paid, 2000);
+  EXPECT_EQ(menu->paid(), 2000);
   EXPECT_TRUE(provider->isLoaded("reward"));  // loaded again for the next press
 
   adsInitializer->ShowRewardAdAd();
   Seconds(0.2f);
   Skip();
   Seconds(0.2f);
-  EXPECT_EQ(menu->paid, 2000);
+  EXPECT_EQ(menu->paid(), 2000);
   adsInitializer->OnShowComplete("reward", ads::CompletionState::Unknown);
   adsInitializer->OnShowComplete("video", ads::CompletionState::Completed);
-  EXPECT_EQ(menu->paid, 2000);
+  EXPECT_EQ(menu->paid(), 2000);
   adsInitializer->OnShowComplete("reward", ads::CompletionState::Completed);
-  EXPECT_EQ(menu->paid, 4000);
+  EXPECT_EQ(menu->paid(), 4000);
 
   // Failing to show just pays nothing.
   provider->faults().show["reward"] = ads::ShowError::InternalError;
   adsInitializer->ShowRewardAdAd();
   Seconds(1.5f);
-  EXPECT_EQ(menu->paid, 4000);
+  EXPECT_EQ(menu->paid(), 4000);
   EXPECT_TRUE(engine::log::Contains("error showing ad unit reward: internal error"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(AdsInitializerTest, FailuresAreOnlyLogged) {
   Seconds(0.2f);
   EXPECT_TRUE(engine::log::Contains("error showing ad unit reward: not initialized"));
   EXPECT_TRUE(engine::log::Contains("error loading ad unit reward: not initialized"));
-  EXPECT_EQ(menu->paid, 0);
+  EXPECT_EQ(menu->paid(), 0);
 
   // A device without ads never initialises and never asks for an ad.
   provider = &ads::UseEmbeddedProvider({.supported = false});

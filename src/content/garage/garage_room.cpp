@@ -1,0 +1,87 @@
+#include "content/garage/garage_room.h"
+
+#include "engine/audio/audio.h"
+#include "engine/render/renderer.h"
+
+namespace content {
+namespace {
+
+std::shared_ptr<engine::Material> Flat(const char* name, engine::Color color, float gloss = 0) {
+  auto m = std::make_shared<engine::Material>(name, "Standard");
+  m->set_color(color);
+  m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+engine::GameObject& Block(engine::GameObject& parent, const char* name, glm::vec3 size,
+                          glm::vec3 position, std::shared_ptr<engine::Material> material) {
+  auto& o = parent.AddChild(name);
+  o.transform().localPosition = position;
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = engine::Mesh::Box(size);
+  r.sharedMaterials = {std::move(material)};
+  return o;
+}
+
+}  // namespace
+
+GarageRoom BuildGarageRoom(engine::Scene& scene) {
+  engine::RenderSettings::fog = false;
+  engine::RenderSettings::ambientSkyColor = {0.42f, 0.44f, 0.5f, 1};
+  engine::RenderSettings::ambientEquatorColor = {0.26f, 0.26f, 0.28f, 1};
+  engine::RenderSettings::ambientGroundColor = {0.12f, 0.11f, 0.1f, 1};
+
+  auto& room = scene.CreateRoot("Garage");
+  auto& edit = room.AddChild("EditGarage");
+  const auto concrete = Flat("Concrete", {0.34f, 0.35f, 0.37f, 1}, 0.2f);
+  const auto wall = Flat("Wall", {0.2f, 0.22f, 0.26f, 1});
+  const auto stripe = Flat("Stripe", {0.96f, 0.62f, 0.08f, 1});
+  Block(edit, "Floor", {30, 0.2f, 30}, {0, -0.1f, 0}, concrete);
+  Block(edit, "BackWall", {30, 8, 0.3f}, {0, 4, 9}, wall);
+  Block(edit, "LeftWall", {0.3f, 8, 30}, {-12, 4, 0}, wall);
+  Block(edit, "RightWall", {0.3f, 8, 30}, {12, 4, 0}, wall);
+  Block(edit, "Stripe", {24, 0.4f, 0.32f}, {0, 1.2f, 8.8f}, stripe);
+  auto& plinth = Block(edit, "Turntable", {6.5f, 0.08f, 6.5f}, {0, 0.04f, 0},
+                       Flat("Turntable", {0.14f, 0.14f, 0.16f, 1}, 0.6f));
+  (void)plinth;
+  // A dark, empty set for decal painting: nothing distracts from the body.
+  auto& decal = room.AddChild("DecalGarage");
+  Block(decal, "Floor", {30, 0.2f, 30}, {0, -0.1f, 0}, Flat("DecalFloor", {0.1f, 0.1f, 0.12f, 1}));
+  decal.SetActive(false);
+
+  auto& sun = scene.CreateRoot("Sun");
+  sun.transform().set_localEulerAngles({55, -35, 0});
+  auto& sunLight = sun.AddComponent<engine::Light>();
+  sunLight.type = engine::Light::Type::Directional;
+  sunLight.intensity = 0.9f;
+  sunLight.shadows = true;
+  engine::RenderSettings::sun = &sunLight;
+  for (int i = 0; i < 2; ++i) {
+    auto& lamp = room.AddChild(i ? "LampRight" : "LampLeft");
+    lamp.transform().localPosition = {i ? 4.0f : -4.0f, 6.5f, -2};
+    auto& l = lamp.AddComponent<engine::Light>();
+    l.type = engine::Light::Type::Point;
+    l.range = 16;
+    l.intensity = 1.4f;
+    l.color = {1, 0.95f, 0.85f, 1};
+  }
+
+  auto& spot = scene.CreateRoot("VehicleSpot");
+  auto& riderSpot = scene.CreateRoot("RiderSpot");
+  riderSpot.transform().localPosition = {2.8f, 0, 1.2f};
+  riderSpot.transform().set_localEulerAngles({0, -120, 0});
+
+  auto& camera = scene.CreateRoot("Main Camera");
+  camera.tag = "MainCamera";
+  auto& cam = camera.AddComponent<engine::Camera>();
+  cam.fieldOfView = 50;
+  cam.farClipPlane = 200;
+  cam.backgroundColor = {0.05f, 0.06f, 0.08f, 1};
+  camera.AddComponent<engine::AudioListener>();
+  auto& orbit = camera.AddComponent<platform::OrbitCamera>();
+  orbit.target = &spot.transform();
+
+  return {spot.transform(), orbit, edit, decal, riderSpot.transform()};
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+// The garage's 3D room: floor, walls, lights, the vehicle spot, the orbit camera.
+#include "engine/scene.h"
+#include "platform/camera/orbit_camera.h"
+
+namespace content {
+
+struct GarageRoom {
+  engine::Transform& vehicleSpot;
+  platform::OrbitCamera& camera;
+  engine::GameObject& editSet;   // the normal garage set
+  engine::GameObject& decalSet;  // shown in decal mode instead
+  engine::Transform& riderSpot;  // where the garage rider stands
+};
+
+GarageRoom BuildGarageRoom(engine::Scene& scene);
+
+}  // namespace content

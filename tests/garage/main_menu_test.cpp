@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/device_store.h"
+#include "core/profile_store.h"
+#include "engine/application.h"
+#include "engine/object_path.h"
+#include "engine/scene.h"
+#include "engine/ui/graphic.h"
+#include "garage/main_menu.h"
+#include "runner/session.h"
+#include "vehicles/vehicle_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gravelon::MainMenu;
+using gravelon::Panels;
+using gravelon::ProfileStore;
+
+class GarageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-garage-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    Frames(1);  // the boot scene opens the profile
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->Tick(1.0f / 60);
+  }
+  MainMenu& EnterGarage() {
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+    return *MainMenu::manage;
+  }
+  std::string Text(const char* path) {
+    auto* o = engine::FindByPath(path);
+    return o ? o->GetComponent<engine::Text>()->text : "(none)";
+  }
+
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(GarageTest, SocialRewardsStayReceivedAfterTheGarageIsEnteredAgain) {
+  EnterGarage().ClickRateButton();
+  Frames(70);
+  MainMenu& again = EnterGarage();
+  auto* caption = again.panels.coins.coinButtons.textRate;
+  EXPECT_EQ(caption->text, "RECEIVED !");
+  EXPECT_EQ(caption->color, (engine::Color{0, 1, 0, 1}));
+  EXPECT_NE(again.panels.coins.coinButtons.textYoutube->text, "RECEIVED !");
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 32000);
+}
+
+TEST_F(GarageTest, AStoredCurrentVehicleOutsideTheOwnedListShowsTheStarter) {
+  ProfileStore::WriteInt("currentVehicle_", 7);
+  MainMenu& menu = EnterGarage();
+  ASSERT_NE(menu.CurrentVehicle, nullptr);
+  EXPECT_EQ(menu.CurrentVehicle->ID, gravelon::VehicleList::manage->Starter()->ID);
+  EXPECT_EQ(ProfileStore::ReadInt("currentVehicle_", -1), 0);
+}
+
+TEST_F(GarageTest, TheHomePanelHidesEveryPanelAndStillShowsTheCurrentVehicle) {
+  MainMenu& menu = EnterGarage();
+  menu.ActiveCurrentPanel(Panels::home);
+  for (engine::GameObject* root : menu.PanelsList) EXPECT_FALSE(root->activeSelf()) << root->name;
+  Frames(1);
+  ASSERT_NE(menu.CurrentVehicle, nullptr);
+  EXPECT_EQ(menu.vehicleRoot->childCount(), 1);
+}
+
+TEST_F(GarageTest, ClearDataRemovesBothProfileFilesSoTheNextStartIsNew) {
+  ProfileStore::WriteInt("PlayerCoins", 5);
+  ProfileStore::Flush();
+  // Switch to the account's cloud profile, as a signed-in player has it.
+  ProfileStore::Close();
+  gravelon::DeviceStore::WriteBool("CloudDataLoaded", true);
+  ProfileStore::OpenByFileRule();
+  ProfileStore::WriteInt("PlayerCoins", 99);
+  ProfileStore::Flush();
+  ASSERT_TRUE(fs::exists(dir / "user.bin"));
+  ASSERT_TRUE(fs::exists(dir / "game.bin"));
+
+  EnterGarage().ExitGame();
+  EXPECT_FALSE(fs::exists(dir / "user.bin"));
+  EXPECT_FALSE(fs::exists(dir / "game.bin"));
+  EXPECT_TRUE(gravelon::DeviceStore::Values().empty());
+  Frames(70);  // the reset loads the boot scene, which opens a fresh user.bin
+  ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
+  Frames(1);
+  EXPECT_EQ(fs::path(ProfileStore::FilePath()).filename(), "user.bin");
+  EXPECT_FALSE(ProfileStore::HasValue("PlayerCoins"));
+}
+
+}  // namespace
