@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
+#include "platform/vehicle/controller_settings.h"
 
 extern char** environ;
 
@@ -44,6 +45,8 @@ Session::Session(const SessionOptions& options) {
   engine::AudioMixer::ResetAll();
   engine::RenderSettings::Reset();
   engine::QualitySettings::Reset();
+  engine::Application::targetFrameRate = -1;
+  platform::ControllerSettings::Reset();
   gravelon::ProfileStore::ResetForTests();
   gravelon::DeviceStore::ResetForTests();
 
