@@ -20,4 +20,11 @@ void DriveLoadingBar(const PanelEffects& effects, engine::AsyncOperation& load, 
   if (bar->fillAmount > p) load.allowSceneActivation = true;
 }
 
+engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::AsyncOperation>* operation) {
+  *operation = engine::SceneManager::LoadSceneAsync(buildIndex);
+  (*operation)->allowSceneActivation = false;
+  engine::AsyncOperation* load = operation->get();
+  co_await engine::WaitUntil([load] { return load->isDone() && load->progress() >= 0.9f; });
+}
+
 }  // namespace gravelon

@@ -1,7 +1,10 @@
 #pragma once
 // The fade and loading-bar overlays a scene shows while it hands over to the next one.
 #include "engine/prefab.h"
+#include <memory>
+
 #include "engine/scene.h"
+#include "engine/sequence.h"
 #include "engine/ui/graphic.h"
 
 namespace gravelon {
@@ -18,5 +21,10 @@ struct PanelEffects {
 // is past the progress the new scene may activate. A held load stops at 0.9, so the
 // bar decides the moment the next scene appears.
 void DriveLoadingBar(const PanelEffects& effects, engine::AsyncOperation& load, float dt);
+
+// Starts loading scene `buildIndex` with its activation held back, keeps the load in
+// `*operation` (where the loading bar finds it), and ends once the load is done. The
+// caller's component owns `*operation`, and the sequence ends with it.
+engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::AsyncOperation>* operation);
 
 }  // namespace gravelon

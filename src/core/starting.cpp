@@ -47,11 +47,7 @@ engine::Sequence Starting::WaitThenLoad() {
 
 engine::Sequence Starting::LoadSceneSequence() {
   co_await engine::WaitSeconds(1);
-  sceneLoadingOperation = engine::SceneManager::LoadSceneAsync(1);
-  sceneLoadingOperation->allowSceneActivation = false;
-  co_await engine::WaitUntil([this] {
-    return sceneLoadingOperation->isDone() && sceneLoadingOperation->progress() >= 0.9f;
-  });
+  co_await LoadSceneHeld(1, &sceneLoadingOperation);
 }
 
 }  // namespace gravelon

@@ -87,11 +87,7 @@ engine::Sequence MainMenu::LoadLevelGame(float waitTime) {
 
 engine::Sequence MainMenu::LoadLevelAsync() {
   co_await engine::WaitSeconds(0.4f);
-  sceneLoadingOperation = engine::SceneManager::LoadSceneAsync(2);
-  sceneLoadingOperation->allowSceneActivation = false;
-  co_await engine::WaitUntil([this] {
-    return sceneLoadingOperation->isDone() && sceneLoadingOperation->progress() >= 0.9f;
-  });
+  co_await LoadSceneHeld(2, &sceneLoadingOperation);
 }
 
 }  // namespace gravelon

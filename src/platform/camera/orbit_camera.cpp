@@ -87,7 +87,8 @@ void OrbitCamera::LateUpdate() {
 
 void OrbitCamera::Place() {
   const float yawR = glm::radians(yaw_), pitchR = glm::radians(pitch_);
-  const glm::vec3 dir{std::sin(yawR) * std::cos(pitchR), std::sin(pitchR),
+  // The direction the camera looks: a positive pitch looks down from above the pivot.
+  const glm::vec3 dir{std::sin(yawR) * std::cos(pitchR), -std::sin(pitchR),
                       std::cos(yawR) * std::cos(pitchR)};
   const glm::vec3 at = pivot();
   transform().set_position(at - dir * distance_);
