@@ -50,8 +50,9 @@ class FontLibrary {
   // Atlases baked or dropped since the last call: the renderer drops their textures.
   std::vector<std::uint64_t> TakeDroppedAtlases();
 
- private:
   struct Face;
+
+ private:
   std::unique_ptr<Face> regular_, bold_;
   std::map<std::pair<bool, int>, std::unique_ptr<GlyphAtlas>> atlases_;
   std::map<std::uint64_t, std::uint64_t> lastUse_;  // atlas id -> use counter

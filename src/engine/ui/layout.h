@@ -29,12 +29,12 @@ UiRect LayoutRect(const UiRect& parent, const RectTransform& rect);
 // One object of a canvas, laid out.
 struct UiNode {
   GameObject* object = nullptr;
-  UiRect rect;          // screen pixels
-  float scale = 1;      // canvas units to pixels
-  float alpha = 1;      // product of the CanvasGroup alphas on it and above it
+  UiRect rect;                 // screen pixels
+  float scale = 1;             // canvas units to pixels
+  float alpha = 1;             // product of the CanvasGroup alphas on it and above it
   bool interactable = true;    // no CanvasGroup on it or above it turns interaction off
   bool blocksRaycasts = true;  // no CanvasGroup on it or above it lets clicks through
-  int depth = 0;        // 0 for the canvas object itself
+  int depth = 0;               // 0 for the canvas object itself
 };
 
 // Every object active in the hierarchy under every active canvas of the loaded scenes,

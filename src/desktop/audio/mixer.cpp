@@ -1,0 +1,205 @@
+#include "desktop/audio/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "desktop/audio/synth.h"
+#include "engine/engine.h"
+
+namespace desktop {
+
+std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip) {
+  if (!clip.samples.empty()) {
+    auto& entry = own_[&clip];
+    if (auto s = entry.first.lock(); s && entry.second == clip.samples.size()) return s;
+    auto s =
+        std::make_shared<SoundBuffer>(SoundBuffer{clip.samples, clip.frequency > 0 ? clip.frequency : 44100});
+    entry = {s, clip.samples.size()};
+    keepOwn_.push_back(s);
+    if (keepOwn_.size() > 64) keepOwn_.erase(keepOwn_.begin());
+    return s;
+  }
+  const int ms = static_cast<int>(std::lround(clip.length * 1000));
+  auto& slot = synthesised_[{clip.synth, ms}];
+  if (!slot.valid()) {
+    auto make = [recipe = clip.synth, length = clip.length, rate = rate_] {
+      return std::shared_ptr<const SoundBuffer>(
+          std::make_shared<SoundBuffer>(SoundBuffer{Synthesize(recipe, length, rate), rate}));
+    };
+    slot = (clip.length > 2 ? std::async(std::launch::async, make) : std::async(std::launch::deferred, make))
+               .share();
+  }
+  if (slot.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+  return slot.get();
+}
+
+namespace {
+
+float GroupGain(const engine::AudioSource& s) {
+  const engine::AudioMixerGroup* group = s.outputAudioMixerGroup;
+  return group && group->mixer ? group->mixer->Gain() : 1.0f;
+}
+
+// Distance fall-off of a 3D source from the listener: full inside minDistance, then
+// inverse with distance, silent past maxDistance.
+float Spatial(const engine::AudioSource& s, const glm::vec3* listener) {
+  if (s.spatialBlend <= 0 || !listener) return 1;
+  const float d = glm::length(s.transform().position() - *listener);
+  float g = d <= s.minDistance ? 1.0f : s.minDistance / std::max(d, 1e-3f);
+  if (d >= s.maxDistance) g = 0;
+  return 1 + (g - 1) * std::clamp(s.spatialBlend, 0.0f, 1.0f);
+}
+
+void Visit(engine::GameObject& o, std::vector<engine::AudioSource*>& sources, glm::vec3*& listener,
+           glm::vec3& listenerAt) {
+  if (!o.activeSelf()) return;
+  for (auto* s : o.GetComponents<engine::AudioSource>())
+    if (s->isActiveAndEnabled()) sources.push_back(s);
+  if (!listener)
+    if (auto* l = o.GetComponent<engine::AudioListener>(); l && l->isActiveAndEnabled()) {
+      listenerAt = o.transform().position();
+      listener = &listenerAt;
+    }
+  for (auto& child : o.children()) Visit(*child, sources, listener, listenerAt);
+}
+
+}  // namespace
+
+std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
+  std::vector<VoiceTarget> out;
+  if (!engine::Engine::exists()) return out;
+  std::vector<engine::AudioSource*> sources;
+  glm::vec3 listenerAt(0.0f);
+  glm::vec3* listener = nullptr;
+  for (engine::GameObject* root : engine::Engine::instance().AllRoots())
+    Visit(*root, sources, listener, listenerAt);
+  const float master = engine::AudioListener::pause() ? 0.0f : engine::AudioListener::volume();
+
+  for (auto& [_, t] : tracked_) t.seen = false;
+  for (engine::AudioSource* s : sources) {
+    Tracked& t = tracked_[s];
+    if (t.source.get() != s) t = Tracked{};  // a new source where an old one was
+    t.source.Reset(s);
+    t.seen = true;
+    const float gain =
+        (s->mute ? 0.0f : std::max(0.0f, s->volume)) * GroupGain(*s) * master * Spatial(*s, listener);
+    const float pitch = std::clamp(std::abs(s->pitch), 0.05f, 8.0f);
+
+    if (s->isPlaying() && s->clip) {
+      if (t.id == 0 || t.playCount != s->playCount() || t.clip != s->clip.get()) {
+        t.id = nextId_++;
+        t.playCount = s->playCount();
+        t.clip = s->clip.get();
+      }
+      VoiceTarget v;
+      v.id = t.id;
+      v.sound = bank.For(*s->clip);
+      v.gain = gain;
+      v.pitch = pitch;
+      v.loop = s->loop;
+      v.startAt = s->time();
+      out.push_back(std::move(v));
+    } else {
+      t.id = 0;
+    }
+
+    // One-shots: the ones already known keep their order and grow older; the rest are
+    // new. Each keeps the gain it started with.
+    std::vector<Tracked::Shot> shots;
+    std::size_t k = 0;
+    for (const auto& shot : s->oneShots()) {
+      while (k < t.shots.size() &&
+             !(t.shots[k].clip == shot.clip.get() && t.shots[k].elapsed <= shot.elapsed + 1e-6f))
+        ++k;
+      if (k < t.shots.size()) {
+        Tracked::Shot kept = t.shots[k++];
+        kept.elapsed = shot.elapsed;
+        kept.target.pitch = pitch;
+        if (!kept.target.sound) {  // made in the background: it starts where it would be now
+          kept.target.sound = bank.For(*shot.clip);
+          kept.target.startAt = shot.elapsed;
+        }
+        shots.push_back(std::move(kept));
+        continue;
+      }
+      Tracked::Shot fresh{shot.clip.get(), shot.elapsed, nextId_++, {}};
+      fresh.target.id = fresh.id;
+      fresh.target.sound = bank.For(*shot.clip);
+      fresh.target.gain = gain * std::max(0.0f, shot.volume);
+      fresh.target.pitch = pitch;
+      fresh.target.loop = false;
+      fresh.target.startAt = 0;
+      shots.push_back(std::move(fresh));
+    }
+    t.shots = std::move(shots);
+    for (const auto& shot : t.shots) out.push_back(shot.target);
+  }
+  std::erase_if(tracked_, [](const auto& e) { return !e.second.seen; });
+  return out;
+}
+
+void Mixer::Submit(std::vector<VoiceTarget> targets) {
+  std::lock_guard lock(mutex_);
+  for (auto& [_, v] : voices_) v.alive = false;
+  for (VoiceTarget& t : targets) {
+    if (!t.sound || t.sound->samples.empty()) continue;
+    auto [it, fresh] = voices_.try_emplace(t.id);
+    Voice& v = it->second;
+    if (fresh) {
+      v.position = std::max(0.0f, t.startAt) * t.sound->rate;
+      if (v.position >= t.sound->samples.size())
+        v.position = t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
+      v.gain = 0;
+    }
+    v.target = std::move(t);
+    v.alive = true;
+  }
+}
+
+int Mixer::activeVoices() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(voices_.size());
+}
+
+void Mixer::Render(float* stereo, int frames) {
+  std::fill(stereo, stereo + 2 * frames, 0.0f);
+  std::lock_guard lock(mutex_);
+  // Gains move to their target over about 10 ms, so changes and stops do not click.
+  const float step = 1.0f / (0.01f * rate_);
+  for (auto& [_, v] : voices_) {
+    const SoundBuffer& sound = *v.target.sound;
+    const std::size_t n = sound.samples.size();
+    const double advance = v.target.pitch * sound.rate / static_cast<double>(rate_);
+    const float goal = v.alive ? v.target.gain : 0.0f;
+    for (int i = 0; i < frames && !v.finished; ++i) {
+      v.gain += std::clamp(goal - v.gain, -step, step);
+      const std::size_t a = static_cast<std::size_t>(v.position);
+      const float frac = static_cast<float>(v.position - a);
+      const float s0 = sound.samples[a];
+      const float s1 = a + 1 < n ? sound.samples[a + 1] : (v.target.loop ? sound.samples[0] : 0.0f);
+      const float s = (s0 + (s1 - s0) * frac) * v.gain;
+      stereo[2 * i] += s;
+      stereo[2 * i + 1] += s;
+      v.position += advance;
+      if (v.position >= n) {
+        if (v.target.loop)
+          v.position = std::fmod(v.position, static_cast<double>(n));
+        else
+          v.finished = true;
+      }
+    }
+  }
+  // A finished voice is kept while its source still lists it, so it does not start over.
+  std::erase_if(
+      voices_, [](const auto& e) { return !e.second.alive && (e.second.finished || e.second.gain <= 0.0f); });
+  // A soft limit instead of hard clipping when many sounds add up.
+  for (int i = 0; i < 2 * frames; ++i) {
+    const float x = stereo[i];
+    stereo[i] =
+        std::abs(x) < 0.8f ? x : std::copysign(0.8f + 0.2f * std::tanh((std::abs(x) - 0.8f) / 0.2f), x);
+  }
+}
+
+}  // namespace desktop

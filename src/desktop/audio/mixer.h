@@ -1,0 +1,93 @@
+#pragma once
+// Mixing the engine's audio sources. The main thread turns the sources of the loaded
+// scenes into targets once a frame (AudioScene::Collect); the audio thread renders
+// them (Mixer::Render), ramping gains so changes never click. No device code here.
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+namespace desktop {
+
+struct SoundBuffer {
+  std::vector<float> samples;  // mono
+  int rate = 44100;
+};
+
+// A clip's samples: its own when it has them, else synthesised from its recipe (once
+// per recipe and length). Long sounds (the music) are made in the background, so the
+// first frame does not wait for them: until then For answers null.
+class SoundBank {
+ public:
+  explicit SoundBank(int rate = 44100) : rate_(rate) {}
+  std::shared_ptr<const SoundBuffer> For(const engine::AudioClip& clip);
+
+ private:
+  int rate_;
+  std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>> synthesised_;
+  std::map<const engine::AudioClip*, std::pair<std::weak_ptr<const SoundBuffer>, std::size_t>> own_;
+  std::vector<std::shared_ptr<const SoundBuffer>> keepOwn_;
+};
+
+struct VoiceTarget {
+  std::uint64_t id = 0;  // the same for as long as the same sound goes on
+  std::shared_ptr<const SoundBuffer> sound;
+  float gain = 1;   // source volume x mixer group x listener
+  float pitch = 1;  // playback rate
+  bool loop = false;
+  float startAt = 0;  // seconds into the sound where a new voice begins
+};
+
+// The engine's sources as targets for the mixer. Keeps the ids of sources and of the
+// one-shots already started, so each plays once.
+class AudioScene {
+ public:
+  std::vector<VoiceTarget> Collect(SoundBank& bank);
+
+ private:
+  struct Tracked {
+    engine::Handle<engine::AudioSource> source;
+    std::uint64_t id = 0;  // of the playing clip voice
+    unsigned playCount = 0;
+    const engine::AudioClip* clip = nullptr;
+    struct Shot {
+      const engine::AudioClip* clip;
+      float elapsed;
+      std::uint64_t id;
+      VoiceTarget target;
+    };
+    std::vector<Shot> shots;
+    bool seen = false;
+  };
+  std::map<const engine::AudioSource*, Tracked> tracked_;
+  std::uint64_t nextId_ = 1;
+};
+
+class Mixer {
+ public:
+  explicit Mixer(int rate) : rate_(rate) {}
+  // Replaces the targets; voices missing from them fade out.
+  void Submit(std::vector<VoiceTarget> targets);
+  // Interleaved stereo floats, `frames` of them.
+  void Render(float* stereo, int frames);
+  int activeVoices() const;
+
+ private:
+  struct Voice {
+    VoiceTarget target;
+    double position = 0;  // in the sound's samples
+    float gain = 0;       // current, ramping to target.gain
+    bool alive = true;    // in the latest targets
+    bool finished = false;
+  };
+  int rate_;
+  mutable std::mutex mutex_;
+  std::map<std::uint64_t, Voice> voices_;
+};
+
+}  // namespace desktop

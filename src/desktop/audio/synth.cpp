@@ -1,0 +1,262 @@
+#include "desktop/audio/synth.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+std::vector<std::string_view> Split(std::string_view s) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t colon = s.find(':', start);
+    parts.push_back(s.substr(start, colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  return parts;
+}
+
+int Variant(const std::vector<std::string_view>& parts, std::size_t at) {
+  if (at >= parts.size()) return 0;
+  int v = 0;
+  auto [p, ec] = std::from_chars(parts[at].data(), parts[at].data() + parts[at].size(), v);
+  return ec == std::errc() ? std::abs(v) : 0;
+}
+
+// A small deterministic noise source, so the same recipe always sounds the same.
+struct Noise {
+  std::uint32_t state;
+  explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
+  float operator()() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+// Blends the last few milliseconds into the first so a loop has no seam.
+void CloseLoop(std::vector<float>& s, int rate) {
+  const std::size_t n = std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(rate * 0.02f));
+  if (n < 2) return;
+  const std::size_t tail = s.size() - n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / n;
+    s[i] = s[i] * t + s[tail + i] * (1 - t);
+  }
+  s.resize(tail);
+}
+
+void Envelope(std::vector<float>& s, int rate, float attack, float release) {
+  const std::size_t a = static_cast<std::size_t>(attack * rate), r = static_cast<std::size_t>(release * rate);
+  for (std::size_t i = 0; i < s.size() && i < a; ++i) s[i] *= static_cast<float>(i) / a;
+  for (std::size_t i = 0; i < s.size() && i < r; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / r;
+}
+
+float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+
+void Music(std::vector<float>& out, int rate, float seconds) {
+  // Four chords, a bar each, at a tempo that fits a whole number of bars in the loop.
+  const float barGuess = 4 * 60.0f / 116.0f;
+  const int bars = std::max(1, static_cast<int>(std::lround(seconds / barGuess)));
+  const float bar = seconds / bars, beat = bar / 4;
+  // A minor, F, C, G: roots and triads in semitones from A4.
+  const int roots[4] = {0, -4, 3, -2};
+  const int triads[4][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};
+  Noise noise(7);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const int b = static_cast<int>(t / bar) % bars;
+    const int chord = b % 4;
+    const float inBar = std::fmod(t, bar), inBeat = std::fmod(t, beat);
+    const float inEighth = std::fmod(t, beat / 2), inSixteenth = std::fmod(t, beat / 4);
+    float v = 0;
+    // Pad: the triad, soft triangles with a slow swell each bar.
+    const float swell = std::min(1.0f, inBar / 0.4f) * std::min(1.0f, (bar - inBar) / 0.2f);
+    for (int k = 0; k < 3; ++k) {
+      const float f = Note(roots[chord] + triads[chord][k] - 12);
+      const float ph = std::fmod(f * t, 1.0f);
+      v += 0.06f * swell * (4 * std::abs(ph - 0.5f) - 1);
+    }
+    // Bass on eighths.
+    {
+      const float f = Note(roots[chord] - 24);
+      v += 0.22f * std::sin(kTau * f * t) * std::exp(-inEighth * 5) * std::min(1.0f, inEighth / 0.004f);
+    }
+    // Arpeggio on sixteenths.
+    {
+      const int step = static_cast<int>(inBar / (beat / 4)) % 4;
+      const int tone = step == 3 ? triads[chord][1] + 12 : triads[chord][step];
+      const float f = Note(roots[chord] + tone);
+      v +=
+          0.07f * std::sin(kTau * f * t) * std::exp(-inSixteenth * 18) * std::min(1.0f, inSixteenth / 0.003f);
+    }
+    // Kick on beats one and three, a closed hat on the off-beats.
+    const int beatIndex = static_cast<int>(inBar / beat);
+    if (beatIndex % 2 == 0) {
+      const float f = 50 + 90 * std::exp(-inBeat * 30);
+      v += 0.35f * std::sin(kTau * f * inBeat) * std::exp(-inBeat * 9);
+    }
+    if (inBeat >= beat / 2) {
+      const float th = inBeat - beat / 2;
+      v += 0.04f * noise() * std::exp(-th * 60);
+    }
+    out[i] = v;
+  }
+}
+
+struct EngineVoice {
+  float base;  // Hz at pitch 1
+  float harmonics[6];
+  float roughness;  // noise on the firing pulses
+};
+
+EngineVoice EngineFamily(std::string_view family) {
+  if (family == "v8") return {52, {1, 0.7f, 0.45f, 0.3f, 0.15f, 0.08f}, 0.35f};
+  if (family == "v6") return {64, {1, 0.6f, 0.5f, 0.25f, 0.12f, 0.06f}, 0.3f};
+  if (family == "v12") return {88, {1, 0.5f, 0.45f, 0.35f, 0.25f, 0.15f}, 0.15f};
+  if (family == "i4" || family == "inline4") return {78, {1, 0.55f, 0.3f, 0.3f, 0.1f, 0.05f}, 0.25f};
+  if (family == "diesel") return {40, {1, 0.8f, 0.6f, 0.4f, 0.3f, 0.2f}, 0.5f};
+  if (family == "electric") return {180, {1, 0.05f, 0.3f, 0.02f, 0.1f, 0}, 0.02f};
+  if (family == "single" || family == "moto" || family == "motorcycle" || family == "scooter")
+    return {46, {1, 0.9f, 0.7f, 0.5f, 0.35f, 0.2f}, 0.45f};
+  if (family == "twin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
+  return {70, {1, 0.6f, 0.4f, 0.25f, 0.12f, 0.06f}, 0.3f};
+}
+
+void Engine(std::vector<float>& out, int rate, std::string_view family, int n) {
+  EngineVoice voice = EngineFamily(family);
+  const float seconds = static_cast<float>(out.size()) / rate;
+  // A whole number of cycles in the loop, so the tone itself has no seam.
+  const float f0 = std::max(1.0f, std::round(voice.base * (1 + 0.06f * (n % 6)) * seconds)) / seconds;
+  Noise noise(31 + n);
+  float lowpassed = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    float v = 0;
+    for (int k = 0; k < 6; ++k)
+      v += voice.harmonics[k] * std::sin(kTau * f0 * (k + 1) * t + k * 0.7f + n * 0.3f);
+    // Firing pulses: a rough, filtered noise gated at the fundamental.
+    const float ph = std::fmod(f0 * t, 1.0f);
+    lowpassed += (noise() - lowpassed) * 0.2f;
+    v += voice.roughness * 3 * lowpassed * std::exp(-ph * 6);
+    out[i] = 0.22f * std::tanh(v * 0.9f);
+  }
+}
+
+void Tone(std::vector<float>& out, int rate, float f, float second, float level) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    out[i] = level * (std::sin(kTau * f * t) + second * std::sin(kTau * 2 * f * t));
+  }
+}
+
+}  // namespace
+
+std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0.5f;
+  seconds = std::min(seconds, 120.0f);
+  const auto parts = Split(recipe);
+  const std::string_view kind = parts[0];
+  const std::string_view what = parts.size() > 1 ? parts[1] : std::string_view{};
+  bool loops = false;
+  // Loops get a little extra that CloseLoop folds back into the start.
+  const float extra = 0.02f;
+  std::vector<float> s(std::max<std::size_t>(1, static_cast<std::size_t>(seconds * rate)));
+  auto grow = [&] { s.resize(static_cast<std::size_t>((seconds + extra) * rate)); };
+  Noise noise(static_cast<std::uint32_t>(recipe.size()) * 97 + 3);
+
+  if (kind == "music") {
+    loops = true;
+    grow();
+    Music(s, rate, seconds);
+  } else if (kind == "ui" && what == "click") {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      s[i] = 0.5f * std::sin(kTau * 1700 * t) * std::exp(-t * 90) + 0.2f * noise() * std::exp(-t * 400);
+    }
+  } else if (kind == "ui" && what == "clear") {
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / s.size();
+      phase += kTau * (900 - 700 * t) / rate;
+      s[i] = (0.3f * std::sin(phase) + 0.12f * noise()) * (1 - t) * std::min(1.0f, t * 40);
+    }
+  } else if (kind == "engine") {
+    loops = true;
+    grow();
+    Engine(s, rate, what, Variant(parts, 2));
+  } else if (kind == "turbo") {
+    loops = true;
+    grow();
+    const int n = Variant(parts, 1);
+    float lp = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      lp += (noise() - lp) * 0.5f;
+      s[i] = 0.08f * std::sin(kTau * (2600 + 220 * (n % 5)) * t + 0.3f * std::sin(kTau * 5 * t)) + 0.05f * lp;
+    }
+  } else if (kind == "gearbox") {
+    loops = true;
+    grow();
+    const float f = 640 + 90 * (Variant(parts, 1) % 6);
+    Tone(s, rate, f, 0.35f, 0.08f);
+  } else if (kind == "shift") {
+    const int n = Variant(parts, 1);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      s[i] = 0.45f * std::sin(kTau * (70 + 15 * (n % 4)) * t) * std::exp(-t * 25) +
+             0.3f * noise() * std::exp(-t * 120);
+    }
+  } else if (kind == "muffler") {
+    // Crackle: short pops at random moments, denser for higher variants.
+    const int n = Variant(parts, 1);
+    const float rateOfPops = 14 + 6 * (n % 5);
+    float pop = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if ((noise() + 1) * 0.5f < rateOfPops / rate) pop = 0.6f + 0.4f * (noise() + 1) * 0.5f;
+      s[i] = pop * noise() * 0.5f;
+      pop *= 0.994f;
+    }
+  } else if (kind == "horn") {
+    loops = true;
+    grow();
+    static constexpr float kPairs[][2] = {{420, 520}, {350, 440}, {500, 630}, {300, 380}, {660, 830}};
+    const auto& pair = kPairs[Variant(parts, 1) % 5];
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      const float a = std::sin(kTau * pair[0] * t), b = std::sin(kTau * pair[1] * t);
+      s[i] = 0.18f * std::tanh(2.5f * (a + b));
+    }
+  } else if (kind == "siren") {
+    loops = true;
+    grow();
+    const int n = Variant(parts, 1);
+    const float sweep = n % 2 == 0 ? 1.0f / std::max(0.5f, seconds) : 6.0f;
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / rate;
+      const float f = 1000 + 380 * std::sin(kTau * sweep * t);
+      phase += kTau * f / rate;
+      s[i] = 0.2f * std::tanh(1.8f * std::sin(phase));
+    }
+  } else {
+    // Something new: a soft, short-lived tone rather than silence.
+    Tone(s, rate, 440, 0.25f, 0.15f);
+    Envelope(s, rate, 0.01f, std::min(0.2f, seconds * 0.5f));
+  }
+  if (loops)
+    CloseLoop(s, rate);
+  else
+    Envelope(s, rate, 0.001f, 0.004f);
+  return s;
+}
+
+}  // namespace desktop

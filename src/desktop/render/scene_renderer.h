@@ -1,0 +1,62 @@
+#pragma once
+// Draws the 3D scene as the main camera sees it: mesh renderers with their materials,
+// lights, projectors on the surfaces under them, the sky and the fog of the render
+// settings. Materials are read by property name each frame:
+//   "_Color", "_MainTex" (+ "_MainTex_ST" tiling and offset)   base colour
+//   "_Layer1Tex"   a pattern multiplied into the colour where its alpha is
+//   "_DecalTex"    a painted layer over the colour, by its alpha
+//   "_MatCapTex"   lit-sphere shading in place of the lights
+//   "_ReflectionTex" (cube map) mixed in by "_ReflectionAmount"
+//   "_EmissionColor"  light of its own; "_Glossiness" highlight size
+// A colour alpha below 1 (or a shader named Transparent, Glass or Fade) draws blended
+// after the opaque surfaces; a shader named Unlit ignores the lights.
+// Projectors fall on the surfaces in their volume that face them and receive shadows,
+// except those of the object the projector belongs to (its parent's hierarchy). A
+// shader or material named Shadow or Multiply darkens; Additive, Glow, Neon or Light
+// adds light; otherwise a dark colour darkens. Their texture is "_ShadowTex",
+// "_MainTex" or "_Cookie" (a soft round blob without one), tinted by "_Color".
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/render/gl.h"
+#include "desktop/render/gpu_cache.h"
+
+namespace engine {
+class Camera;
+class Material;
+class MeshRenderer;
+class Projector;
+}  // namespace engine
+
+namespace desktop {
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  bool Init(std::string* error);
+  // Clears the frame and draws the scene into a viewport of `width` x `height` pixels.
+  void Render(GpuCache& cache, int width, int height);
+
+  struct Stats {
+    int drawn = 0, culled = 0, transparent = 0, projected = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Draw;
+  void DrawMaterial(GpuCache& cache, const Draw& d);
+  void DrawSky(GpuCache& cache, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void DrawProjectors(GpuCache& cache, const std::vector<Draw>& receivers,
+                      const std::vector<engine::Projector*>& projectors);
+
+  gl::Program lit_, projector_, sky_;
+  GLuint emptyVao_ = 0;
+  Stats stats_;
+  glm::mat4 view_{1.0f}, viewProj_{1.0f};
+  glm::vec3 cameraPos_{0.0f};
+};
+
+}  // namespace desktop

@@ -1,0 +1,115 @@
+// Checks the screenshots the windowed scenario took (tests/desktop/run-windowed sets
+// GRAVELON_WINDOWED_SHOTS to their folder; without it these tests are skipped).
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/object_path.h"
+#include "engine/ui/layout.h"
+#include "runner/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int yUp) const {
+    return &rgb[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 3];
+  }
+};
+
+Shot Load(const fs::path& file) {
+  Shot s;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
+  if (data) {
+    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
+    stbi_image_free(data);
+  }
+  return s;
+}
+
+// The share of pixels in a rectangle (screen pixels, y up) within `tolerance` of a colour.
+float Share(const Shot& s, const engine::UiRect& r, const unsigned char (&color)[3], int tolerance) {
+  int hits = 0, total = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x) {
+      const unsigned char* p = s.At(x, y);
+      ++total;
+      if (std::abs(p[0] - color[0]) <= tolerance && std::abs(p[1] - color[1]) <= tolerance &&
+          std::abs(p[2] - color[2]) <= tolerance)
+        ++hits;
+    }
+  return total ? static_cast<float>(hits) / total : 0;
+}
+
+class WindowedShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("GRAVELON_WINDOWED_SHOTS");
+    if (!folder) GTEST_SKIP() << "run by tests/desktop/run-windowed under Xvfb";
+    dir = folder;
+    boot = Load(dir / "boot.png");
+    garage = Load(dir / "garage.png");
+    ASSERT_EQ(boot.width, 1280);
+    ASSERT_EQ(boot.height, 720);
+    ASSERT_EQ(garage.width, 1280);
+    ASSERT_EQ(garage.height, 720);
+    // Where the widgets are, from the same layout the window used.
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
+  }
+  engine::UiRect RectOf(const char* path) {
+    auto* o = engine::FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? engine::ScreenRectOf(*o, {1280, 720}).value_or(engine::UiRect{}) : engine::UiRect{};
+  }
+  fs::path dir;
+  Shot boot, garage;
+  std::unique_ptr<runner::Session> session;
+};
+
+constexpr unsigned char kAccent[3] = {245, 158, 20};  // the start button, (0.96, 0.62, 0.08)
+constexpr unsigned char kText[3] = {242, 242, 247};   // the UI's text colour
+
+TEST_F(WindowedShots, TheBootSceneShowsItsStartButtonAndTitleThenTheGarageFollows) {
+  // Not blank: many colours (anti-aliased text over the backdrop).
+  std::set<int> colours;
+  for (std::size_t i = 0; i < boot.rgb.size(); i += 3)
+    colours.insert(boot.rgb[i] << 16 | boot.rgb[i + 1] << 8 | boot.rgb[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
+
+  const engine::UiRect button = RectOf("Canvas/StartButton");
+  EXPECT_FLOAT_EQ(button.size().x, 320);
+  // The orange face, with the label's letters taking some of it.
+  EXPECT_GT(Share(boot, button, kAccent, 10), 0.6f);
+  EXPECT_GT(Share(boot, button, kText, 40), 0.03f);
+  const engine::UiRect title = RectOf("Canvas/Title");
+  EXPECT_GT(Share(boot, title, kText, 40), 0.05f);
+  EXPECT_LT(Share(boot, title, kAccent, 10), 0.01f);
+
+  // The garage: the start button is gone from its place, and the top of the screen
+  // carries light text (its title or menu) over a darker ground.
+  EXPECT_LT(Share(garage, button, kAccent, 10), 0.01f);
+  int light = 0, dark = 0;
+  for (int y = 620; y < 710; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      const unsigned char* p = garage.At(x, y);
+      const int luminance = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+      light += luminance > 150;
+      dark += luminance < 90;
+    }
+  EXPECT_GT(light, 1000);
+  EXPECT_GT(dark, light);
+  double difference = 0;
+  for (std::size_t i = 0; i < boot.rgb.size(); ++i) difference += std::abs(boot.rgb[i] - garage.rgb[i]);
+  EXPECT_GT(difference / boot.rgb.size(), 10.0);
+}
+
+}  // namespace
