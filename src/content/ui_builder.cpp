@@ -66,7 +66,8 @@ engine::Toggle& Toggle(GameObject& parent, const std::string& name, const std::s
   o.AddComponent<engine::Image>().color = kButton;
   auto& toggle = o.AddComponent<engine::Toggle>();
   if (group) toggle.SetGroup(group);
-  GameObject& check = Node(o, "Checkmark", {{0, 0.5f}, {rect.size.y * 0.5f, 0}, {rect.size.y * 0.6f, rect.size.y * 0.6f}});
+  // The mark is a bar along the bottom edge, so it never covers the label.
+  GameObject& check = Node(o, "Checkmark", {{0.5f, 0}, {0, 4}, {rect.size.x - 12, 4}});
   check.AddComponent<engine::Image>().color = kAccent;
   if (!label.empty()) {
     auto& text = Stretched(o, "Text").AddComponent<engine::Text>();

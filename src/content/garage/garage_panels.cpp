@@ -86,8 +86,8 @@ void BuildGaragePanel(engine::GameObject& panels, MainMenu& menu) {
   auto& p = menu.panels.garage;
   p.root = &root;
   p.currentView = View("garage", 35, 12, 6.5f);
-  ui::Button(root, "Previous", "<", {{0.5f, 0.5f}, {-300, -40}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
-  ui::Button(root, "Next", ">", {{0.5f, 0.5f}, {300, -40}, {70, 70}}, [&menu] { menu.NextVehicle(); });
+  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
+  ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
 
   // The next drive: a weather choice and the start button.
   auto& play = ui::Panel(root, "Play", {{1, 0}, {-220, 150}, {400, 250}}).gameObject();
@@ -119,8 +119,8 @@ void BuildShopPanel(engine::GameObject& panels, MainMenu& menu) {
     ui::Button(categories, names[i], labels[i], {{0.5f, 0.5f}, {-480.0f + 160.0f * i, 0}, {150, 46}},
                [&menu, i] { menu.ChangeVehicleType(i); });
   p.CurrentVehicle = &ui::Label(root, "Category", "", {{0.5f, 1}, {0, -160}, {400, 40}}, 30);
-  ui::Button(root, "Previous", "<", {{0.5f, 0.5f}, {-300, -40}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
-  ui::Button(root, "Next", ">", {{0.5f, 0.5f}, {300, -40}, {70, 70}}, [&menu] { menu.NextVehicle(); });
+  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
+  ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
   p.BuyButton = &ui::Button(root, "BuyButton", "BUY", {{1, 0}, {-170, 80}, {260, 70}},
                             [&menu] { menu.ConfirmBuyVehicle(); });
   p.BuyButton->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;

@@ -75,6 +75,8 @@ void BuildGarageScene(engine::Scene& scene) {
   targets.mainCamera = room.camera.GetComponent<engine::Camera>();
   auto settings = AddSettingsPanel(scene, panels, targets);
   settings.panel.SetActive(false);
+  // Below the top bar of the navigation buttons.
+  settings.panel.GetComponent<engine::RectTransform>()->anchoredPosition.y = -40;
   menu.panels.settings.root = &settings.panel;
   menu.panels.settings.currentView = {"settings", nullptr, 200, 20, 8.0f, {0, 0.6f, 0}};
 
