@@ -30,15 +30,18 @@ void GameNotification::OnDestroy() {
   if (manage == this) manage = nullptr;
 }
 
-void GameNotification::ShowNotification(NotificationMode mode, const std::string& titleText,
-                                        const std::string& massageText) {
+NotificationUI* GameNotification::ShowNotification(NotificationMode mode,
+                                                   const std::string& titleText,
+                                                   const std::string& massageText) {
   const engine::Prefab* templ = notifications.ForMode(mode);
-  if (!templ) return;
+  if (!templ) return nullptr;
   engine::GameObject& dialog = templ->Instantiate(&transform());
-  if (auto* ui = dialog.GetComponent<NotificationUI>())
+  auto* ui = dialog.GetComponent<NotificationUI>();
+  if (ui)
     ui->CurrentMassage(titleText, massageText);
   else
     engine::log::Warning("dialog template {} has no NotificationUI", templ->name());
+  return ui;
 }
 
 void GameNotification::ShowNotification(const std::string& massageText) {

@@ -9,6 +9,8 @@
 
 namespace gravelon {
 
+class NotificationUI;
+
 class GameNotification : public engine::Component {
  public:
   // One dialog template per mode, named like the modes.
@@ -33,8 +35,10 @@ class GameNotification : public engine::Component {
   static inline GameNotification* manage = nullptr;
   Notifications notifications;
 
-  void ShowNotification(NotificationMode mode, const std::string& titleText,
-                        const std::string& massageText);
+  // The new dialog's NotificationUI, so a caller can tell it what it was opened for;
+  // null when the mode has no template or the template has no NotificationUI.
+  NotificationUI* ShowNotification(NotificationMode mode, const std::string& titleText,
+                                   const std::string& massageText);
   // The warning dialog titled "WARNING" (also used for success messages).
   void ShowNotification(const std::string& massageText);
 

@@ -66,7 +66,10 @@ void NotificationUI::BuyVehicle() {
 }
 
 void NotificationUI::BuyTuning() {
-  if (MainMenu* menu = Menu("BuyTuning")) menu->BuyCurrentTuningPower();
+  if (MainMenu* menu = Menu("BuyTuning")) {
+    if (tuningPower >= 0) menu->currentTuningPower = tuningPower;
+    menu->BuyCurrentTuningPower();
+  }
   CloseNotification();
 }
 

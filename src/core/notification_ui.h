@@ -16,6 +16,9 @@ class NotificationUI : public engine::Component {
   engine::Text* title = nullptr;
   engine::Text* massage = nullptr;
   engine::InputField* input = nullptr;  // the text field of input dialogs
+  // The upgrade a tuning purchase dialog was opened for (0..3); -1 until it is set.
+  // Dialogs stack, so the menu's own pending upgrade may belong to a later one.
+  int tuningPower = -1;
 
   void CurrentMassage(const std::string& titleText, const std::string& massageText);
 

@@ -174,6 +174,8 @@ class MainMenu : public engine::Component {
   void ShowDialog(NotificationMode mode, const std::string& title, const std::string& message);
   void FollowDecalColour();
   void PayOnce(const char* key, engine::Text* caption, const std::string& link);
+  // The orbit camera's upper angle limit outside decal mode, which decal mode raises.
+  float normalUpperAngle_ = 60;
 };
 
 }  // namespace gravelon

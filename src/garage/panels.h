@@ -31,6 +31,14 @@ enum class Panels : std::int32_t {
 
 using Toggles = std::vector<engine::Toggle*>;
 
+// Shows choice `index` of a toggle array as chosen, without running its handlers (a
+// tab showing the vehicle's state must not change it). An index outside the array
+// switches nothing.
+inline void SwitchOn(const Toggles& toggles, int index) {
+  if (index >= 0 && index < static_cast<int>(toggles.size()) && toggles[index])
+    toggles[index]->SetIsOnWithoutNotify(true);
+}
+
 struct PanelRecord {
   engine::GameObject* root = nullptr;
   platform::OrbitCamera::ViewPreset currentView;

@@ -13,8 +13,7 @@ namespace platform {
 using engine::Mathf::Clamp;
 
 void OrbitCamera::ActivatePreset(const ViewPreset& preset) {
-  preset_ = preset;
-  if (preset.target) target = preset.target;
+  preset_ = preset;  // its target, when it has one, stands in for ours while it is active
   ResetPose();
 }
 
@@ -25,7 +24,8 @@ void OrbitCamera::ResetPose() {
 }
 
 glm::vec3 OrbitCamera::pivot() const {
-  const glm::vec3 base = target ? target->position() : glm::vec3(0.0f);
+  const engine::Transform* around = preset_.target ? preset_.target : target;
+  const glm::vec3 base = around ? around->position() : glm::vec3(0.0f);
   return base + preset_.offset + pan_;
 }
 
