@@ -173,6 +173,7 @@ class MainMenu : public engine::Component {
  private:
   void ShowDialog(NotificationMode mode, const std::string& title, const std::string& message);
   void FollowDecalColour();
+  void ShowBodyKitControls();
   void PayOnce(const char* key, engine::Text* caption, const std::string& link);
   // The orbit camera's upper angle limit outside decal mode, which decal mode raises.
   float normalUpperAngle_ = 60;

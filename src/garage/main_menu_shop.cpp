@@ -89,6 +89,8 @@ void MainMenu::InstantiateVehicle(int current, int type) {
   if (panels.shop.VehicleNum) panels.shop.VehicleNum->text = number;
   if (CurrentVehicle && CurrentVehicle->controller) CurrentVehicle->controller->inGarage = true;
   if (orbitCamera) orbitCamera->ResetPose();
+  // However the customize panel was reached, its controls fit the vehicle it shows.
+  if (currentPanel == Panels::customize) ShowBodyKitControls();
   GetVehcileInfo();
 }
 
@@ -144,6 +146,18 @@ void MainMenu::BuyCurrentVehicle() {
 
 void MainMenu::CustomizeVehicle() {
   if (!CurrentVehicle) return;
+  ShowBodyKitControls();
+  // The owned list's index of the vehicle, looked up: sort values may have gaps.
+  auto& owned = myVehicleList->myVehicles;
+  auto it = std::find_if(owned.begin(), owned.end(),
+                         [&](VehicleProperties* v) { return v->ID == CurrentVehicle->ID; });
+  if (it != owned.end()) currentVehicleGarage = static_cast<int>(it - owned.begin());
+  ActiveCurrentPanel(Panels::customize);
+}
+
+// Rims only for cars; body and glass colour only where the vehicle has those renderers.
+void MainMenu::ShowBodyKitControls() {
+  if (!CurrentVehicle) return;
   const bool car = CurrentVehicle->controller &&
                    CurrentVehicle->controller->vehicleType == VehicleType::Car;
   auto& kit = panels.customize.bodyKit;
@@ -152,12 +166,6 @@ void MainMenu::CustomizeVehicle() {
     kit.haveBodyColor->interactable = static_cast<bool>(CurrentVehicle->vehiclePaint.body.myMeshRenderer);
   if (kit.haveGlassColor)
     kit.haveGlassColor->interactable = static_cast<bool>(CurrentVehicle->vehiclePaint.glass.myMeshRenderer);
-  // The owned list's index of the vehicle, looked up: sort values may have gaps.
-  auto& owned = myVehicleList->myVehicles;
-  auto it = std::find_if(owned.begin(), owned.end(),
-                         [&](VehicleProperties* v) { return v->ID == CurrentVehicle->ID; });
-  if (it != owned.end()) currentVehicleGarage = static_cast<int>(it - owned.begin());
-  ActiveCurrentPanel(Panels::customize);
 }
 
 void MainMenu::ConfirmClearCurrentVehicle() {

@@ -112,4 +112,43 @@ TEST_F(WindowedShots, TheBootSceneShowsItsStartButtonAndTitleThenTheGarageFollow
   EXPECT_GT(difference / boot.rgb.size(), 10.0);
 }
 
+// The 3D view beside the customize panel's pages, in screen pixels with y up.
+constexpr engine::UiRect kVehicleView{{20, 100}, {780, 560}};
+
+float RedShare(const Shot& s, const engine::UiRect& r) {
+  int red = 0, total = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x, ++total) {
+      const unsigned char* p = s.At(x, y);
+      red += p[0] > 120 && p[1] < 70 && p[2] < 70;
+    }
+  return total ? static_cast<float>(red) / total : 0;
+}
+
+double MeanDifference(const Shot& a, const Shot& b, const engine::UiRect& r) {
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x, ++n)
+      for (int c = 0; c < 3; ++c) sum += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+  return n ? sum / (n * 3.0) : 0;
+}
+
+TEST_F(WindowedShots, TheCustomizedVehicleShowsItsNewPaintAndWheels) {
+  const Shot shop = Load(dir / "shop.png"), before = Load(dir / "paint-before.png"),
+             red = Load(dir / "paint-red.png"), wheelsBefore = Load(dir / "wheels-before.png"),
+             wheelsAfter = Load(dir / "wheels-after.png");
+  for (const Shot* s : {&shop, &before, &red, &wheelsBefore, &wheelsAfter}) {
+    ASSERT_EQ(s->width, 1280);
+    ASSERT_EQ(s->height, 720);
+  }
+  EXPECT_GT(MeanDifference(shop, garage, {{0, 0}, {1280, 720}}), 2.0);  // another panel, another view
+  // The white body turned red where the vehicle stands, and only the paint changed.
+  EXPECT_LT(RedShare(before, kVehicleView), 0.02f);
+  EXPECT_GT(RedShare(red, kVehicleView), 0.06f);
+  EXPECT_LT(MeanDifference(before, red, {{0, 650}, {1280, 720}}), 0.5);  // the top bar stays
+  // The new wheels change the vehicle's picture.
+  EXPECT_GT(MeanDifference(wheelsBefore, wheelsAfter, kVehicleView), 0.1);
+}
+
 }  // namespace

@@ -50,16 +50,7 @@ void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
     nav.mainMenu = &menu;
     nav.activePanel = e.panel;
     nav.clickSound = menu.clickSound;
-    if (e.panel == Panels::customize) {
-      // Through the same door as the shop's button: the rim and colour controls are
-      // set up for the vehicle being customised.
-      button.onClick.AddListener([&menu, &nav] {
-        menu.CustomizeVehicle();
-        if (nav.clickSound) nav.clickSound->Play();
-      });
-    } else {
-      button.onClick.AddListener([&nav] { nav.ActivePanel(); });
-    }
+    button.onClick.AddListener([&nav] { nav.ActivePanel(); });
     x += 132;
   }
   // The balance, counted up and down by saveCoin.
