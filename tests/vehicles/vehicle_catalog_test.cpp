@@ -135,8 +135,8 @@ TEST(VehicleKeys, AreThePrefixFollowedByTheIdAndNeverShared) {
   std::size_t count = 0;
   for (const auto* e : cv::Catalog()) {
     for (auto prefix : gravelon::vehicle_keys::kCustomisation)
-      keys.insert(gravelon::vehicle_keys::Key(prefix, e->spec.id));
-    keys.insert(gravelon::vehicle_keys::Key(gravelon::vehicle_keys::kBodyDecale, e->spec.id));
+      keys.insert(gravelon::vehicle_keys::Key(prefix, e->design.id));
+    keys.insert(gravelon::vehicle_keys::Key(gravelon::vehicle_keys::kBodyDecale, e->design.id));
     count += gravelon::vehicle_keys::kCustomisation.size() + 1;
   }
   EXPECT_EQ(keys.size(), count);

@@ -47,10 +47,10 @@ std::shared_ptr<Mesh> Spokes(float radius, float width, int count) {
 
 }  // namespace
 
-void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const TemplateMaterials& m,
+void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
                    BodyParts& parts) {
-  const BikeProportions p = ProportionsOf(spec.shape);
-  const float L = spec.length, r = spec.wheelRadius;
+  const BikeProportions p = ProportionsOf(design.shape);
+  const float L = design.length, r = design.wheelRadius;
   const float base = L * p.wheelbase;
   const float frontZ = base / 2, rearZ = -base / 2;
   const float seatY = 2 * r + p.seatY;
@@ -62,13 +62,13 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const Temp
   // or side covers; the third the fenders.
   auto fenders = std::make_shared<Mesh>();
   fenders->name = "Fenders";
-  const float fenderLift = spec.shape == Shape::Offroad ? 0.18f : 0.05f;
+  const float fenderLift = design.shape == Shape::Offroad ? 0.18f : 0.05f;
   AppendTransformed(*fenders, *Mesh::Box({p.tyreWidth * 1.3f, 0.03f, r * 1.3f}),
                     Pose({0, 2 * r + fenderLift, frontZ}, {-10, 0, 0}));
   AppendTransformed(*fenders, *Mesh::Box({p.tyreWidth * 1.3f, 0.03f, r * 1.4f}),
                     Pose({0, 2 * r + 0.04f, rearZ + r * 0.3f}, {15, 0, 0}));
 
-  switch (spec.shape) {
+  switch (design.shape) {
     case Shape::Scooter: {
       parts.body.push_back(&Part(body, "RearCowl", AtlasBox({0.36f, 0.3f, L * 0.38f}), m.body,
                                  {0, seatY - 0.2f, rearZ + L * 0.2f}));
@@ -112,7 +112,7 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const Temp
 
   if (m.glass)
     parts.glass = &Part(body, "Windscreen", Mesh::Box({0.34f, 0.24f, 0.02f}), m.glass,
-                        {0, seatY + (spec.shape == Shape::Scooter ? 0.55f : 0.3f), frontZ - 0.33f},
+                        {0, seatY + (design.shape == Shape::Scooter ? 0.55f : 0.3f), frontZ - 0.33f},
                         {-30, 0, 0});
 
   // Frame, engine, seat, exhaust.
@@ -120,8 +120,8 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const Temp
   Part(root, "Frame", Mesh::Box({0.07f, 0.07f, frameLen}), DarkMaterial(), {0, r * 1.7f, 0},
        {-12, 0, 0});
   Part(root, "Engine", Mesh::Box({0.3f, 0.32f, 0.4f}),
-       spec.shape == Shape::Chopper ? ChromeMaterial() : DarkMaterial(), {0, r * 1.15f, 0.05f});
-  Part(root, "Seat", Mesh::Box({0.28f, 0.08f, spec.shape == Shape::Chopper ? 0.4f : 0.6f}),
+       design.shape == Shape::Chopper ? ChromeMaterial() : DarkMaterial(), {0, r * 1.15f, 0.05f});
+  Part(root, "Seat", Mesh::Box({0.28f, 0.08f, design.shape == Shape::Chopper ? 0.4f : 0.6f}),
        SeatMaterial(), {0, seatY, rearZ + base * 0.38f});
   Part(root, "Exhaust", Mesh::Cylinder(0.045f, 0.9f, 10), ChromeMaterial(),
        {0.2f, r * 0.9f, rearZ + 0.35f}, {0, 90, -5});
@@ -135,7 +135,7 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const Temp
     Part(root, side < 0 ? "ForkL" : "ForkR", Mesh::Box({0.04f, forkLen, 0.04f}), ChromeMaterial(),
          forkMid + glm::vec3(side * 0.09f, 0, 0), {-p.rake, 0, 0});
   const glm::vec3 forkTop{0, r + std::cos(rake) * forkLen, frontZ - std::sin(rake) * forkLen};
-  Part(root, "Handlebar", Mesh::Box({spec.shape == Shape::Chopper ? 0.8f : 0.65f, 0.035f, 0.035f}),
+  Part(root, "Handlebar", Mesh::Box({design.shape == Shape::Chopper ? 0.8f : 0.65f, 0.035f, 0.035f}),
        DarkMaterial(), forkTop + glm::vec3(0, 0.05f, 0));
 
   AddLamp(root, parts, true, forkTop + glm::vec3(0, -0.12f, 0.1f), {0.16f, 0.14f, 0.05f}, 1);
@@ -152,7 +152,7 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const Temp
     engine::GameObject& model = collider.AddChild("Model");
     const float width = front ? p.tyreWidth * 0.85f : p.tyreWidth;
     Part(model, "Tyre", Mesh::Cylinder(r, width, 28), TyreMaterial());
-    Part(model, "Spokes", Spokes(r * 0.8f, width, spec.shape == Shape::Offroad ? 24 : 8), rim);
+    Part(model, "Spokes", Spokes(r * 0.8f, width, design.shape == Shape::Offroad ? 24 : 8), rim);
     Part(model, "Hub", Mesh::Cylinder(r * 0.12f, width * 1.2f, 10), ChromeMaterial());
     parts.wheels.push_back({&collider, &model, front, !front});
   }

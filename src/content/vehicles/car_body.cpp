@@ -42,22 +42,22 @@ void FixedWheelVisual(engine::GameObject& holder, float radius, float width,
   Part(visual, "Hub", Mesh::Cylinder(radius * 0.15f, width * 1.1f, 10), ChromeMaterial());
 }
 
-void StyledWheelVisual(engine::GameObject& holder, const VehicleSpec& spec, float side) {
+void StyledWheelVisual(engine::GameObject& holder, const VehicleSpec& design, float side) {
   const auto& styles = WheelStyles();
   const auto& style =
-      styles[spec.wheel >= 0 && spec.wheel < static_cast<int>(styles.size()) ? spec.wheel : 0];
+      styles[design.wheel >= 0 && design.wheel < static_cast<int>(styles.size()) ? design.wheel : 0];
   engine::GameObject& visual = holder.AdoptChild(style.model->Build());
-  visual.transform().localScale = glm::vec3(spec.wheelRadius / style.radius);
+  visual.transform().localScale = glm::vec3(design.wheelRadius / style.radius);
   visual.transform().localRotation = engine::EulerToQuat({0, side < 0 ? 180.0f : 0.0f, 0});
 }
 
 }  // namespace
 
-void BuildCarBody(engine::GameObject& root, const VehicleSpec& spec, const TemplateMaterials& m,
+void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
                   BodyParts& parts) {
-  const CarProportions p = ProportionsOf(spec.shape);
-  const float L = spec.length, W = spec.width, H = spec.height, r = spec.wheelRadius;
-  const float clearance = r * (spec.shape == Shape::Suv ? 0.9f : 0.55f);
+  const CarProportions p = ProportionsOf(design.shape);
+  const float L = design.length, W = design.width, H = design.height, r = design.wheelRadius;
+  const float clearance = r * (design.shape == Shape::Suv ? 0.9f : 0.55f);
   const float hullH = (H - clearance) * p.hullShare;
   const float hullTop = clearance + hullH;
   const float roofT = 0.06f;
@@ -70,7 +70,7 @@ void BuildCarBody(engine::GameObject& root, const VehicleSpec& spec, const Templ
       &Part(body, "Hull", AtlasBox({W, hullH, L}), m.body, {0, clearance + hullH / 2, 0}));
   parts.body.push_back(&Part(body, "Roof", Mesh::Box({W * 0.86f, roofT, cabinL * 0.96f}), m.body,
                              {0, H - roofT / 2, cabinZ}));
-  if (spec.shape == Shape::Coupe) {
+  if (design.shape == Shape::Coupe) {
     auto wing = std::make_shared<Mesh>();
     wing->name = "Wing";
     AppendTransformed(*wing, *Mesh::Box({W * 0.9f, 0.04f, 0.3f}), Pose({0, 0.2f, 0}, {-6, 0, 0}));
@@ -109,7 +109,7 @@ void BuildCarBody(engine::GameObject& root, const VehicleSpec& spec, const Templ
 
   // Wheels: left is -X. The collider sits at the hub; the model holder under it.
   const float track = W - 0.26f, base = L * p.wheelbase;
-  const float tyreWidth = spec.shape == Shape::Coupe ? 0.28f : 0.24f;
+  const float tyreWidth = design.shape == Shape::Coupe ? 0.28f : 0.24f;
   const char* names[4] = {"FL", "FR", "RL", "RR"};
   engine::GameObject& wheels = root.AddChild("Wheels");
   for (int i = 0; i < 4; ++i) {
@@ -119,10 +119,10 @@ void BuildCarBody(engine::GameObject& root, const VehicleSpec& spec, const Templ
     collider.transform().localPosition = {side * track / 2, r, front ? base / 2 : -base / 2};
     auto& c = collider.AddComponent<platform::CarWheelCollider>();
     c.radius = r;
-    c.suspensionDistance = spec.suspension;
+    c.suspensionDistance = design.suspension;
     engine::GameObject& model = collider.AddChild("Model");
-    if (spec.haveRim)
-      StyledWheelVisual(model, spec, side);
+    if (design.haveRim)
+      StyledWheelVisual(model, design, side);
     else
       FixedWheelVisual(model, r, tyreWidth, m.rim, side);
     parts.wheels.push_back({&collider, &model, front, !front});

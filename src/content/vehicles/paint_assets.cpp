@@ -32,14 +32,14 @@ std::shared_ptr<engine::Texture2D> DrawMatcap(const MatcapLook& look) {
       const glm::vec3 n(nx, ny, std::sqrt(1 - r2));
       const float diffuse = std::max(glm::dot(n, light), 0.0f);
       const glm::vec3 half = glm::normalize(light + glm::vec3(0, 0, 1));
-      const float spec = std::pow(std::max(glm::dot(n, half), 0.0f), look.shininess);
+      const float specular = std::pow(std::max(glm::dot(n, half), 0.0f), look.shininess);
       Color c = engine::Lerp(look.shade, look.base, diffuse);
       if (look.bands > 0) {
         // Chrome mirrors a bright sky over a dark ground, split at the horizon.
         const float band = 0.5f + 0.5f * std::sin(ny * look.bands * 3.14159f);
         c = engine::Lerp(c, ny > -0.1f ? look.highlight : look.shade, 0.5f * band);
       }
-      c = engine::Lerp(c, look.highlight, std::clamp(spec, 0.0f, 1.0f));
+      c = engine::Lerp(c, look.highlight, std::clamp(specular, 0.0f, 1.0f));
       c.a = 1;
       tex->SetPixel(x, y, c);
     }

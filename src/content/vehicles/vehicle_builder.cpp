@@ -45,26 +45,26 @@ std::shared_ptr<engine::Material> ShadowMaterial() {
   return m;
 }
 
-const TemplateMaterials& MaterialsFor(const VehicleSpec& spec) {
+const TemplateMaterials& MaterialsFor(const VehicleSpec& design) {
   static std::map<std::string, TemplateMaterials> cache;
-  auto it = cache.find(spec.id);
+  auto it = cache.find(design.id);
   if (it != cache.end()) return it->second;
   TemplateMaterials m;
   m.body = PaintMaterial("Body");
-  if (spec.glass) {
+  if (design.glass) {
     m.glass = std::make_shared<engine::Material>("Glass", "VehicleGlass");
     m.glass->SetColor("_Color", {0, 0, 0, 0.5f});
     m.glass->SetFloat("_ReflectionAmount", 0.6f);
   }
   // The vehicle's own rim paint is named "Rim": fixed wheels carry it in slots of that
   // name, and a wheel change finds them by it.
-  if (spec.rimPaint) m.rim = PaintMaterial("Rim");
-  if (spec.neon) {
+  if (design.rimPaint) m.rim = PaintMaterial("Rim");
+  if (design.neon) {
     m.neon = std::make_shared<engine::Material>("Neon", "Projector/Neon");
     m.neon->SetTexture("_MainTex", BlobTexture());
     m.neon->SetColor("_Color", Color::white());
   }
-  return cache.emplace(spec.id, std::move(m)).first->second;
+  return cache.emplace(design.id, std::move(m)).first->second;
 }
 
 engine::Projector& AddProjector(engine::GameObject& root, const char* name, glm::vec2 footprint,
@@ -162,26 +162,26 @@ void AddPlate(engine::GameObject& parent, BodyParts& parts, const glm::vec3& at,
   parts.plate = &text;
 }
 
-void BuildVehicle(engine::GameObject& root, const VehicleSpec& spec, const engine::Prefab& self) {
-  const TemplateMaterials& materials = MaterialsFor(spec);
-  const bool car = spec.type() == platform::VehicleType::Car;
+void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const engine::Prefab& self) {
+  const TemplateMaterials& materials = MaterialsFor(design);
+  const bool car = design.type() == platform::VehicleType::Car;
   root.tag = "Vehicle";
 
   BodyParts parts;
   if (car)
-    BuildCarBody(root, spec, materials, parts);
+    BuildCarBody(root, design, materials, parts);
   else
-    BuildBikeBody(root, spec, materials, parts);
+    BuildBikeBody(root, design, materials, parts);
 
   // The first body renderer carries the decal canvas.
   if (!parts.body.empty())
     parts.body.front()->gameObject().AddComponent<platform::painting::Paintable>();
 
   auto& controller = root.AddComponent<platform::VehicleController>();
-  controller.vehicleType = spec.type();
-  controller.maxEngineTorque = spec.torque;
-  controller.brakeTorque = spec.brakeTorque;
-  controller.maxSpeed = spec.maxSpeed;
+  controller.vehicleType = design.type();
+  controller.maxEngineTorque = design.torque;
+  controller.brakeTorque = design.brakeTorque;
+  controller.maxSpeed = design.maxSpeed;
   controller.wheelCatalogue = WheelStyles();
   for (const WheelSlot& slot : parts.wheels) {
     platform::VehicleController::Wheel wheel;
@@ -212,15 +212,15 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& spec, const engin
   engine::GameObject& police = AddPoliceLights(root, parts);
 
   auto& record = root.AddComponent<gravelon::VehicleProperties>();
-  record.ID = spec.id;
-  record.name = spec.name;
-  record.price = spec.price;
-  record.engineType = spec.engineType;
-  record.engineSound = spec.engineSound;
-  record.hornSound = spec.horn;
-  record.currrentwheel = spec.wheel;
-  record.frontSuspension = record.rearSuspension = spec.suspension;
-  record.vehicleBodykit.haveRim = spec.haveRim;
+  record.ID = design.id;
+  record.name = design.name;
+  record.price = design.price;
+  record.engineType = design.engineType;
+  record.engineSound = design.engineSound;
+  record.hornSound = design.horn;
+  record.currrentwheel = design.wheel;
+  record.frontSuspension = record.rearSuspension = design.suspension;
+  record.vehicleBodykit.haveRim = design.haveRim;
   record.vehicleBodykit.plateText = parts.plate;
   auto& paint = record.vehiclePaint;
   if (!parts.body.empty()) {

@@ -41,7 +41,7 @@ struct VehicleSpec {
   }
 };
 
-// Fills `root` as the vehicle `spec` describes; `self` is the template being built.
-void BuildVehicle(engine::GameObject& root, const VehicleSpec& spec, const engine::Prefab& self);
+// Fills `root` as the vehicle `design` describes; `self` is the template being built.
+void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const engine::Prefab& self);
 
 }  // namespace content::vehicles

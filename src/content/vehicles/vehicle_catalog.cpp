@@ -363,7 +363,7 @@ std::vector<VehicleSpec> Specs(int category) {
       };
       break;
   }
-  for (auto& spec : specs) spec = InCategory(category, spec);
+  for (auto& design : specs) design = InCategory(category, design);
   return specs;
 }
 
@@ -373,11 +373,11 @@ std::deque<CatalogEntry>& Entries() {
   static const bool filled = [] {
     for (int category = 0; category < 7; ++category) {
       int index = 0;
-      for (VehicleSpec& spec : Specs(category)) {
+      for (VehicleSpec& design : Specs(category)) {
         const std::size_t n = entries.size();
-        entries.emplace_back(category, index++, std::move(spec), [n](engine::GameObject& root) {
+        entries.emplace_back(category, index++, std::move(design), [n](engine::GameObject& root) {
           const CatalogEntry& e = Entries()[n];
-          BuildVehicle(root, e.spec, e.prefab);
+          BuildVehicle(root, e.design, e.prefab);
         });
       }
     }
@@ -393,9 +393,9 @@ CatalogEntry::CatalogEntry(int category_, int index_, VehicleSpec spec_,
                            engine::Prefab::Builder build)
     : category(category_),
       index(index_),
-      spec(std::move(spec_)),
+      design(std::move(spec_)),
       path(VehiclePath(category_, index_)),
-      prefab(spec.name, std::move(build), gravelon::VehicleProperties::CarryOver) {}
+      prefab(design.name, std::move(build), gravelon::VehicleProperties::CarryOver) {}
 
 std::string VehiclePath(int type, int index) {
   if (type < 0 || type >= static_cast<int>(kCategoryFolders.size())) return {};

@@ -26,10 +26,10 @@ inline constexpr std::array<std::string_view, 7> kCategoryFolders = {
 };
 
 struct CatalogEntry {
-  CatalogEntry(int category, int index, VehicleSpec spec, engine::Prefab::Builder build);
+  CatalogEntry(int category, int index, VehicleSpec design, engine::Prefab::Builder build);
   int category;  // 0..6
   int index;     // 0-based position in its category
-  VehicleSpec spec;
+  VehicleSpec design;
   std::string path;  // resource path
   engine::Prefab prefab;
 };

@@ -50,9 +50,9 @@ void AddLamp(engine::GameObject& parent, BodyParts& parts, bool head, const glm:
 void AddPlate(engine::GameObject& parent, BodyParts& parts, const glm::vec3& at,
               const glm::vec3& size);
 
-void BuildCarBody(engine::GameObject& root, const VehicleSpec& spec, const TemplateMaterials& m,
+void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
                   BodyParts& parts);
-void BuildBikeBody(engine::GameObject& root, const VehicleSpec& spec, const TemplateMaterials& m,
+void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
                    BodyParts& parts);
 
 }  // namespace content::vehicles

@@ -98,7 +98,7 @@ void main() {
     float shininess = mix(8.0, 160.0, uGloss);
     float ndl = max(dot(n, uSunDir), 0.0);
     vec3 diffuse = uSunColor * ndl;
-    vec3 spec = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
+    vec3 specular = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
     for (int i = 0; i < uLightCount; ++i) {
       vec3 L;
       float att = 1.0;
@@ -118,7 +118,7 @@ void main() {
       }
       float k = max(dot(n, L), 0.0) * att;
       diffuse += uLightColor[i].rgb * k;
-      spec += uLightColor[i].rgb * pow(max(dot(n, normalize(L + V)), 0.0), shininess) * k;
+      specular += uLightColor[i].rgb * pow(max(dot(n, normalize(L + V)), 0.0), shininess) * k;
     }
     if (uHasMatCap) {
       vec3 vn = normalize(mat3(uView) * n);
@@ -127,7 +127,7 @@ void main() {
     } else {
       color = albedo.rgb * (amb + diffuse);
     }
-    color += spec * uGloss * 0.5;
+    color += specular * uGloss * 0.5;
   }
   if (uHasReflection) {
     vec3 env = texture(uReflectionTex, reflect(-V, n)).rgb;
