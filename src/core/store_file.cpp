@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,6 +25,7 @@ constexpr std::string_view kProfileMagic{"GRVPROF\0", kMagicSize};
 constexpr std::string_view kDeviceMagic{"GRVDEVC\0", kMagicSize};
 constexpr std::size_t kHeaderSize = kMagicSize + 4 + 4;
 constexpr std::size_t kChecksumSize = 8;
+constexpr std::size_t kParallelSumBytes = 4u << 20;
 // Keys quoted in an error are cut: a garbled length can make a key megabytes long.
 constexpr std::size_t kKeyShownInErrors = 60;
 constexpr std::string_view kTruncated = "truncated";
@@ -155,12 +158,14 @@ std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
 template <bool kSimd>
 class Summer {
  public:
-  explicit Summer(std::string_view bytes) : bytes_(bytes) {
+  explicit Summer(std::string_view bytes, bool active = true) : bytes_(bytes), active_(active) {
     for (int i = 0; i < 8; ++i) lanes_.acc[i] = kKeys[kInitKeys + i];
   }
 
-  // Sums every whole stripe that ends at or before `end`.
+  // Sums every whole stripe that ends at or before `end` (nothing when inactive: the
+  // sum is then taken elsewhere).
   void AdvanceTo(std::size_t end) {
+    if (!active_) return;
     Lanes lanes = lanes_;  // a local the loop can keep in registers
     std::size_t done = done_, stripe = stripe_;
     for (; done + kStripe <= end; done += kStripe) Step(lanes, stripe, bytes_.data() + done);
@@ -196,6 +201,7 @@ class Summer {
   }
 
   std::string_view bytes_;
+  bool active_;
   Lanes lanes_;
   std::size_t done_ = 0;
   std::size_t stripe_ = 0;
@@ -405,10 +411,25 @@ DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expect
 
   std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
   const std::uint64_t stored = Load64(bytes.data() + body.size());
-  BodySummer sum(body);
+  // A large file is summed on a second thread while this one copies the values out, so
+  // opening costs about one pass over the bytes; a small one is summed as it is read.
+  std::uint64_t computed = 0;
+  std::thread summing;
+  if (body.size() >= kParallelSumBytes) {
+    try {
+      summing = std::thread([body, &computed] { computed = StoreChecksum(body); });
+    } catch (const std::system_error&) {
+      // No thread to be had: sum here instead.
+    }
+  }
+  BodySummer sum(body, !summing.joinable());
   std::string why = ReadEntries(body, count, result.kind, result.values, sum);
+  if (summing.joinable())
+    summing.join();
+  else
+    computed = sum.Finish();
   // A bad sum is the better reason: damage shows up as odd entries too.
-  if (sum.Finish() != stored) return fail("checksum mismatch");
+  if (computed != stored) return fail("checksum mismatch");
   if (!why.empty()) return fail(std::move(why));
   result.ok = true;
   return result;

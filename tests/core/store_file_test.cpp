@@ -108,6 +108,24 @@ TEST(StoreFile, ChecksumIsTheSameWithAndWithoutSimdAndSeesEveryByte) {
   EXPECT_NE(StoreChecksum(swapped), StoreChecksum(bytes.substr(0, 2048)));
 }
 
+// Large files are summed on a second thread while the values are copied out.
+TEST(StoreFile, ALargeFileReadsBackAndAFlippedByteInItIsCaught) {
+  StoreMap values;
+  for (int i = 0; i < 20; ++i)
+    values["BodyDecale" + std::to_string(i)] = std::string(300 * 1024, static_cast<char>('A' + i));
+  values["PlayerCoins"] = std::int32_t{30000};
+  std::string bytes = EncodeStore(StoreKind::Profile, values);
+  ASSERT_GT(bytes.size(), 4u << 20);
+  DecodedStore good = DecodeStore(bytes);
+  ASSERT_TRUE(good.ok) << good.error;
+  EXPECT_TRUE(SameStore(good.values, values));
+  bytes[bytes.size() / 2] ^= 0x01;  // inside one of the long strings
+  DecodedStore bad = DecodeStore(bytes);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.error, "checksum mismatch");
+  EXPECT_TRUE(bad.values.empty());
+}
+
 TEST(StoreFile, AcceptsKeysInAnyOrder) {
   DecodedStore decoded = DecodeStore(
       Sealed(Header(kDeviceMagic, 2) + Entry("b", 0, U32(1)) + Entry("a", 1, U32(0x3f800000))));
