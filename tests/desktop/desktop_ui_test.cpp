@@ -225,6 +225,11 @@ TEST(Mixing, SourcesPlayThroughTheirMixerGroupWithPitchAndOneShotsOnce) {
   EXPECT_NEAR(Rms(render(0.5f), 2205, 22050) / full, 0.25f, 0.02f);
   engine::AudioListener::set_volume(1);
   engine::AudioMixer::Get("game").SetFloat("volume", 0);
+  // A paused source is silent and sounds again when resumed.
+  source->Pause();
+  EXPECT_LT(Rms(render(0.5f), 2205, 22050), 1e-4f);
+  source->UnPause();
+  EXPECT_NEAR(Rms(render(0.5f), 2205, 22050), full, 0.02f);
 
   // At twice the pitch the one-second clip is over in half a second.
   source->pitch = 2;

@@ -83,8 +83,8 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
     if (t.source.get() != s) t = Tracked{};  // a new source where an old one was
     t.source.Reset(s);
     t.seen = true;
-    const float gain =
-        (s->mute ? 0.0f : std::max(0.0f, s->volume)) * GroupGain(*s) * master * Spatial(*s, listener);
+    const float gain = (s->mute || s->isPaused() ? 0.0f : std::max(0.0f, s->volume)) * GroupGain(*s) *
+                       master * Spatial(*s, listener);
     const float pitch = std::clamp(std::abs(s->pitch), 0.05f, 8.0f);
 
     if (s->isPlaying() && s->clip) {

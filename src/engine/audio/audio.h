@@ -78,7 +78,9 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+  // Playing, paused or not: a paused source keeps its place but is not heard.
   bool isPlaying() const { return playing_; }
+  bool isPaused() const { return playing_ && paused_; }
   float time() const { return time_; }
   // Grows with each Play, so a mixer can tell a restart from a sound that goes on.
   unsigned playCount() const { return playCount_; }
