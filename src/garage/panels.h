@@ -139,7 +139,8 @@ struct ProfilePanel : PanelRecord {
   } playerInfo;
 };
 
-// The settings logic keeps its own references to these controls.
+// The settings logic keeps its own references to these controls; the units are one
+// toggle (on: km/h), so speedUnitMPH stays empty.
 struct SettingsPanel : PanelRecord {
   struct GamePlay {
     engine::Toggle *speedUnitKMH = nullptr, *speedUnitMPH = nullptr, *trafficSystem = nullptr;

@@ -78,6 +78,15 @@ void BuildGarageScene(engine::Scene& scene) {
   // Below the top bar of the navigation buttons.
   settings.panel.GetComponent<engine::RectTransform>()->anchoredPosition.y = -40;
   menu.panels.settings.root = &settings.panel;
+  // The menu's record of the same controls the settings work on.
+  const auto& own = settings.settings.settings;
+  auto& record = menu.panels.settings;
+  record.gamePlay = {own.gameplay.units, nullptr, own.gameplay.traffic};
+  record.controls = {own.gameplay.controls.buttons, own.gameplay.controls.steer,
+                     own.gameplay.controls.gyro, own.gameplay.sensitivity, own.gameplay.vibrate};
+  record.graphics = {own.graphics.quality.low, own.graphics.quality.medium,
+                     own.graphics.quality.high, own.graphics.quality.ultra};
+  record.sounds = {own.sounds.game, own.sounds.music, own.sounds.vehicle};
   menu.panels.settings.currentView = {"settings", nullptr, 200, 20, 8.0f, {0, 0.6f, 0}};
 
   garage::BuildNavigation(canvas, menu);
