@@ -89,7 +89,7 @@ void Application::SetInternetReachable(bool reachable) { S().reachable = reachab
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
 
-void Application::ResetForTests() {
+void Application::ResetServices() {
   auto path = S().dataPath;
   S() = State{};
   S().dataPath = path;

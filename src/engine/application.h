@@ -38,8 +38,9 @@ class Application {
   static void Quit();
   static bool quitRequested();
 
-  // Resets every service to its start state (tests create several engines in a row).
-  static void ResetForTests();
+  // Every service back to its start state, the data folder kept: each game session (and
+  // each test that makes one) starts from here.
+  static void ResetServices();
 };
 
 }  // namespace engine

@@ -129,11 +129,16 @@ std::vector<GameObject*> Engine::AllRoots() const {
   return out;
 }
 
-void Engine::MoveToKeepAlive(GameObject* root) {
+Scene& Engine::KeepAliveScene() {
   if (!keepAlive_) {
     keepAlive_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     keepAlive_->loaded_ = true;
   }
+  return *keepAlive_;
+}
+
+void Engine::MoveToKeepAlive(GameObject* root) {
+  KeepAliveScene();
   if (!root || root->scene() == keepAlive_.get()) return;
   Scene* from = root->scene();
   if (!from) {

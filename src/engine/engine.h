@@ -59,6 +59,8 @@ class Engine {
   void QueueDestroy(GameObject* object);
   void QueueDestroy(Component* component);
   void MoveToKeepAlive(GameObject* root);
+  // The scene of the objects kept across loads, made on first use.
+  Scene& KeepAliveScene();
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(Component* owner);
 

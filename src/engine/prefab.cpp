@@ -33,10 +33,7 @@ GameObject& Prefab::Instantiate(Transform* parent) const {
   if (!scene) {
     log::Error("Instantiate({}) with no active scene", name_);
     // Keep the copy reachable rather than leaking it: the keep-alive scene owns it.
-    GameObject& ref = *copy;
-    Engine::instance().MoveToKeepAlive(nullptr);
-    SceneManager::loadedScenes().back()->AddRoot(std::move(copy));
-    return ref;
+    return Engine::instance().KeepAliveScene().AddRoot(std::move(copy));
   }
   return scene->AddRoot(std::move(copy));
 }

@@ -37,7 +37,7 @@ void OpenWithDesktop(const std::string& url) {
 }  // namespace
 
 Session::Session(const SessionOptions& options) {
-  engine::Application::ResetForTests();
+  engine::Application::ResetServices();
   engine::Application::SetPersistentDataPath(options.dataDir ? *options.dataDir
                                                              : engine::Application::DefaultDataPath());
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);

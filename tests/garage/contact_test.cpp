@@ -42,7 +42,7 @@ class ContactTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("gravelon-contact-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    engine::Application::ResetForTests();
+    engine::Application::ResetServices();
     engine::Application::SetPersistentDataPath(dir);
     DeviceStore::ResetForTests();
     object = engine::GameObject::Create("Settings");

@@ -41,7 +41,7 @@ class SettingsTest : public ::testing::Test {
           ("gravelon-settings-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    engine::Application::ResetForTests();
+    engine::Application::ResetServices();
     engine::Application::SetPersistentDataPath(dir);
     engine::Application::targetFrameRate = -1;
     engine::AudioMixer::ResetAll();
