@@ -30,10 +30,15 @@ void VehicleProperties::CloneBodyMaterial() {
   Body& body = vehiclePaint.body;
   if (!body.material) return;
   BodyMaterial = CopyOf(*body.material);
-  Repoint(body.myMeshRenderer.get(), body.material, BodyMaterial);
-  Repoint(body.myMeshRenderer2.get(), body.material, BodyMaterial);
-  Repoint(body.myMeshRenderer3.get(), body.material, BodyMaterial);
-  if (auto* paint = bodyPaint()) paint->Activate(*BodyMaterial);
+  // Every part painted like the body takes the copy, not only the three named renderers.
+  RepointUnder(&gameObject(), body.material, BodyMaterial);
+  // The decal canvas covers the first body renderer only: it gets its own copy, painted
+  // alike, so the other parts (roof, hood, fenders) do not show the canvas too.
+  if (auto* paint = bodyPaint()) {
+    DecalMaterial = CopyOf(*BodyMaterial);
+    Repoint(body.myMeshRenderer.get(), BodyMaterial, DecalMaterial);
+    paint->Activate(*DecalMaterial);
+  }
 }
 
 void VehicleProperties::CloneGlassMaterial() {
@@ -84,6 +89,7 @@ void VehicleProperties::Set_PaintBody(engine::Color CurrentColor, int CurrentPat
   bodyMatcap = CurrentMatcap;
   bodyRef = CurrentRef;
   ApplyPaint(BodyMaterial, bodyColor, bodyPattern, bodyMatcap, bodyRef);
+  ApplyPaint(DecalMaterial, bodyColor, bodyPattern, bodyMatcap, bodyRef);
 }
 
 void VehicleProperties::Set_PaintRim(engine::Color CurrentColor, int CurrentPattern,

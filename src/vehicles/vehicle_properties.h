@@ -92,6 +92,8 @@ class VehicleProperties : public engine::Component {
   std::vector<VehicleController::Wheel*> frontWheels, rearWheels;
   platform::network::NetworkView* networkView = nullptr;
   std::shared_ptr<engine::Material> BodyMaterial, GlassMaterial, RimMaterial, NeonMaterial;
+  // The first body renderer's copy of BodyMaterial, carrying the decal canvas.
+  std::shared_ptr<engine::Material> DecalMaterial;
   // 0 = none, n = catalogue entry n - 1.
   int chargerSound = 0, gearBoxSound = 0, shiftingSound = 0, mufflerSound = 0;
   int hornSound = 0;                                   // index into the horn clips

@@ -33,7 +33,7 @@ TEST_F(VehicleSceneTest, PaintedDecalRoundTripsThroughTheProfilePixelForPixel) {
   VehicleProperties& w = Spawn(kFullCar);
   auto& loaded = w.bodyPaint()->canvas();
   EXPECT_EQ(loaded.texture()->pixels(), painted);
-  EXPECT_EQ(w.BodyMaterial->GetTexture("_DecalTex"), loaded.texture());
+  EXPECT_EQ(w.DecalMaterial->GetTexture("_DecalTex"), loaded.texture());
   EXPECT_FALSE(loaded.CanUndo());  // editing starts from the loaded image
 
   ASSERT_TRUE(loaded.Stamp(Brush({1, 1, 0, 1}, 45), {0.6f, 0.6f}));

@@ -17,12 +17,16 @@ TEST_F(VehicleSceneTest, CopiesOfOneTemplatePaintTheirOwnMaterials) {
   EXPECT_EQ(a.BodyMaterial->GetColor("_Color"), Color::red());
   EXPECT_EQ(b.BodyMaterial->GetColor("_Color"), Color::blue());
   EXPECT_EQ(shared->GetColor("_Color"), before);
-  // Every body renderer shows the copy; the decal canvas is on it too.
-  for (auto* r :
-       {a.vehiclePaint.body.myMeshRenderer.get(), a.vehiclePaint.body.myMeshRenderer2.get(),
-        a.vehiclePaint.body.myMeshRenderer3.get()})
+  // Every other body part shows the copy; the first body renderer has its own copy,
+  // painted alike, which alone carries the decal canvas.
+  for (auto* r : a.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    for (auto& m : r->sharedMaterials) EXPECT_NE(m, shared) << r->name();
+  for (auto* r : {a.vehiclePaint.body.myMeshRenderer2.get(), a.vehiclePaint.body.myMeshRenderer3.get()})
     EXPECT_EQ(r->sharedMaterials[0], a.BodyMaterial);
-  EXPECT_EQ(a.BodyMaterial->GetTexture("_DecalTex"), a.bodyPaint()->canvas().texture());
+  ASSERT_EQ(a.vehiclePaint.body.myMeshRenderer->sharedMaterials[0], a.DecalMaterial);
+  EXPECT_EQ(a.DecalMaterial->GetTexture("_DecalTex"), a.bodyPaint()->canvas().texture());
+  EXPECT_EQ(a.BodyMaterial->GetTexture("_DecalTex"), nullptr);
+  EXPECT_EQ(a.DecalMaterial->GetColor("_Color"), Color::red());
   EXPECT_EQ(a.vehiclePaint.glass.myMeshRenderer->sharedMaterials[0], a.GlassMaterial);
   EXPECT_EQ(a.vehiclePaint.lights.neon->material, a.NeonMaterial);
   EXPECT_NE(a.NeonMaterial, Entry(kFullCar).vehiclePaint.lights.neon->material);
