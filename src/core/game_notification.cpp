@@ -44,6 +44,13 @@ NotificationUI* GameNotification::ShowNotification(NotificationMode mode,
   return ui;
 }
 
+NotificationUI* GameNotification::Show(NotificationMode mode, const std::string& titleText,
+                                       const std::string& massageText) {
+  if (manage) return manage->ShowNotification(mode, titleText, massageText);
+  engine::log::Warning("no dialogs in this scene: {}: {}", titleText, massageText);
+  return nullptr;
+}
+
 void GameNotification::ShowNotification(const std::string& massageText) {
   ShowNotification(NotificationMode::warning, "WARNING", massageText);
 }

@@ -41,6 +41,10 @@ class GameNotification : public engine::Component {
                                    const std::string& massageText);
   // The warning dialog titled "WARNING" (also used for success messages).
   void ShowNotification(const std::string& massageText);
+  // ShowNotification on the scene's spawner; in a scene without one the message is
+  // logged as a warning instead and the result is null.
+  static NotificationUI* Show(NotificationMode mode, const std::string& titleText,
+                              const std::string& massageText);
 
   void Awake() override;
   void OnDestroy() override;

@@ -25,10 +25,7 @@ OnlineLobby* Lobby(const char* handler) {
 }
 
 void ShowError(const std::string& title, const std::string& message) {
-  if (GameNotification::manage)
-    GameNotification::manage->ShowNotification(NotificationMode::error, title, message);
-  else
-    engine::log::Warning("{}: {}", title, message);
+  GameNotification::Show(NotificationMode::error, title, message);
 }
 
 std::string TextOf(engine::InputField* field) { return field ? field->text() : std::string(); }

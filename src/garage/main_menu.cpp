@@ -96,16 +96,8 @@ void MainMenu::FadeOutImage() {
   if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Instantiate(CanvasRoot);
 }
 
-void MainMenu::ShowDialog(NotificationMode mode, const std::string& title,
-                          const std::string& message) {
-  if (GameNotification::manage)
-    GameNotification::manage->ShowNotification(mode, title, message);
-  else
-    engine::log::Warning("no dialogs in this scene: {}: {}", title, message);
-}
-
 void MainMenu::ExitGameConfirm() {
-  ShowDialog(NotificationMode::clearData, "Clear Game Data", "do you want clear game data ?");
+  GameNotification::Show(NotificationMode::clearData, "Clear Game Data", "do you want clear game data ?");
 }
 
 void MainMenu::ExitGame() {

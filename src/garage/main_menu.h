@@ -171,7 +171,6 @@ class MainMenu : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void ShowDialog(NotificationMode mode, const std::string& title, const std::string& message);
   void FollowDecalColour();
   void ShowBodyKitControls();
   void PayOnce(const char* key, engine::Text* caption, const std::string& link);

@@ -2,6 +2,7 @@
 // rider's clothes. The paint fields being edited (pattern, matcap, reflection) start at
 // 0 with each visit of the garage and are not read back from the vehicle.
 #include "garage/decale_paint.h"
+#include "core/game_notification.h"
 #include "garage/main_menu.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehicle_properties.h"
@@ -258,7 +259,7 @@ void MainMenu::SetCharacterFootShoes(int i) {
 
 void MainMenu::ConfirmSaveSkin() {
   SmokeStatus(false);
-  ShowDialog(NotificationMode::saveSkin, "SAVE SKIN", "SAVE CHANGES ?");
+  GameNotification::Show(NotificationMode::saveSkin, "SAVE SKIN", "SAVE CHANGES ?");
 }
 
 }  // namespace gravelon

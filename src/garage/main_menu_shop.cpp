@@ -4,6 +4,7 @@
 
 #include "core/profile_store.h"
 #include "engine/log.h"
+#include "core/game_notification.h"
 #include "garage/main_menu.h"
 #include "vehicles/vehicle_list.h"
 
@@ -110,7 +111,7 @@ void MainMenu::GetVehcileInfo() {
 }
 
 void MainMenu::ConfirmBuyVehicle() {
-  ShowDialog(NotificationMode::buyVehicle, "Buying Vehicle", "Do you buy this vehicle ?");
+  GameNotification::Show(NotificationMode::buyVehicle, "Buying Vehicle", "Do you buy this vehicle ?");
 }
 
 void MainMenu::BuyCurrentVehicle() {
@@ -121,7 +122,7 @@ void MainMenu::BuyCurrentVehicle() {
     return;
   }
   if (playerCoins < CurrentVehicle->price) {
-    ShowDialog(NotificationMode::error, "SORRY", "NO ENOUGH MONEY !");
+    GameNotification::Show(NotificationMode::error, "SORRY", "NO ENOUGH MONEY !");
     return;
   }
   myVehcileCount += 1;
@@ -141,7 +142,7 @@ void MainMenu::BuyCurrentVehicle() {
   // The new vehicle is the last of the owned list.
   currentVehicleGarage = static_cast<int>(VehicleList::manage->myVehicles.size()) - 1;
   ChangeCurrentVehicle();
-  ShowDialog(NotificationMode::warning, "BUYING VEHICLE", "YOU BOUGHT THIS VEHICLE");
+  GameNotification::Show(NotificationMode::warning, "BUYING VEHICLE", "YOU BOUGHT THIS VEHICLE");
 }
 
 void MainMenu::CustomizeVehicle() {
@@ -169,7 +170,7 @@ void MainMenu::ShowBodyKitControls() {
 }
 
 void MainMenu::ConfirmClearCurrentVehicle() {
-  ShowDialog(NotificationMode::clearVehicle, "Clear Vehicle", "Clear the current vehicle");
+  GameNotification::Show(NotificationMode::clearVehicle, "Clear Vehicle", "Clear the current vehicle");
 }
 
 void MainMenu::ClearCurrentVehicle() {
@@ -179,7 +180,7 @@ void MainMenu::ClearCurrentVehicle() {
 
 void MainMenu::ConfirmSaveVehicle() {
   SmokeStatus(false);
-  ShowDialog(NotificationMode::saveVehcile, "SAVE VEHICLE", "SAVE CHANGES ?");
+  GameNotification::Show(NotificationMode::saveVehcile, "SAVE VEHICLE", "SAVE CHANGES ?");
 }
 
 }  // namespace gravelon

@@ -55,14 +55,10 @@ void MainMenu::GetVehcileTuningPower() {
 
 void MainMenu::ConfirmBuyTuningPower(int current) {
   currentTuningPower = current;
-  if (!GameNotification::manage) {
-    ShowDialog(NotificationMode::buyTuning, "Buying Tuning", "Do you buy this tuning ?");  // logs it
-    return;
-  }
   // The dialog keeps its own upgrade: a second tuning dialog opened on top of it must
   // not change what this one buys.
-  if (NotificationUI* dialog = GameNotification::manage->ShowNotification(
-          NotificationMode::buyTuning, "Buying Tuning", "Do you buy this tuning ?"))
+  if (NotificationUI* dialog = GameNotification::Show(NotificationMode::buyTuning, "Buying Tuning",
+                                                      "Do you buy this tuning ?"))
     dialog->tuningPower = current;
 }
 
@@ -80,13 +76,13 @@ void MainMenu::BuyCurrentTuningPower() {
     return;
   }
   if (playerCoins < kTuningPrice) {
-    ShowDialog(NotificationMode::error, "SORRY", "NO ENOUGH MONEY !");
+    GameNotification::Show(NotificationMode::error, "SORRY", "NO ENOUGH MONEY !");
     return;
   }
   CurrentVehicle->Set_TuningExtraPower(currentTuningPower);
   GetVehcileTuningPower();
   saveCoin(-kTuningPrice);
-  ShowDialog(NotificationMode::warning, "BUYING Customize", "YOU BOUGHT THIS customize");
+  GameNotification::Show(NotificationMode::warning, "BUYING Customize", "YOU BOUGHT THIS customize");
   CurrentVehicle->SaveVehicle();
 }
 
