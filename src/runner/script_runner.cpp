@@ -120,6 +120,14 @@ T* ScriptRunner::Widget(const ScriptLine& line, std::size_t arg, const char* kin
   return w;
 }
 
+template <class T, class Action>
+ScriptRunner::Outcome ScriptRunner::Use(const ScriptLine& line, const char* kind, Action action) {
+  T* widget = Widget<T>(line, 1, kind);
+  if (!widget) return Outcome::Error;
+  if (auto r = CheckUsable(line, widget->gameObject()); r != Outcome::Ok) return r;
+  return action(*widget);
+}
+
 ScriptRunner::Outcome ScriptRunner::CheckUsable(const ScriptLine& line, engine::GameObject& o) {
   if (!o.activeInHierarchy()) return Fail(line, engine::PathOf(o) + " is not active");
   auto* s = o.GetComponent<engine::Selectable>();
@@ -176,48 +184,43 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
   }
   if (cmd == "click") {
     if (!need(1, 1)) return usage("click PATH");
-    auto* b = Widget<engine::Button>(line, 1, "button");
-    if (!b) return Outcome::Error;
-    if (auto r = CheckUsable(line, b->gameObject()); r != Outcome::Ok) return r;
-    b->Press();
-    return Outcome::Ok;
+    return Use<engine::Button>(line, "button", [](engine::Button& b) {
+      b.Press();
+      return Outcome::Ok;
+    });
   }
   if (cmd == "toggle") {
     auto on = need(2, 2) ? ParseOnOff(w[2]) : std::nullopt;
     if (!on) return usage("toggle PATH on|off");
-    auto* t = Widget<engine::Toggle>(line, 1, "toggle");
-    if (!t) return Outcome::Error;
-    if (auto r = CheckUsable(line, t->gameObject()); r != Outcome::Ok) return r;
-    t->set_isOn(*on);
-    return Outcome::Ok;
+    return Use<engine::Toggle>(line, "toggle", [&](engine::Toggle& t) {
+      t.set_isOn(*on);
+      return Outcome::Ok;
+    });
   }
   if (cmd == "slider") {
     auto v = need(2, 2) ? ParseFloat(w[2]) : std::nullopt;
     if (!v) return usage("slider PATH V");
-    auto* s = Widget<engine::Slider>(line, 1, "slider");
-    if (!s) return Outcome::Error;
-    if (auto r = CheckUsable(line, s->gameObject()); r != Outcome::Ok) return r;
-    s->set_value(*v);
-    return Outcome::Ok;
+    return Use<engine::Slider>(line, "slider", [&](engine::Slider& s) {
+      s.set_value(*v);
+      return Outcome::Ok;
+    });
   }
   if (cmd == "dropdown") {
     auto i = need(2, 2) ? ParseInt(w[2]) : std::nullopt;
     if (!i) return usage("dropdown PATH I");
-    auto* d = Widget<engine::Dropdown>(line, 1, "drop-down");
-    if (!d) return Outcome::Error;
-    if (auto r = CheckUsable(line, d->gameObject()); r != Outcome::Ok) return r;
-    if (*i < 0 || *i >= static_cast<int>(d->options.size()))
-      return Fail(line, "the drop-down has " + std::to_string(d->options.size()) + " options");
-    d->set_value(*i);
-    return Outcome::Ok;
+    return Use<engine::Dropdown>(line, "drop-down", [&](engine::Dropdown& d) {
+      if (*i < 0 || *i >= static_cast<int>(d.options.size()))
+        return Fail(line, "the drop-down has " + std::to_string(d.options.size()) + " options");
+      d.set_value(*i);
+      return Outcome::Ok;
+    });
   }
   if (cmd == "type") {
     if (!need(2, 2) || !line.quoted[2]) return usage("type PATH \"TEXT\"");
-    auto* f = Widget<engine::InputField>(line, 1, "input field");
-    if (!f) return Outcome::Error;
-    if (auto r = CheckUsable(line, f->gameObject()); r != Outcome::Ok) return r;
-    f->SubmitText(w[2]);
-    return Outcome::Ok;
+    return Use<engine::InputField>(line, "input field", [&](engine::InputField& f) {
+      f.SubmitText(w[2]);
+      return Outcome::Ok;
+    });
   }
   if (cmd == "color") {
     if (!need(4, 5)) return usage("color PATH R G B [A]");
@@ -227,11 +230,10 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
       if (!v) return usage("color PATH R G B [A]");
       c[i - 2] = *v;
     }
-    auto* p = Widget<engine::ColorPicker>(line, 1, "colour picker");
-    if (!p) return Outcome::Error;
-    if (auto r = CheckUsable(line, p->gameObject()); r != Outcome::Ok) return r;
-    p->set_color({c[0], c[1], c[2], c[3]});
-    return Outcome::Ok;
+    return Use<engine::ColorPicker>(line, "colour picker", [&](engine::ColorPicker& p) {
+      p.set_color({c[0], c[1], c[2], c[3]});
+      return Outcome::Ok;
+    });
   }
   if (cmd == "key") {
     if (!need(2, 2) || (w[2] != "down" && w[2] != "up")) return usage("key NAME down|up");

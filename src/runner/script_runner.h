@@ -39,6 +39,9 @@ class ScriptRunner {
   T* Widget(const ScriptLine& line, std::size_t arg, const char* kind);
   // Fails (1) when the widget cannot be used by a player right now.
   Outcome CheckUsable(const ScriptLine& line, engine::GameObject& object);
+  // The widget at the path argument, checked as a player's action would be, then `action`.
+  template <class T, class Action>
+  Outcome Use(const ScriptLine& line, const char* kind, Action action);
 
   Outcome Fail(const ScriptLine& line, const std::string& found);
   Outcome Error(const ScriptLine& line, const std::string& reason);
