@@ -26,7 +26,8 @@ struct LargeProfile {
   std::size_t fileBytes = 0;
 
   LargeProfile() {
-    folder = std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     engine::Application::SetPersistentDataPath(folder);
     ProfileStore::ResetForTests();
@@ -42,7 +43,9 @@ struct LargeProfile {
           case 0: ProfileStore::WriteInt(key, static_cast<int>(rng() % 10)); break;
           case 1: ProfileStore::WriteFloat(key, static_cast<float>(rng() % 1000) / 1000.0f); break;
           case 2: ProfileStore::WriteBool(key, rng() % 2 == 0); break;
-          case 3: ProfileStore::WriteString(key, "Sounds/Engine" + std::to_string(rng() % 20)); break;
+          case 3:
+            ProfileStore::WriteString(key, "Sounds/Engine" + std::to_string(rng() % 20));
+            break;
           case 4: ProfileStore::WriteColor(key, {0.1f, 0.2f, 0.3f, 1}); break;
         }
       }

@@ -16,7 +16,8 @@ void CheckRoundTrip(std::string_view bytes, gravelon::StoreKind kind) {
     return;
   }
   if (decoded.kind != kind) std::abort();
-  gravelon::DecodedStore again = gravelon::DecodeStore(gravelon::EncodeStore(kind, decoded.values), kind);
+  gravelon::DecodedStore again =
+      gravelon::DecodeStore(gravelon::EncodeStore(kind, decoded.values), kind);
   if (!again.ok || !gravelon::SameStore(again.values, decoded.values)) std::abort();
 }
 

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   // A scripted run goes as fast as it draws; live play keeps the display's pace.
   bool scripted = false;
   for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == "--script" || std::string_view(argv[i]).starts_with("--script="))
+    if (std::string_view(argv[i]) == "--script" ||
+        std::string_view(argv[i]).starts_with("--script="))
       scripted = true;
   return runner::Main(argc, argv, [scripted](runner::Session& session) {
     return desktop::MakeFrontend(session, {.paced = !scripted});

@@ -39,7 +39,8 @@ const DialogKind kKinds[gravelon::kNotificationModeCount] = {
      &NotificationUI::DontSaveSkin},
     {"clearData", "CLEAR", &NotificationUI::ClearDataGame, nullptr, "CANCEL", nullptr},
     {"roomName", "ACCEPT", nullptr, &NotificationUI::AcceptInputRoomName, "CANCEL", nullptr},
-    {"roomPassword", "ACCEPT", nullptr, &NotificationUI::AcceptInputRoomPassword, "CANCEL", nullptr},
+    {"roomPassword", "ACCEPT", nullptr, &NotificationUI::AcceptInputRoomPassword, "CANCEL",
+     nullptr},
     {"addRoomPassword", "JOIN", nullptr, &NotificationUI::AcceptInputAddRoomPassword, "CANCEL",
      nullptr},
 };
@@ -61,10 +62,11 @@ void BuildDialog(const DialogKind& kind, engine::GameObject& root) {
 
   NotificationUI* ui = &dialog;
   const bool two = kind.confirmLabel != nullptr;
-  const ui::Rect closeRect = two ? ui::Rect{{0.5f, 0}, {140, 55}, {240, 64}}
-                                 : ui::Rect{{0.5f, 0}, {0, 55}, {240, 64}};
+  const ui::Rect closeRect =
+      two ? ui::Rect{{0.5f, 0}, {140, 55}, {240, 64}} : ui::Rect{{0.5f, 0}, {0, 55}, {240, 64}};
   if (two) {
-    auto& confirm = ui::Button(window, "Confirm", kind.confirmLabel, {{0.5f, 0}, {-140, 55}, {240, 64}});
+    auto& confirm =
+        ui::Button(window, "Confirm", kind.confirmLabel, {{0.5f, 0}, {-140, 55}, {240, 64}});
     confirm.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
     if (kind.confirm)
       confirm.onClick.AddListener([ui, h = kind.confirm] { (ui->*h)(); });
@@ -121,7 +123,8 @@ gravelon::GameLoading& AddLoadingOverlay(engine::GameObject& canvas) {
   auto& overlay = host.AddComponent<gravelon::GameLoading>();
   auto& panel = ui::FullScreenPanel(host, "LoadingOverlay", {0, 0, 0, 0.8f}).gameObject();
   overlay.loadingPanel.panel = &panel;
-  overlay.loadingPanel.title = &ui::Label(panel, "Title", "", {{0.5f, 0.5f}, {0, 40}, {900, 60}}, 40);
+  overlay.loadingPanel.title =
+      &ui::Label(panel, "Title", "", {{0.5f, 0.5f}, {0, 40}, {900, 60}}, 40);
   overlay.loadingPanel.massage =
       &ui::Label(panel, "Message", "", {{0.5f, 0.5f}, {0, -20}, {900, 40}}, 24);
   panel.SetActive(false);

@@ -42,8 +42,9 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, const s
 engine::Button& Button(engine::GameObject& parent, const std::string& name,
                        const std::string& label, const Rect& rect,
                        std::function<void()> onClick = {});
-engine::Toggle& Toggle(engine::GameObject& parent, const std::string& name, const std::string& label,
-                       const Rect& rect, engine::ToggleGroup* group = nullptr);
+engine::Toggle& Toggle(engine::GameObject& parent, const std::string& name,
+                       const std::string& label, const Rect& rect,
+                       engine::ToggleGroup* group = nullptr);
 engine::Slider& Slider(engine::GameObject& parent, const std::string& name, const Rect& rect,
                        float min = 0, float max = 1, float value = 0, bool wholeNumbers = false);
 engine::Dropdown& Dropdown(engine::GameObject& parent, const std::string& name, const Rect& rect,

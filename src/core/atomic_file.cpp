@@ -174,7 +174,8 @@ void RemoveStaleTempFiles(const std::filesystem::path& target) {
   const std::string prefix = target.filename().string() + std::string(kTempMarker);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (it->path().filename().string().starts_with(prefix)) {
       std::error_code ignored;
       std::filesystem::remove(it->path(), ignored);

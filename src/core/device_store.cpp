@@ -71,7 +71,9 @@ std::string DeviceStore::ReadString(std::string_view key, std::string_view defau
   return Read<std::string>("ReadString", key, defaultValue);
 }
 
-void DeviceStore::WriteInt(std::string_view key, std::int32_t value) { Write("WriteInt", key, value); }
+void DeviceStore::WriteInt(std::string_view key, std::int32_t value) {
+  Write("WriteInt", key, value);
+}
 void DeviceStore::WriteFloat(std::string_view key, float value) { Write("WriteFloat", key, value); }
 void DeviceStore::WriteBool(std::string_view key, bool value) { Write("WriteBool", key, value); }
 void DeviceStore::WriteString(std::string_view key, std::string value) {

@@ -134,7 +134,8 @@ void NotificationUI::AcceptInputRoomName(engine::InputField* field) {
 }
 
 void NotificationUI::AcceptInputRoomPassword(engine::InputField* field) {
-  if (OnlineLobby* lobby = Lobby("AcceptInputRoomPassword")) lobby->UpdateRoomPassword(TextOf(field));
+  if (OnlineLobby* lobby = Lobby("AcceptInputRoomPassword"))
+    lobby->UpdateRoomPassword(TextOf(field));
   CloseNotification();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fade and loading-bar overlays a scene shows while it hands over to the next one.
-#include "engine/prefab.h"
 #include <memory>
+#include "engine/prefab.h"
 
 #include "engine/scene.h"
 #include "engine/sequence.h"

@@ -97,8 +97,12 @@ engine::Color ProfileStore::ReadColor(std::string_view key, engine::Color defaul
   return Read<engine::Color>("ReadColor", key, defaultValue);
 }
 
-void ProfileStore::WriteInt(std::string_view key, std::int32_t value) { Write("WriteInt", key, value); }
-void ProfileStore::WriteFloat(std::string_view key, float value) { Write("WriteFloat", key, value); }
+void ProfileStore::WriteInt(std::string_view key, std::int32_t value) {
+  Write("WriteInt", key, value);
+}
+void ProfileStore::WriteFloat(std::string_view key, float value) {
+  Write("WriteFloat", key, value);
+}
 void ProfileStore::WriteBool(std::string_view key, bool value) { Write("WriteBool", key, value); }
 void ProfileStore::WriteString(std::string_view key, std::string value) {
   Write("WriteString", key, std::move(value));
@@ -129,7 +133,9 @@ void ProfileStore::RemoveAll() {
   s.values.clear();
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
-  if (ec) engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}", s.path.string(), ec.message());
+  if (ec)
+    engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}", s.path.string(),
+                       ec.message());
   // An absent file reads as the empty store memory now holds.
   s.dirty = static_cast<bool>(ec);
 }
@@ -142,7 +148,8 @@ void ProfileStore::RemoveFile(const std::string& fileName) {
   const auto path = engine::Application::persistentDataPath() / fileName;
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  if (ec) engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}", path.string(), ec.message());
+  if (ec)
+    engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}", path.string(), ec.message());
 }
 
 bool ProfileStore::Flush() {

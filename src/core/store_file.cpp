@@ -97,7 +97,8 @@ struct Lanes {
   alignas(16) std::uint64_t acc[8];
 };
 
-[[gnu::always_inline]] inline void StripePortable(Lanes& lanes, const char* p, const std::uint64_t* key) {
+[[gnu::always_inline]] inline void StripePortable(Lanes& lanes, const char* p,
+                                                  const std::uint64_t* key) {
   for (int i = 0; i < 8; ++i) {
     std::uint64_t data = Load64(p + 8 * i);
     std::uint64_t keyed = data ^ key[i];
@@ -118,11 +119,13 @@ struct Lanes {
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
 constexpr bool kHaveSse2 = true;
 
-[[gnu::always_inline]] inline void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) {
+[[gnu::always_inline]] inline void StripeSse2(Lanes& lanes, const char* p,
+                                              const std::uint64_t* key) {
   auto* acc = reinterpret_cast<__m128i*>(lanes.acc);
   for (int v = 0; v < 4; ++v) {
     __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
-    __m128i keyed = _mm_xor_si128(data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * v)));
+    __m128i keyed =
+        _mm_xor_si128(data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * v)));
     __m128i product = _mm_mul_epu32(keyed, _mm_srli_epi64(keyed, 32));
     __m128i swapped = _mm_shuffle_epi32(data, _MM_SHUFFLE(1, 0, 3, 2));
     acc[v] = _mm_add_epi64(acc[v], _mm_add_epi64(product, swapped));
@@ -135,7 +138,8 @@ constexpr bool kHaveSse2 = true;
   for (int v = 0; v < 4; ++v) {
     __m128i a = acc[v];
     a = _mm_xor_si128(a, _mm_srli_epi64(a, 47));
-    a = _mm_xor_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kKeys[kScrambleKeys + 2 * v])));
+    a = _mm_xor_si128(
+        a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kKeys[kScrambleKeys + 2 * v])));
     __m128i low = _mm_mul_epu32(a, prime);
     __m128i high = _mm_mul_epu32(_mm_srli_epi64(a, 32), prime);
     acc[v] = _mm_add_epi64(low, _mm_slli_epi64(high, 32));
@@ -143,7 +147,9 @@ constexpr bool kHaveSse2 = true;
 }
 #else
 constexpr bool kHaveSse2 = false;
-void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) { StripePortable(lanes, p, key); }
+void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) {
+  StripePortable(lanes, p, key);
+}
 void ScrambleSse2(Lanes& lanes) { ScramblePortable(lanes); }
 #endif
 
@@ -183,7 +189,8 @@ class Summer {
     Step(lanes_, stripe_, tail);
     std::uint64_t h = bytes_.size() * 0x9E3779B185EBCA87ull;
     for (int i = 0; i < 8; i += 2)
-      h += Fold(lanes_.acc[i] ^ kKeys[kFinalKeys + i], lanes_.acc[i + 1] ^ kKeys[kFinalKeys + i + 1]);
+      h += Fold(lanes_.acc[i] ^ kKeys[kFinalKeys + i],
+                lanes_.acc[i + 1] ^ kKeys[kFinalKeys + i + 1]);
     h ^= h >> 37;
     h *= 0x165667919E3779F9ull;
     return h ^ (h >> 32);
@@ -191,11 +198,15 @@ class Summer {
 
  private:
   [[gnu::always_inline]] static void Step(Lanes& lanes, std::size_t& stripe, const char* data) {
-    if constexpr (kSimd) StripeSse2(lanes, data, &kKeys[stripe]);
-    else StripePortable(lanes, data, &kKeys[stripe]);
+    if constexpr (kSimd)
+      StripeSse2(lanes, data, &kKeys[stripe]);
+    else
+      StripePortable(lanes, data, &kKeys[stripe]);
     if (++stripe == kStripesPerBlock) {
-      if constexpr (kSimd) ScrambleSse2(lanes);
-      else ScramblePortable(lanes);
+      if constexpr (kSimd)
+        ScrambleSse2(lanes);
+      else
+        ScramblePortable(lanes);
       stripe = 0;
     }
   }
@@ -208,7 +219,6 @@ class Summer {
 };
 
 using BodySummer = Summer<kHaveSse2>;
-
 
 // ---- decoding ----
 
@@ -291,8 +301,8 @@ std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& 
 
 // Reads `count` entries of `body` into `values`, feeding `sum` as it goes; an empty
 // string, or why the bytes are bad. Safe on any bytes: the sum is checked afterwards.
-std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind kind, StoreMap& values,
-                        BodySummer& sum) {
+std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind kind,
+                        StoreMap& values, BodySummer& sum) {
   Reader in(body, kHeaderSize);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!in.Has(4)) return fmt::format("truncated entry {}", i);
@@ -310,7 +320,8 @@ std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind ki
       values.emplace_hint(values.end(), key, std::move(value));
     else
       values.try_emplace(std::string(key), std::move(value));
-    if (values.size() == before) return fmt::format("duplicate key {} at entry {}", ShownKey(key), i);
+    if (values.size() == before)
+      return fmt::format("duplicate key {} at entry {}", ShownKey(key), i);
   }
   if (in.left() != 0) return fmt::format("{} stray bytes after the last entry", in.left());
   return {};
@@ -342,7 +353,9 @@ std::string_view StoreKindName(StoreKind kind) {
 
 std::uint64_t StoreChecksum(std::string_view bytes) { return BodySummer(bytes).Finish(); }
 
-std::uint64_t StoreChecksumPortable(std::string_view bytes) { return Summer<false>(bytes).Finish(); }
+std::uint64_t StoreChecksumPortable(std::string_view bytes) {
+  return Summer<false>(bytes).Finish();
+}
 
 std::string EncodeStore(StoreKind kind, const StoreMap& values) {
   std::size_t size = kHeaderSize + kChecksumSize;
@@ -458,9 +471,10 @@ StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
   std::filesystem::path aside = AsideName(path);
   std::filesystem::rename(path, aside, ec);
   if (ec) {
-    engine::log::Error("{} file {} cannot be read ({}) and cannot be kept aside as {} ({}); "
-                       "starting empty, the next save replaces it",
-                       StoreKindName(kind), path.string(), why, aside.string(), ec.message());
+    engine::log::Error(
+        "{} file {} cannot be read ({}) and cannot be kept aside as {} ({}); "
+        "starting empty, the next save replaces it",
+        StoreKindName(kind), path.string(), why, aside.string(), ec.message());
   } else {
     engine::log::Warning("{} file {} cannot be read ({}); kept it as {} and started empty",
                          StoreKindName(kind), path.string(), why, aside.string());
@@ -474,8 +488,8 @@ const StoreValue* FindOfType(const StoreMap& values, std::string_view key, std::
   auto it = values.find(key);
   if (it == values.end()) return nullptr;
   if (it->second.index() == type) return &it->second;
-  engine::log::Warning("{}.{}(\"{}\"): the key holds a {}; answering the default", store, op,
-                       key, TypeName(it->second));
+  engine::log::Warning("{}.{}(\"{}\"): the key holds a {}; answering the default", store, op, key,
+                       TypeName(it->second));
   return nullptr;
 }
 }  // namespace
@@ -488,15 +502,15 @@ const T* FindTyped(const StoreMap& values, std::string_view key, std::string_vie
   return found ? std::get_if<T>(found) : nullptr;
 }
 template const std::int32_t* FindTyped(const StoreMap&, std::string_view, std::string_view,
-                                     std::string_view);
+                                       std::string_view);
 template const float* FindTyped(const StoreMap&, std::string_view, std::string_view,
-                                     std::string_view);
+                                std::string_view);
 template const bool* FindTyped(const StoreMap&, std::string_view, std::string_view,
-                                     std::string_view);
+                               std::string_view);
 template const std::string* FindTyped(const StoreMap&, std::string_view, std::string_view,
-                                     std::string_view);
+                                      std::string_view);
 template const engine::Color* FindTyped(const StoreMap&, std::string_view, std::string_view,
-                                     std::string_view);
+                                        std::string_view);
 
 void PutValue(StoreMap& values, std::string_view key, StoreValue value, std::string_view store,
               std::string_view op) {

@@ -16,7 +16,9 @@ bool FloatsMatch(float stored, float expected) {
   return stored == expected || std::fabs(stored - expected) <= kMatchTolerance;
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -162,7 +164,8 @@ std::optional<StoreValue> ParseLiteral(std::string_view literal) {
 bool ValuesMatch(const StoreValue& stored, const StoreValue& expected) {
   if (const auto* f = std::get_if<float>(&stored)) {
     if (const auto* e = std::get_if<float>(&expected)) return FloatsMatch(*f, *e);
-    if (const auto* i = std::get_if<std::int32_t>(&expected)) return FloatsMatch(*f, static_cast<float>(*i));
+    if (const auto* i = std::get_if<std::int32_t>(&expected))
+      return FloatsMatch(*f, static_cast<float>(*i));
     return false;
   }
   if (const auto* c = std::get_if<engine::Color>(&stored)) {

@@ -33,7 +33,8 @@ AudioDevice::AudioDevice() {
   const char* driver = SDL_GetCurrentAudioDriver();
   audible_ = !(driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0));
   if (!audible_)
-    engine::log::Warning("audio driver '{}': nothing is heard, the game runs silent", driver ? driver : "?");
+    engine::log::Warning("audio driver '{}': nothing is heard, the game runs silent",
+                         driver ? driver : "?");
   SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -54,8 +54,9 @@ class FrameStats {
   void Report() const {
     for (const auto& [scene, s] : scenes_)
       if (s.frames > 1)
-        engine::log::Info("frame time in scene {}: {:.2f} ms a frame ({:.2f} ms drawing) over {} frames",
-                          scene, s.frameMs / s.frames, s.drawMs / s.frames, s.frames);
+        engine::log::Info(
+            "frame time in scene {}: {:.2f} ms a frame ({:.2f} ms drawing) over {} frames", scene,
+            s.frameMs / s.frames, s.drawMs / s.frames, s.frames);
   }
 
  private:
@@ -100,8 +101,8 @@ class DesktopFrontend final : public runner::Frontend {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (engine::Screen::fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullScreen_ = engine::Screen::fullScreen;
-    window_ = SDL_CreateWindow("Gravelon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow("Gravelon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
     if (!window_) {
       *why = std::string("SDL could not make a window (") + SDL_GetError() + ")";
       return false;
@@ -199,7 +200,8 @@ class DesktopFrontend final : public runner::Frontend {
     if (interval == swapInterval_) return;
     swapInterval_ = interval;
     vsyncMissing_ = SDL_GL_SetSwapInterval(interval) != 0 && interval;
-    if (vsyncMissing_) engine::log::Info("vsync is not available: frames are paced to the display's rate");
+    if (vsyncMissing_)
+      engine::log::Info("vsync is not available: frames are paced to the display's rate");
   }
 
   // Holds the target frame rate of the settings in live play; without working vsync
@@ -210,9 +212,10 @@ class DesktopFrontend final : public runner::Frontend {
     if (target <= 0 && vsyncMissing_) {
       SDL_DisplayMode mode{};
       const int display = SDL_GetWindowDisplayIndex(window_);
-      target = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                   ? mode.refresh_rate
-                   : 60;
+      target =
+          display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+              ? mode.refresh_rate
+              : 60;
     }
     if (target <= 0) return;
     const auto frame =
@@ -243,11 +246,10 @@ class DesktopFrontend final : public runner::Frontend {
   void Handle(const SDL_Event& e) {
     using engine::Input;
     switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) gravelon::ApplicationEvents::Focus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          gravelon::ApplicationEvents::Focus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gravelon::ApplicationEvents::Focus(false);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) gravelon::ApplicationEvents::Pause(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) gravelon::ApplicationEvents::Pause(false);
@@ -284,16 +286,13 @@ class DesktopFrontend final : public runner::Frontend {
                            : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                  : 2;
         Input::SetMouseButton(button, down);
-        Input::SetKey(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Mouse0) + button), down);
+        Input::SetKey(
+            static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Mouse0) + button), down);
         if (button == 0) down ? (void)pointer_.Down(p) : pointer_.Up(p);
         break;
       }
-      case SDL_MOUSEWHEEL:
-        Input::AddScroll({e.wheel.preciseX, e.wheel.preciseY});
-        break;
-      default:
-        gamepads_->HandleEvent(e);
-        break;
+      case SDL_MOUSEWHEEL: Input::AddScroll({e.wheel.preciseX, e.wheel.preciseY}); break;
+      default: gamepads_->HandleEvent(e); break;
     }
   }
 

@@ -21,6 +21,7 @@ struct FrontendOptions {
 
 // The window, or null with a message on standard error when no display, window or
 // OpenGL 3.3 context can be had.
-std::unique_ptr<runner::Frontend> MakeFrontend(runner::Session& session, const FrontendOptions& options);
+std::unique_ptr<runner::Frontend> MakeFrontend(runner::Session& session,
+                                               const FrontendOptions& options);
 
 }  // namespace desktop

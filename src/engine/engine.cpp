@@ -19,7 +19,8 @@ void Collect(GameObject& o, std::vector<Component*>& out, bool includeDisabled) 
   if (!o.activeSelf() || !o.isLive()) return;
   for (auto& c : o.components())
     if (includeDisabled || c->enabled()) out.push_back(c.get());
-  for (std::size_t i = 0; i < o.children().size(); ++i) Collect(*o.children()[i], out, includeDisabled);
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    Collect(*o.children()[i], out, includeDisabled);
 }
 }  // namespace
 
@@ -86,8 +87,8 @@ void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builde
 }
 
 int Engine::registeredSceneCount() const {
-  return static_cast<int>(std::count_if(registry_.begin(), registry_.end(),
-                                        [](auto& e) { return e.buildIndex >= 0; }));
+  return static_cast<int>(
+      std::count_if(registry_.begin(), registry_.end(), [](auto& e) { return e.buildIndex >= 0; }));
 }
 
 const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& name) const {
@@ -193,7 +194,8 @@ void Engine::UnloadNow(Scene* scene) {
   };
   for (std::size_t i = 0; i < scene->roots_.size(); ++i) destroyAll(destroyAll, *scene->roots_[i]);
   auto owned = std::move(*it);
-  scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; }));
+  scenes_.erase(
+      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; }));
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
   owned.reset();
 }
@@ -400,8 +402,12 @@ void Engine::DispatchContacts() {
           case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
           case Kind::TriggerStay: c->OnTriggerStay(other); break;
           case Kind::TriggerExit: c->OnTriggerExit(other); break;
-          case Kind::CollisionEnter: c->OnCollisionEnter({&other, e.point, normal, e.relativeVelocity}); break;
-          case Kind::CollisionExit: c->OnCollisionExit({&other, e.point, normal, e.relativeVelocity}); break;
+          case Kind::CollisionEnter:
+            c->OnCollisionEnter({&other, e.point, normal, e.relativeVelocity});
+            break;
+          case Kind::CollisionExit:
+            c->OnCollisionExit({&other, e.point, normal, e.relativeVelocity});
+            break;
         }
       }
     };

@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 constexpr std::string_view kNames[] = {
     "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
     "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3",
@@ -13,6 +14,7 @@ constexpr std::string_view kNames[] = {
     "Tab", "Backspace", "Delete", "LeftShift", "RightShift", "LeftControl", "RightControl",
     "LeftAlt", "RightAlt", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6",
     "F7", "F8", "F9", "F10", "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
+// clang-format on
 static_assert(std::size(kNames) == static_cast<std::size_t>(KeyCode::Count));
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);

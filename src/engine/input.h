@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class KeyCode {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -22,6 +23,7 @@ enum class KeyCode {
   Mouse0, Mouse1, Mouse2,
   Count
 };
+// clang-format on
 
 // "W", "Space", "LeftShift", "Up", "Alpha1", "F11", ...; empty for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);

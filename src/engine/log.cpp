@@ -49,8 +49,8 @@ struct Logger {
   Logger() {
     console->set_level(spdlog::level::warn);
     console->set_pattern("[%l] %v");
-    logger = std::make_shared<spdlog::logger>("gravelon",
-                                              spdlog::sinks_init_list{capture, console});
+    logger =
+        std::make_shared<spdlog::logger>("gravelon", spdlog::sinks_init_list{capture, console});
     logger->set_level(spdlog::level::trace);
   }
 };

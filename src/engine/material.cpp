@@ -34,9 +34,7 @@ Color Material::GetColor(const std::string& p) const {
   if (auto* v = std::get_if<Color>(&it->second)) return *v;
   return Color{0, 0, 0, 0};
 }
-glm::vec4 Material::GetVector(const std::string& p) const {
-  return Get<glm::vec4>(properties_, p);
-}
+glm::vec4 Material::GetVector(const std::string& p) const { return Get<glm::vec4>(properties_, p); }
 std::shared_ptr<Texture2D> Material::GetTexture(const std::string& p) const {
   return Get<std::shared_ptr<Texture2D>>(properties_, p);
 }

@@ -44,8 +44,8 @@ class Material {
   void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
   bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }
 
-  using Value = std::variant<float, Color, glm::vec4, std::shared_ptr<Texture2D>,
-                             std::shared_ptr<Cubemap>>;
+  using Value =
+      std::variant<float, Color, glm::vec4, std::shared_ptr<Texture2D>, std::shared_ptr<Cubemap>>;
   const std::map<std::string, Value>& properties() const { return properties_; }
   const std::set<std::string>& keywords() const { return keywords_; }
 

@@ -78,7 +78,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
                      float smoothTime, float dt, float maxSpeed) {
   glm::vec3 out;
-  for (int i = 0; i < 3; ++i) out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, dt, maxSpeed);
+  for (int i = 0; i < 3; ++i)
+    out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, dt, maxSpeed);
   return out;
 }
 

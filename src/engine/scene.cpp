@@ -8,7 +8,9 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
-GameObject& Scene::CreateRoot(std::string name) { return AddRoot(GameObject::Create(std::move(name))); }
+GameObject& Scene::CreateRoot(std::string name) {
+  return AddRoot(GameObject::Create(std::move(name)));
+}
 
 GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
   GameObject& ref = *root;
@@ -35,7 +37,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
-                                                              LoadSceneMode mode) {
+                                                             LoadSceneMode mode) {
   return Engine::instance().RequestLoad(-1, name, mode);
 }
 void SceneManager::UnloadScene(const std::string& name) { Engine::instance().RequestUnload(name); }

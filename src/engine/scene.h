@@ -62,7 +62,7 @@ class SceneManager {
   static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                         LoadSceneMode mode);
+                                                        LoadSceneMode mode);
   static void UnloadScene(const std::string& name);
 
   // The scene loaded last by a single load.

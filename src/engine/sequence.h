@@ -21,7 +21,7 @@ namespace engine {
 class Sequence {
  public:
   struct promise_type {
-    std::function<bool()> resumeWhen;          // the current wait; empty: run now
+    std::function<bool()> resumeWhen;           // the current wait; empty: run now
     std::coroutine_handle<promise_type> child;  // a nested sequence being awaited
     std::exception_ptr error;
 

@@ -10,7 +10,9 @@ float Time::deltaTime() {
 }
 float Time::unscaledDeltaTime() { return Engine::instance().time().unscaledDelta; }
 float Time::fixedDeltaTime() { return Engine::instance().time().fixedDelta; }
-void Time::set_fixedDeltaTime(float s) { Engine::instance().time().fixedDelta = s > 0.0001f ? s : 0.0001f; }
+void Time::set_fixedDeltaTime(float s) {
+  Engine::instance().time().fixedDelta = s > 0.0001f ? s : 0.0001f;
+}
 float Time::timeScale() { return Engine::instance().time().scale; }
 void Time::set_timeScale(float s) { Engine::instance().time().scale = s < 0 ? 0 : s; }
 float Time::time() {
@@ -18,7 +20,9 @@ float Time::time() {
   return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
 float Time::unscaledTime() { return static_cast<float>(Engine::instance().time().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::instance().time().realtime); }
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(Engine::instance().time().realtime);
+}
 int Time::frameCount() { return Engine::instance().time().frame; }
 
 }  // namespace engine

@@ -121,8 +121,10 @@ Transform* Transform::Find(std::string_view path) const {
 
 namespace {
 std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject& o) {
-  if (o.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
-  if (Scene* s = o.scene()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&s->roots());
+  if (o.parent())
+    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
+  if (Scene* s = o.scene())
+    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&s->roots());
   return nullptr;
 }
 }  // namespace

@@ -18,7 +18,7 @@ void MainMenu::Awake() {
   myVehcileCount = ProfileStore::ReadInt("MyVehcileCount", 0);
   currentVehicleGarage = ProfileStore::ReadInt("currentVehicle_", 0);
   manage = this;
-  PanelsList = {panels.garage.root, panels.customize.root, panels.driver.root, panels.shop.root,
+  PanelsList = {panels.garage.root, panels.customize.root, panels.driver.root,   panels.shop.root,
                 panels.race.root,   panels.profile.root,   panels.settings.root, panels.coins.root};
 }
 
@@ -30,9 +30,9 @@ void MainMenu::Start() {
   ActiveCurrentPanel(currentPanel);
   const engine::Color green{0, 1, 0, 1};
   auto& buttons = panels.coins.coinButtons;
-  const std::pair<const char*, engine::Text*> rewards[] = {
-      {"CoinRate", buttons.textRate}, {"CoinInstagram", buttons.textInstagram},
-      {"CoinYoutube", buttons.textYoutube}};
+  const std::pair<const char*, engine::Text*> rewards[] = {{"CoinRate", buttons.textRate},
+                                                           {"CoinInstagram", buttons.textInstagram},
+                                                           {"CoinYoutube", buttons.textYoutube}};
   for (auto [key, caption] : rewards)
     if (ProfileStore::HasValue(key) && caption) {
       caption->text = "RECEIVED !";
@@ -97,7 +97,8 @@ void MainMenu::FadeOutImage() {
 }
 
 void MainMenu::ExitGameConfirm() {
-  GameNotification::Show(NotificationMode::clearData, "Clear Game Data", "do you want clear game data ?");
+  GameNotification::Show(NotificationMode::clearData, "Clear Game Data",
+                         "do you want clear game data ?");
 }
 
 void MainMenu::ExitGame() {
@@ -105,15 +106,15 @@ void MainMenu::ExitGame() {
   DeviceStore::RemoveAll();
   // Both profile files go: the cloud-backed one is open when signed in, and the device's
   // own would otherwise come back at the next start, though clear data starts afresh.
-  const std::string other =
-      ProfileStore::FilePath().ends_with(ProfileStore::FileNameFor(true))
-          ? ProfileStore::FileNameFor(false)
-          : ProfileStore::FileNameFor(true);
+  const std::string other = ProfileStore::FilePath().ends_with(ProfileStore::FileNameFor(true))
+                                ? ProfileStore::FileNameFor(false)
+                                : ProfileStore::FileNameFor(true);
   ProfileStore::RemoveAll();
   ProfileStore::RemoveFile(other);
   ProfileStore::Close();
   if (VehicleList::manage) VehicleList::manage->ClearVehicles();
-  if (UserService::manage && UserService::manage->UserSigned) UserService::manage->SignOutOfService();
+  if (UserService::manage && UserService::manage->UserSigned)
+    UserService::manage->SignOutOfService();
   StartSequence(ResetGame());
 }
 

@@ -25,7 +25,8 @@ engine::Sequence MainMenu::animateCoinsText(int coin, int value) {
   const float part = static_cast<float>(value) / 20.0f;
   for (int i = 0; i < 20; ++i) {
     const int shown = coin + static_cast<int>(std::trunc(part * static_cast<float>(i + 1)));
-    if (panels.profile.playerInfo.coins) panels.profile.playerInfo.coins->text = std::to_string(shown);
+    if (panels.profile.playerInfo.coins)
+      panels.profile.playerInfo.coins->text = std::to_string(shown);
     if (UserService::manage && UserService::manage->panels.profile.coins)
       UserService::manage->panels.profile.coins->text = "$ " + std::to_string(shown);
     co_await engine::WaitRealtime(0.05f);

@@ -1,8 +1,8 @@
 // Body kit, paint, lights, smoke and decals of the displayed vehicle, and the garage
 // rider's clothes. The paint fields being edited (pattern, matcap, reflection) start at
 // 0 with each visit of the garage and are not read back from the vehicle.
-#include "garage/decale_paint.h"
 #include "core/game_notification.h"
+#include "garage/decale_paint.h"
 #include "garage/main_menu.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehicle_properties.h"

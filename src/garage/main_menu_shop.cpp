@@ -2,9 +2,9 @@
 // clear and save confirmations.
 #include <algorithm>
 
+#include "core/game_notification.h"
 #include "core/profile_store.h"
 #include "engine/log.h"
-#include "core/game_notification.h"
 #include "garage/main_menu.h"
 #include "vehicles/vehicle_list.h"
 
@@ -16,9 +16,12 @@ struct Category {
   const char* folder;
 };
 constexpr Category kCategories[VehicleList::kCategoryCount] = {
-    {"SCOOTER", "Vehicles/Motorbikes/scooter/"}, {"OFFROAD", "Vehicles/Motorbikes/offroad/"},
-    {"CHOPPER", "Vehicles/Motorbikes/chopper/"}, {"SPORT", "Vehicles/Motorbikes/sport/"},
-    {"CLASSIC", "Vehicles/Cars/classic/"},       {"SPORT C", "Vehicles/Cars/sport/"},
+    {"SCOOTER", "Vehicles/Motorbikes/scooter/"},
+    {"OFFROAD", "Vehicles/Motorbikes/offroad/"},
+    {"CHOPPER", "Vehicles/Motorbikes/chopper/"},
+    {"SPORT", "Vehicles/Motorbikes/sport/"},
+    {"CLASSIC", "Vehicles/Cars/classic/"},
+    {"SPORT C", "Vehicles/Cars/sport/"},
     {"SUV", "Vehicles/Cars/suv/"}};
 
 void Show(engine::Component* c, bool shown) {
@@ -46,7 +49,9 @@ void MainMenu::PreviousVehicle() {
   ChangeCurrentVehicle();
 }
 
-void MainMenu::ChangeCurrentVehicle() { InstantiateVehicle(currentVehicleIndex, currentVehicleType); }
+void MainMenu::ChangeCurrentVehicle() {
+  InstantiateVehicle(currentVehicleIndex, currentVehicleType);
+}
 
 void MainMenu::InstantiateVehicle(int current, int type) {
   if (!vehicleRoot || !myVehicleList) return;
@@ -68,14 +73,16 @@ void MainMenu::InstantiateVehicle(int current, int type) {
   }
   // An index from an edited or older profile shows the first vehicle rather than failing.
   if (current < 0 || current >= vegicleIndexCount) {
-    engine::log::Warning("InstantiateVehicle: index {} is outside the {} vehicles; showing the first",
-                         current, vegicleIndexCount);
+    engine::log::Warning(
+        "InstantiateVehicle: index {} is outside the {} vehicles; showing the first", current,
+        vegicleIndexCount);
     current = 0;
     currentVehicleIndex = 0;
   }
   VehicleProperties* entry = (*list)[current];
   const engine::Transform& spot = *vehicleRoot;
-  CurrentVehicle = VehicleList::InstantiateVehicle(*entry, spot.position(), spot.rotation(), vehicleRoot);
+  CurrentVehicle =
+      VehicleList::InstantiateVehicle(*entry, spot.position(), spot.rotation(), vehicleRoot);
   CurrentVehiclePrefab = entry;
   const std::string number = std::to_string(current + 1) + "/" + std::to_string(vegicleIndexCount);
   if (shop) {
@@ -99,19 +106,24 @@ void MainMenu::GetVehcileInfo() {
   if (!CurrentVehicle) return;
   auto& power = panels.shop.vehiclePower;
   if (VehicleController* c = CurrentVehicle->controller) {
-    if (power.enigne) power.enigne->SetValueWithoutNotify(c->maxEngineTorque / 15.0f + CurrentVehicle->enigne);
-    if (power.brake) power.brake->SetValueWithoutNotify(c->brakeTorque / 90.0f + CurrentVehicle->brake);
-    if (power.topspeed) power.topspeed->SetValueWithoutNotify(c->maxSpeed / 5.0f + CurrentVehicle->topspeed);
+    if (power.enigne)
+      power.enigne->SetValueWithoutNotify(c->maxEngineTorque / 15.0f + CurrentVehicle->enigne);
+    if (power.brake)
+      power.brake->SetValueWithoutNotify(c->brakeTorque / 90.0f + CurrentVehicle->brake);
+    if (power.topspeed)
+      power.topspeed->SetValueWithoutNotify(c->maxSpeed / 5.0f + CurrentVehicle->topspeed);
   }
   if (power.turbo) power.turbo->SetValueWithoutNotify(CurrentVehicle->turbo * 3.0f + 25.0f);
   if (panels.shop.vehicleName) panels.shop.vehicleName->text = CurrentVehicle->name;
-  if (panels.shop.vehiclePrice) panels.shop.vehiclePrice->text = "$ " + std::to_string(CurrentVehicle->price);
+  if (panels.shop.vehiclePrice)
+    panels.shop.vehiclePrice->text = "$ " + std::to_string(CurrentVehicle->price);
   Show(panels.shop.BuyButton, !CurrentVehicle->isBought);
   Show(panels.shop.CustButton, CurrentVehicle->isBought);
 }
 
 void MainMenu::ConfirmBuyVehicle() {
-  GameNotification::Show(NotificationMode::buyVehicle, "Buying Vehicle", "Do you buy this vehicle ?");
+  GameNotification::Show(NotificationMode::buyVehicle, "Buying Vehicle",
+                         "Do you buy this vehicle ?");
 }
 
 void MainMenu::BuyCurrentVehicle() {
@@ -159,18 +171,21 @@ void MainMenu::CustomizeVehicle() {
 // Rims only for cars; body and glass colour only where the vehicle has those renderers.
 void MainMenu::ShowBodyKitControls() {
   if (!CurrentVehicle) return;
-  const bool car = CurrentVehicle->controller &&
-                   CurrentVehicle->controller->vehicleType == VehicleType::Car;
+  const bool car =
+      CurrentVehicle->controller && CurrentVehicle->controller->vehicleType == VehicleType::Car;
   auto& kit = panels.customize.bodyKit;
   if (kit.Rims) kit.Rims->SetActive(car);
   if (kit.haveBodyColor)
-    kit.haveBodyColor->interactable = static_cast<bool>(CurrentVehicle->vehiclePaint.body.myMeshRenderer);
+    kit.haveBodyColor->interactable =
+        static_cast<bool>(CurrentVehicle->vehiclePaint.body.myMeshRenderer);
   if (kit.haveGlassColor)
-    kit.haveGlassColor->interactable = static_cast<bool>(CurrentVehicle->vehiclePaint.glass.myMeshRenderer);
+    kit.haveGlassColor->interactable =
+        static_cast<bool>(CurrentVehicle->vehiclePaint.glass.myMeshRenderer);
 }
 
 void MainMenu::ConfirmClearCurrentVehicle() {
-  GameNotification::Show(NotificationMode::clearVehicle, "Clear Vehicle", "Clear the current vehicle");
+  GameNotification::Show(NotificationMode::clearVehicle, "Clear Vehicle",
+                         "Clear the current vehicle");
 }
 
 void MainMenu::ClearCurrentVehicle() {

@@ -82,7 +82,8 @@ void MainMenu::BuyCurrentTuningPower() {
   CurrentVehicle->Set_TuningExtraPower(currentTuningPower);
   GetVehcileTuningPower();
   saveCoin(-kTuningPrice);
-  GameNotification::Show(NotificationMode::warning, "BUYING Customize", "YOU BOUGHT THIS customize");
+  GameNotification::Show(NotificationMode::warning, "BUYING Customize",
+                         "YOU BOUGHT THIS customize");
   CurrentVehicle->SaveVehicle();
 }
 

@@ -1,9 +1,9 @@
 #include "runner/runner.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <fstream>
 #include <iostream>
-#include <chrono>
 #include <sstream>
 
 #include "engine/application.h"

@@ -8,8 +8,8 @@
 namespace runner {
 
 struct ScriptLine {
-  int number = 0;       // 1-based line in the file
-  std::string text;     // the line as written, for messages
+  int number = 0;                  // 1-based line in the file
+  std::string text;                // the line as written, for messages
   std::vector<std::string> words;  // the command and its arguments, strings unescaped
   std::vector<bool> quoted;        // whether each word was a quoted string
 };

@@ -29,7 +29,7 @@ std::string Quote(const std::string& s) { return "\"" + gravelon::EscapeText(s) 
 
 // "absent", or a literal as written in the script (a quoted word is a string).
 std::optional<std::optional<gravelon::StoreValue>> StoreLiteral(const ScriptLine& line,
-                                                                 std::size_t arg) {
+                                                                std::size_t arg) {
   const std::string& word = line.words[arg];
   if (line.quoted[arg]) return std::optional<gravelon::StoreValue>(std::string(word));
   if (word == "absent") return std::optional<gravelon::StoreValue>();
@@ -105,10 +105,12 @@ ScriptRunner::Outcome ScriptRunner::Expect(const ScriptLine& line) {
     const auto& values =
         what == "profile" ? gravelon::ProfileStore::Values() : gravelon::DeviceStore::Values();
     auto it = values.find(w[2]);
-    if (!*expected) return it == values.end() ? Outcome::Ok : Fail(line, gravelon::FormatValue(it->second));
+    if (!*expected)
+      return it == values.end() ? Outcome::Ok : Fail(line, gravelon::FormatValue(it->second));
     if (it == values.end()) return Fail(line, "absent");
-    return gravelon::ValuesMatch(it->second, **expected) ? Outcome::Ok
-                                                         : Fail(line, gravelon::FormatValue(it->second));
+    return gravelon::ValuesMatch(it->second, **expected)
+               ? Outcome::Ok
+               : Fail(line, gravelon::FormatValue(it->second));
   }
   if (what == "mixer") {
     auto db = w.size() == 5 ? Number(w[4]) : std::nullopt;
@@ -116,12 +118,14 @@ ScriptRunner::Outcome ScriptRunner::Expect(const ScriptLine& line) {
     float found = 0;
     if (!engine::AudioMixer::Get(w[2]).GetFloat(w[3], found))
       return Error(line, "mixer " + w[2] + " exposes no " + w[3]);
-    return std::abs(found - *db) <= 0.01f ? Outcome::Ok : Fail(line, gravelon::FormatFloat(found) + " dB");
+    return std::abs(found - *db) <= 0.01f ? Outcome::Ok
+                                          : Fail(line, gravelon::FormatFloat(found) + " dB");
   }
   if (what == "link") {
     if (w.size() != 3 || !line.quoted[2]) return usage("link \"URL\"");
     const std::string& found = engine::Application::lastOpenedURL();
-    return found == w[2] ? Outcome::Ok : Fail(line, found.empty() ? "no link opened" : Quote(found));
+    return found == w[2] ? Outcome::Ok
+                         : Fail(line, found.empty() ? "no link opened" : Quote(found));
   }
   if (what == "log") {
     if (w.size() != 3 || !line.quoted[2]) return usage("log \"TEXT\"");

@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "core/application_events.h"
+#include "core/store_value.h"
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "core/store_value.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/selectable.h"
 #include "runner/ui_dump.h"
@@ -59,7 +59,8 @@ int ScriptRunner::Run(const Script& script) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Fail(const ScriptLine& line, const std::string& found) {
-  err_ << name_ << ":" << line.number << ": failed: " << line.text << "\n  found: " << found << "\n";
+  err_ << name_ << ":" << line.number << ": failed: " << line.text << "\n  found: " << found
+       << "\n";
   return Outcome::Failed;
 }
 
@@ -166,10 +167,13 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
     auto t = w.size() == 3 ? ParseFloat(w[2]) : std::optional<float>(30.0f);
     if (!n || !t) return usage("until-scene N [T]");
     const int index = *n;
-    return RunUntil(line, [index] {
-      auto* s = engine::SceneManager::GetActiveScene();
-      return s && s->buildIndex() == index;
-    }, *t, "scene " + std::to_string(index) + " is not active");
+    return RunUntil(
+        line,
+        [index] {
+          auto* s = engine::SceneManager::GetActiveScene();
+          return s && s->buildIndex() == index;
+        },
+        *t, "scene " + std::to_string(index) + " is not active");
   }
   if (cmd == "until") {
     auto t = w.size() == 3 ? ParseFloat(w[2]) : std::optional<float>(30.0f);
@@ -177,10 +181,13 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
     auto path = engine::ParseObjectPath(w[1]);
     if (!path) return Error(line, "malformed path " + w[1]);
     auto segs = *path;
-    return RunUntil(line, [segs] {
-      auto* o = engine::FindByPath(segs);
-      return o && o->activeInHierarchy();
-    }, *t, w[1] + " is not active");
+    return RunUntil(
+        line,
+        [segs] {
+          auto* o = engine::FindByPath(segs);
+          return o && o->activeInHierarchy();
+        },
+        *t, w[1] + " is not active");
   }
   if (cmd == "click") {
     if (!need(1, 1)) return usage("click PATH");

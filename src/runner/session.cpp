@@ -38,8 +38,8 @@ void OpenWithDesktop(const std::string& url) {
 
 Session::Session(const SessionOptions& options) {
   engine::Application::ResetServices();
-  engine::Application::SetPersistentDataPath(options.dataDir ? *options.dataDir
-                                                             : engine::Application::DefaultDataPath());
+  engine::Application::SetPersistentDataPath(
+      options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
   engine::AudioMixer::ResetAll();

@@ -13,22 +13,14 @@ int VehicleList::sort::Compare(const VehicleProperties& a, const VehicleProperti
 
 std::vector<VehicleProperties*>* VehicleList::Category(int type) {
   switch (type) {
-    case 0:
-      return &MotorcyclesList.Scooter;
-    case 1:
-      return &MotorcyclesList.Offroad;
-    case 2:
-      return &MotorcyclesList.Chopper;
-    case 3:
-      return &MotorcyclesList.Sportbike;
-    case 4:
-      return &CarsList.Classic;
-    case 5:
-      return &CarsList.Sport;
-    case 6:
-      return &CarsList.SUV;
-    default:
-      return nullptr;
+    case 0: return &MotorcyclesList.Scooter;
+    case 1: return &MotorcyclesList.Offroad;
+    case 2: return &MotorcyclesList.Chopper;
+    case 3: return &MotorcyclesList.Sportbike;
+    case 4: return &CarsList.Classic;
+    case 5: return &CarsList.Sport;
+    case 6: return &CarsList.SUV;
+    default: return nullptr;
   }
 }
 

@@ -34,20 +34,11 @@ void VehicleProperties::ApplyUpgrades() {
 
 void VehicleProperties::Set_TuningExtraPower(int currentPower) {
   switch (currentPower) {
-    case 0:
-      ++enigne;
-      break;
-    case 1:
-      ++brake;
-      break;
-    case 2:
-      ++turbo;
-      break;
-    case 3:
-      ++topspeed;
-      break;
-    default:
-      break;
+    case 0: ++enigne; break;
+    case 1: ++brake; break;
+    case 2: ++turbo; break;
+    case 3: ++topspeed; break;
+    default: break;
   }
 }
 

@@ -8,10 +8,10 @@
 #include "core/percentage_show_value.h"
 #include "core/profile_store.h"
 #include "engine/audio/audio.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
-#include "engine/input.h"
 #include "engine/ui/rect_transform.h"
 #include "online/online_lobby.h"
 #include "runner/session.h"
@@ -24,8 +24,9 @@ using gravelon::NotificationMode;
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravelon-core-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("gravelon-core-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
   }
@@ -119,8 +120,11 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheRoomPasswordIsCaseSensitive) {
     const char* name;
     bool accepted;
   };
-  const Case cases[] = {{"abc", false}, {"abcd", true}, {"abcdefghij", true},
-                        {"abcdefghijk", false}, {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
+  const Case cases[] = {{"abc", false},
+                        {"abcd", true},
+                        {"abcdefghij", true},
+                        {"abcdefghijk", false},
+                        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
                         {"\xC3\xA9\xC3\xA9\xC3\xA9", false}};
   for (const Case& c : cases) {
     lobby.roomName.clear();
@@ -160,7 +164,8 @@ TEST(PercentageShowValue, ShowsWholePercentsWithHalvesToEven) {
   auto& text = o.AddComponent<engine::Text>();
   auto& shower = o.AddComponent<gravelon::PercentageShowValue>();
   shower.percentageSlider = &slider;
-  for (auto [value, shown] : {std::pair{0.5f, "50%"}, {1.0f, "100%"}, {0.125f, "12%"}, {0.0f, "0%"}}) {
+  for (auto [value, shown] :
+       {std::pair{0.5f, "50%"}, {1.0f, "100%"}, {0.125f, "12%"}, {0.0f, "0%"}}) {
     slider.SetValueWithoutNotify(value);
     shower.textUpdate();
     EXPECT_EQ(text.text, shown);

@@ -27,7 +27,8 @@ void Become(const StoreMap& target) {
   for (const auto& key : stale) ProfileStore::RemoveValue(key);
   for (const auto& [key, value] : target) {
     if (const auto* text = std::get_if<std::string>(&value)) ProfileStore::WriteString(key, *text);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) ProfileStore::WriteInt(key, *number);
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+      ProfileStore::WriteInt(key, *number);
   }
 }
 
@@ -47,10 +48,13 @@ void Become(const StoreMap& target) {
 class ProfileStoreCrashTest : public StoreTest {};
 
 TEST_F(ProfileStoreCrashTest, KilledWhileSavingLeavesOneWholeState) {
-  const StoreMap a{{"state", std::string("A")}, {"PlayerCoins", std::int32_t{100}},
+  const StoreMap a{{"state", std::string("A")},
+                   {"PlayerCoins", std::int32_t{100}},
                    {"BodyDecale1", std::string(200000, 'a')}};
-  const StoreMap b{{"state", std::string("B")}, {"PlayerCoins", std::int32_t{200}},
-                   {"bought_2", std::int32_t{1}}, {"BodyDecale1", std::string(300000, 'b')}};
+  const StoreMap b{{"state", std::string("B")},
+                   {"PlayerCoins", std::int32_t{200}},
+                   {"bought_2", std::int32_t{1}},
+                   {"BodyDecale1", std::string(300000, 'b')}};
   std::mt19937 rng(424242);
   int sawA = 0, sawB = 0;
   for (int round = 0; round < 30; ++round) {

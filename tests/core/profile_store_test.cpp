@@ -110,7 +110,10 @@ TEST_F(ProfileStoreTest, ClosedStoreLogsAndAnswersDefaultsAndDropsChanges) {
       {"ReadFloat", [] { EXPECT_EQ(ProfileStore::ReadFloat("kept", 7), 7); }},
       {"ReadBool", [] { EXPECT_TRUE(ProfileStore::ReadBool("kept", true)); }},
       {"ReadString", [] { EXPECT_EQ(ProfileStore::ReadString("kept", "d"), "d"); }},
-      {"ReadColor", [] { EXPECT_EQ(ProfileStore::ReadColor("kept", engine::Color::red()), engine::Color::red()); }},
+      {"ReadColor",
+       [] {
+         EXPECT_EQ(ProfileStore::ReadColor("kept", engine::Color::red()), engine::Color::red());
+       }},
       {"HasValue", [] { EXPECT_FALSE(ProfileStore::HasValue("kept")); }},
   };
   for (const auto& [name, call] : calls) {
@@ -188,7 +191,8 @@ TEST_F(ProfileStoreTest, FileRuleFollowsCloudDataLoaded) {
     std::optional<bool> cloudDataLoaded;
     const char* file;
   };
-  for (const Case c : {Case{std::nullopt, "user.bin"}, Case{false, "user.bin"}, Case{true, "game.bin"}}) {
+  for (const Case c :
+       {Case{std::nullopt, "user.bin"}, Case{false, "user.bin"}, Case{true, "game.bin"}}) {
     DeviceStore::RemoveAll();
     if (c.cloudDataLoaded) DeviceStore::WriteBool("CloudDataLoaded", *c.cloudDataLoaded);
     ProfileStore::OpenByFileRule();
@@ -215,8 +219,9 @@ TEST_F(ProfileStoreTest, ErasingEverythingReturnsToAFreshUserProfile) {
 }
 
 TEST_F(ProfileStoreTest, UnreadableFileIsKeptAsideAndTheStoreOpensEmpty) {
-  const std::string valid = EncodeStore(StoreKind::Profile, {{"PlayerCoins", std::int32_t{7}},
-                                                             {"BodyDecale3", std::string(500, 'Q')}});
+  const std::string valid =
+      EncodeStore(StoreKind::Profile,
+                  {{"PlayerCoins", std::int32_t{7}}, {"BodyDecale3", std::string(500, 'Q')}});
   std::string garbled = valid;
   garbled[valid.size() / 2] ^= 0x01;
   std::string wrongMagic = valid;

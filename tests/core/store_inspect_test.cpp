@@ -27,12 +27,12 @@ class StoreInspectTest : public StoreTest {
 };
 
 TEST_F(StoreInspectTest, DumpListsEveryKeySortedWithTypeAndValue) {
-  WriteRaw("user.bin", EncodeStore(StoreKind::Profile,
-                                   {{"SettingMusicVolume", 0.8f},
-                                    {"PlayerCoins", std::int32_t{30000}},
-                                    {"bought_7", true},
-                                    {"plate\t7", std::string("AB \"12\"\n")},
-                                    {"BodyColor7", engine::Color{1, 0, 0.5f, 1}}}));
+  WriteRaw("user.bin",
+           EncodeStore(StoreKind::Profile, {{"SettingMusicVolume", 0.8f},
+                                            {"PlayerCoins", std::int32_t{30000}},
+                                            {"bought_7", true},
+                                            {"plate\t7", std::string("AB \"12\"\n")},
+                                            {"BodyColor7", engine::Color{1, 0, 0.5f, 1}}}));
   Output dump = Run(StoreDumpCommand, "user.bin");
   EXPECT_EQ(dump.code, 0) << dump.err;
   EXPECT_EQ(dump.out,

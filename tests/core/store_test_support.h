@@ -20,8 +20,9 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("gravelon-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("gravelon-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     engine::Application::SetPersistentDataPath(folder_);

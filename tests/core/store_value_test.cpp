@@ -44,8 +44,9 @@ TEST(StoreValueText, FormatsAsScriptsWriteItAndParsesBack) {
 }
 
 TEST(StoreValueText, RejectsMalformedLiterals) {
-  for (const char* bad : {"", "12x", "1 2", "3000000000", "\"open", "\"a\"b\"", "\"bad \\q\"",
-                          "\"\\x4\"", "True", "RGBA(1, 2, 3)", "RGBA(1, 2, 3, 4, 5)", "RGBA(a, 0, 0, 1)"})
+  for (const char* bad :
+       {"", "12x", "1 2", "3000000000", "\"open", "\"a\"b\"", "\"bad \\q\"", "\"\\x4\"", "True",
+        "RGBA(1, 2, 3)", "RGBA(1, 2, 3, 4, 5)", "RGBA(a, 0, 0, 1)"})
     EXPECT_FALSE(ParseLiteral(bad)) << bad;
 }
 

@@ -30,7 +30,8 @@ class PointerTest : public ::testing::Test {
       ui::Toggle(canvas, "Switch", "ON", {{0.5f, 0.5f}, {0, 100}, {200, 50}});
       ui::Slider(canvas, "Volume", {{0.5f, 0.5f}, {0, 0}, {400, 30}}, 0, 10);
       ui::Dropdown(canvas, "Pick", {{0.5f, 0.5f}, {0, -100}, {200, 40}}, {"a", "b", "c"});
-      auto& field = ui::InputField(canvas, "Name", {{0.5f, 0.5f}, {-300, -200}, {300, 50}}, "name", 5);
+      auto& field =
+          ui::InputField(canvas, "Name", {{0.5f, 0.5f}, {-300, -200}, {300, 50}}, "name", 5);
       field.onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
       ui::ColorPicker(canvas, "Paint", {{0.5f, 0.5f}, {400, 0}, {200, 160}});
       auto& locked = ui::Node(canvas, "Locked", {{0.5f, 0.5f}, {-400, 200}, {200, 60}});
@@ -166,7 +167,8 @@ TEST(RichText, MarkupBecomesStyledRuns) {
        {{"a ", white, 20, false}, {"b", orange, 20, false}, {" c", white, 20, false}}},
       {"<size=40><b>BIG</b></size>!", {{"BIG", white, 40, true}, {"!", white, 20, false}}},
       {"<color=#FF990080>half</color>", {{"half", {1, 0.6f, 0, 128 / 255.0f}, 20, false}}},
-      {"<b>x<color=red>y</color></b>", {{"x", white, 20, true}, {"y", engine::Color::red(), 20, true}}},
+      {"<b>x<color=red>y</color></b>",
+       {{"x", white, 20, true}, {"y", engine::Color::red(), 20, true}}},
       // Not markup: shown as typed.
       {"1 < 2 <size=big> <z>", {{"1 < 2 <size=big> <z>", white, 20, false}}},
       {"<color=#12>x", {{"<color=#12>x", white, 20, false}}},
@@ -195,7 +197,8 @@ TEST(Mixing, SourcesPlayThroughTheirMixerGroupWithPitchAndOneShotsOnce) {
   engine::AudioMixer::ResetAll();
   auto tone = std::make_shared<engine::AudioClip>("tone", 1.0f);
   tone->samples.resize(44100);
-  for (std::size_t i = 0; i < tone->samples.size(); ++i) tone->samples[i] = 0.5f * std::sin(i * 0.05f);
+  for (std::size_t i = 0; i < tone->samples.size(); ++i)
+    tone->samples[i] = 0.5f * std::sin(i * 0.05f);
   auto click = std::make_shared<engine::AudioClip>("click", 0.08f, "ui:click");
 
   engine::Engine engine;
@@ -255,9 +258,10 @@ TEST(Mixing, SourcesPlayThroughTheirMixerGroupWithPitchAndOneShotsOnce) {
 }
 
 TEST(Synthesis, EveryRecipeSoundsWithinRangeAndLoopsJoinSmoothly) {
-  const char* recipes[] = {"music:loop",       "ui:click", "ui:clear",  "engine:v8:1",  "engine:single:0",
-                           "engine:unknown:3", "turbo:1",  "gearbox:2", "shift:0",      "muffler:1",
-                           "horn:3",           "siren:0",  "siren:1",   "something:new"};
+  const char* recipes[] = {"music:loop",      "ui:click",         "ui:clear", "engine:v8:1",
+                           "engine:single:0", "engine:unknown:3", "turbo:1",  "gearbox:2",
+                           "shift:0",         "muffler:1",        "horn:3",   "siren:0",
+                           "siren:1",         "something:new"};
   for (const char* recipe : recipes) {
     const float seconds = std::string_view(recipe) == "music:loop" ? 8.0f : 1.0f;
     const auto s = desktop::Synthesize(recipe, seconds, 22050);

@@ -47,7 +47,14 @@ TEST(UiLayout, RectTransformsPlaceTheirRectangleInTheParent) {
        {130, 120}},
       {"pivot at the lower left", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 20}, {15, 25}, {55, 45}},
       {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {10, 20}, {210, 120}},
-      {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {20, 25}, {200, 115}},
+      {"stretched with a margin",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, -10},
+       {20, 25},
+       {200, 115}},
       {"stretched across, fixed height at the bottom",
        {0, 0},
        {1, 0},
@@ -134,7 +141,8 @@ TEST_F(CanvasLayout, NodesComeInDrawingOrderWithTheirGroupsApplied) {
   std::vector<std::string> names;
   for (const auto& n : nodes) names.push_back(n.object->name);
   // The canvas with the higher sorting order draws last, though its root comes first.
-  const std::vector<std::string> expected = {"Canvas", "Panel", "Inner", "Deep", "Later", "Top", "Over"};
+  const std::vector<std::string> expected = {"Canvas", "Panel", "Inner", "Deep",
+                                             "Later",  "Top",   "Over"};
   EXPECT_EQ(names, expected);
 
   auto find = [&](const char* name) {

@@ -37,7 +37,8 @@ Shot Load(const fs::path& file) {
 }
 
 // The share of pixels in a rectangle (screen pixels, y up) within `tolerance` of a colour.
-float Share(const Shot& s, const engine::UiRect& r, const unsigned char (&color)[3], int tolerance) {
+float Share(const Shot& s, const engine::UiRect& r, const unsigned char (&color)[3],
+            int tolerance) {
   int hits = 0, total = 0;
   for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
     for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x) {
@@ -63,7 +64,8 @@ class WindowedShots : public ::testing::Test {
     ASSERT_EQ(garage.width, 1280);
     ASSERT_EQ(garage.height, 720);
     // Where the widgets are, from the same layout the window used.
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
+    session =
+        std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
   }
   engine::UiRect RectOf(const char* path) {
     auto* o = engine::FindByPath(path);
@@ -108,7 +110,8 @@ TEST_F(WindowedShots, TheBootSceneShowsItsStartButtonAndTitleThenTheGarageFollow
   EXPECT_GT(light, 1000);
   EXPECT_GT(dark, light);
   double difference = 0;
-  for (std::size_t i = 0; i < boot.rgb.size(); ++i) difference += std::abs(boot.rgb[i] - garage.rgb[i]);
+  for (std::size_t i = 0; i < boot.rgb.size(); ++i)
+    difference += std::abs(boot.rgb[i] - garage.rgb[i]);
   EXPECT_GT(difference / boot.rgb.size(), 10.0);
 }
 
@@ -142,7 +145,8 @@ TEST_F(WindowedShots, TheCustomizedVehicleShowsItsNewPaintAndWheels) {
     ASSERT_EQ(s->width, 1280);
     ASSERT_EQ(s->height, 720);
   }
-  EXPECT_GT(MeanDifference(shop, garage, {{0, 0}, {1280, 720}}), 2.0);  // another panel, another view
+  EXPECT_GT(MeanDifference(shop, garage, {{0, 0}, {1280, 720}}),
+            2.0);  // another panel, another view
   // The white body turned red where the vehicle stands, and only the paint changed.
   EXPECT_LT(RedShare(before, kVehicleView), 0.02f);
   EXPECT_GT(RedShare(red, kVehicleView), 0.06f);

@@ -36,7 +36,9 @@ class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
-    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) { if (build) build(s); });
+    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) {
+      if (build) build(s);
+    });
   }
   std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
 

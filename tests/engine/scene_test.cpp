@@ -55,7 +55,8 @@ TEST_F(SceneTest, PathsPickSiblingsByIndexAndBacktrackOverSameNames) {
     engine::GameObject* expected;
   };
   const Case cases[] = {
-      {"Canvas/Dialog/Close", d2.transform().Find("Close") ? &d2.transform().Find("Close")->gameObject() : nullptr},
+      {"Canvas/Dialog/Close",
+       d2.transform().Find("Close") ? &d2.transform().Find("Close")->gameObject() : nullptr},
       {"Canvas[1]/Dialog[0]", &d1},
       {"Canvas[1]/Dialog[-1]", &d2},
       {"Canvas[0]/Dialog[1]", nullptr},

@@ -13,9 +13,8 @@ struct Host : engine::Component {};
 class SequenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) {
-      host = &s.CreateRoot("Host").AddComponent<Host>();
-    });
+    engine::SceneManager::Register(
+        0, "Test", [this](engine::Scene& s) { host = &s.CreateRoot("Host").AddComponent<Host>(); });
     engine.Boot();
   }
   void Frames(int n, float dt = 0.1f) {
@@ -108,9 +107,7 @@ TEST_F(SequenceTest, EndsWithItsComponentAndWhenItsObjectIsDeactivated) {
   EXPECT_EQ(ticks, 5);  // the start, and the frame in which the destroy was asked
 }
 
-engine::Sequence AwaitTask(engine::Task<int> task, int& got) {
-  got = co_await task;
-}
+engine::Sequence AwaitTask(engine::Task<int> task, int& got) { got = co_await task; }
 
 TEST_F(SequenceTest, ServiceTasksResumeOnTheMainThreadWithTheirResult) {
   engine::TaskSource<int> source;

@@ -50,14 +50,14 @@ TEST_F(ScriptRunnerTest, ExitStatusTellsPassedFailedAndScriptErrors) {
       {"frames 1\nexpect scene 0\nexpect text Canvas/Title \"GRAVELON\"", 0},
       {"frames 1\nexpect scene 1", 1},
       {"frames 1\nexpect text Canvas/Title \"OTHER\"", 1},
-      {"click Canvas/LoadingPanel/Bar", 2},           // not a button
-      {"click Canvas/Nothing", 2},                    // names nothing
-      {"fly away", 2},                                // unknown command
-      {"frames -3", 2},                               // bad argument
-      {"expect profile Game \"x\"\nframes 1", 1},     // closed store: the key is absent
+      {"click Canvas/LoadingPanel/Bar", 2},        // not a button
+      {"click Canvas/Nothing", 2},                 // names nothing
+      {"fly away", 2},                             // unknown command
+      {"frames -3", 2},                            // bad argument
+      {"expect profile Game \"x\"\nframes 1", 1},  // closed store: the key is absent
       {"frames 1\nexpect profile Game true\nexpect device UserPlayerId absent", 0},
-      {"until Canvas/LoadingPanel 0.5", 1},           // never shows without start
-      {"quit\nexpect scene 9", 0},                    // quit ends the script
+      {"until Canvas/LoadingPanel 0.5", 1},  // never shows without start
+      {"quit\nexpect scene 9", 0},           // quit ends the script
   };
   for (const Case& c : cases) {
     TearDown();

@@ -21,7 +21,8 @@ TEST_F(VehicleSceneTest, CopiesOfOneTemplatePaintTheirOwnMaterials) {
   // painted alike, which alone carries the decal canvas.
   for (auto* r : a.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
     for (auto& m : r->sharedMaterials) EXPECT_NE(m, shared) << r->name();
-  for (auto* r : {a.vehiclePaint.body.myMeshRenderer2.get(), a.vehiclePaint.body.myMeshRenderer3.get()})
+  for (auto* r :
+       {a.vehiclePaint.body.myMeshRenderer2.get(), a.vehiclePaint.body.myMeshRenderer3.get()})
     EXPECT_EQ(r->sharedMaterials[0], a.BodyMaterial);
   ASSERT_EQ(a.vehiclePaint.body.myMeshRenderer->sharedMaterials[0], a.DecalMaterial);
   EXPECT_EQ(a.DecalMaterial->GetTexture("_DecalTex"), a.bodyPaint()->canvas().texture());

@@ -28,8 +28,9 @@ platform::OrbitCamera::ViewPreset View(const char* name, float yaw, float pitch,
 }  // namespace
 
 void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
-  auto& bar = ui::Panel(canvas, "TopBar", {{0.5f, 1}, {0, -36}, {1280, 72}}, {0.05f, 0.06f, 0.08f, 0.85f})
-                  .gameObject();
+  auto& bar =
+      ui::Panel(canvas, "TopBar", {{0.5f, 1}, {0, -36}, {1280, 72}}, {0.05f, 0.06f, 0.08f, 0.85f})
+          .gameObject();
   struct Entry {
     const char* name;
     const char* label;
@@ -54,8 +55,8 @@ void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
     x += 132;
   }
   // The balance, counted up and down by saveCoin.
-  menu.panels.profile.playerInfo.coins =
-      &ui::Label(bar, "Coins", "0", {{1, 0.5f}, {-70, 0}, {120, 44}}, 26, engine::TextAnchor::MiddleRight);
+  menu.panels.profile.playerInfo.coins = &ui::Label(
+      bar, "Coins", "0", {{1, 0.5f}, {-70, 0}, {120, 44}}, 26, engine::TextAnchor::MiddleRight);
   menu.panels.profile.playerInfo.coins->color = ui::kAccent;
 }
 
@@ -70,8 +71,8 @@ engine::GameObject& BuildVehicleInfo(engine::GameObject& canvas, MainMenu& menu)
                                 &shop.vehiclePower.turbo, &shop.vehiclePower.topspeed};
   for (int i = 0; i < 4; ++i) {
     const float y = -110.0f - 42.0f * i;
-    ui::Label(info, (std::string(rows[i]) + "Label").c_str(), rows[i], {{0, 1}, {70, y}, {120, 30}}, 18,
-              engine::TextAnchor::MiddleLeft);
+    ui::Label(info, (std::string(rows[i]) + "Label").c_str(), rows[i], {{0, 1}, {70, y}, {120, 30}},
+              18, engine::TextAnchor::MiddleLeft);
     auto& s = ui::Slider(info, rows[i], {{0, 1}, {225, y}, {180, 14}}, 0, 100, 0);
     s.interactable = false;  // shows figures; the player doesn't drag them
     *sliders[i] = &s;
@@ -86,7 +87,8 @@ void BuildGaragePanel(engine::GameObject& panels, MainMenu& menu) {
   auto& p = menu.panels.garage;
   p.root = &root;
   p.currentView = View("garage", 35, 12, 6.5f);
-  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
+  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}},
+             [&menu] { menu.PreviousVehicle(); });
   ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
 
   // The next drive: a weather choice and the start button.
@@ -116,10 +118,12 @@ void BuildShopPanel(engine::GameObject& panels, MainMenu& menu) {
   const char* labels[] = {"SCOOTER", "OFFROAD", "CHOPPER", "SPORT", "CLASSIC", "SPORT C", "SUV"};
   const char* names[] = {"Scooter", "Offroad", "Chopper", "Sport", "Classic", "SportCar", "Suv"};
   for (int i = 0; i < 7; ++i)
-    ui::Button(categories, names[i], labels[i], {{0.5f, 0.5f}, {-480.0f + 160.0f * i, 0}, {150, 46}},
+    ui::Button(categories, names[i], labels[i],
+               {{0.5f, 0.5f}, {-480.0f + 160.0f * i, 0}, {150, 46}},
                [&menu, i] { menu.ChangeVehicleType(i); });
   p.CurrentVehicle = &ui::Label(root, "Category", "", {{0.5f, 1}, {0, -160}, {400, 40}}, 30);
-  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}}, [&menu] { menu.PreviousVehicle(); });
+  ui::Button(root, "Previous", "<", {{0.5f, 0}, {-60, 60}, {70, 70}},
+             [&menu] { menu.PreviousVehicle(); });
   ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
   p.BuyButton = &ui::Button(root, "BuyButton", "BUY", {{1, 0}, {-170, 80}, {260, 70}},
                             [&menu] { menu.ConfirmBuyVehicle(); });
@@ -146,12 +150,14 @@ void BuildProfilePanel(engine::GameObject& panels, MainMenu& menu) {
   p.root = &root;
   p.currentView = View("profile", -140, 14, 7.0f);
   auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {560, 320}}).gameObject();
-  p.playerInfo.UserImage = &ui::Panel(card, "UserImage", {{0, 1}, {90, -90}, {120, 120}}, ui::kButton);
+  p.playerInfo.UserImage =
+      &ui::Panel(card, "UserImage", {{0, 1}, {90, -90}, {120, 120}}, ui::kButton);
   p.playerInfo.UserName = &ui::Label(card, "UserName", "GUEST", {{0, 1}, {330, -60}, {360, 44}}, 30,
                                      engine::TextAnchor::MiddleLeft);
   ui::Label(card, "EventsLabel", "EVENTS", {{0, 0}, {110, 110}, {160, 30}}, 20);
   p.playerInfo.events = &ui::Label(card, "Events", "0", {{0, 0}, {110, 70}, {160, 44}}, 32);
-  ui::Button(card, "ClearData", "CLEAR DATA", {{1, 0}, {-140, 60}, {220, 56}}, [&menu] { menu.ExitGameConfirm(); });
+  ui::Button(card, "ClearData", "CLEAR DATA", {{1, 0}, {-140, 60}, {220, 56}},
+             [&menu] { menu.ExitGameConfirm(); });
 }
 
 void BuildCoinsPanel(engine::GameObject& panels, MainMenu& menu) {
@@ -170,17 +176,21 @@ void BuildCoinsPanel(engine::GameObject& panels, MainMenu& menu) {
     engine::Text** caption;
     void (MainMenu::*handler)();
   };
-  const Row rows[] = {{"Ads", "WATCH AN AD  +2000", &b.ads, nullptr, &MainMenu::ClickAdsButton},
-                      {"Rate", "RATE US  +2000", &b.rate, &b.textRate, &MainMenu::ClickRateButton},
-                      {"Instagram", "FOLLOW US  +2000", &b.instagram, &b.textInstagram, &MainMenu::ClickInstaButton},
-                      {"Youtube", "SUBSCRIBE  +2000", &b.youtube, &b.textYoutube, &MainMenu::ClickYoutubeButton},
-                      {"Free", "FREE COINS  +10000", nullptr, nullptr, &MainMenu::GetFreeCoins}};
+  const Row rows[] = {
+      {"Ads", "WATCH AN AD  +2000", &b.ads, nullptr, &MainMenu::ClickAdsButton},
+      {"Rate", "RATE US  +2000", &b.rate, &b.textRate, &MainMenu::ClickRateButton},
+      {"Instagram", "FOLLOW US  +2000", &b.instagram, &b.textInstagram,
+       &MainMenu::ClickInstaButton},
+      {"Youtube", "SUBSCRIBE  +2000", &b.youtube, &b.textYoutube, &MainMenu::ClickYoutubeButton},
+      {"Free", "FREE COINS  +10000", nullptr, nullptr, &MainMenu::GetFreeCoins}};
   float y = -100;
   for (const Row& r : rows) {
     auto& button = ui::Button(card, r.name, r.label, {{0.5f, 1}, {0, y}, {520, 56}},
                               [&menu, h = r.handler] { (menu.*h)(); });
     if (r.button) *r.button = &button;
-    if (r.caption) *r.caption = button.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    if (r.caption)
+      *r.caption =
+          button.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     y -= 66;
   }
 }

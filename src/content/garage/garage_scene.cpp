@@ -40,7 +40,8 @@ void BuildGarageScene(engine::Scene& scene) {
   vehicles::AddVehicleCatalog(catalog);
   auto* list = catalog.GetComponentInChildren<gravelon::VehicleList>(true);
 
-  auto& rider = vehicles::BuildRider(room.riderSpot.gameObject(), vehicles::RiderPose::Standing, {0, 0, 0});
+  auto& rider =
+      vehicles::BuildRider(room.riderSpot.gameObject(), vehicles::RiderPose::Standing, {0, 0, 0});
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   auto& controller = scene.CreateRoot("MainMenu");
@@ -92,9 +93,11 @@ void BuildGarageScene(engine::Scene& scene) {
   garage::BuildNavigation(canvas, menu);
 
   // The loading bar of the game start.
-  auto& loading = ui::FullScreenPanel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.04f, 1}).gameObject();
+  auto& loading =
+      ui::FullScreenPanel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.04f, 1}).gameObject();
   menu.panelEffects.loadingBar = &ui::Bar(loading, "Bar", {{0.5f, 0}, {0, 90}, {800, 18}}, 0);
-  menu.panelEffects.loadingText = &ui::Label(loading, "Text", "0 %", {{0.5f, 0}, {0, 126}, {200, 30}}, 22);
+  menu.panelEffects.loadingText =
+      &ui::Label(loading, "Text", "0 %", {{0.5f, 0}, {0, 126}, {200, 30}}, 22);
   ui::Label(loading, "Title", "LOADING", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 44);
   loading.SetActive(false);
   menu.panelEffects.loadingPanel = &loading;

@@ -23,14 +23,10 @@ struct BikeProportions {
 
 BikeProportions ProportionsOf(Shape shape) {
   switch (shape) {
-    case Shape::Scooter:
-      return {0.68f, 25, 0.25f, 0.11f};
-    case Shape::Offroad:
-      return {0.7f, 27, 0.45f, 0.1f};
-    case Shape::Chopper:
-      return {0.74f, 38, 0.05f, 0.16f};
-    default:
-      return {0.68f, 24, 0.3f, 0.17f};
+    case Shape::Scooter: return {0.68f, 25, 0.25f, 0.11f};
+    case Shape::Offroad: return {0.7f, 27, 0.45f, 0.1f};
+    case Shape::Chopper: return {0.74f, 38, 0.05f, 0.16f};
+    default: return {0.68f, 24, 0.3f, 0.17f};
   }
 }
 
@@ -111,9 +107,9 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const Te
   parts.body.push_back(&Part(body, "Fenders", fenders, m.body));
 
   if (m.glass)
-    parts.glass = &Part(body, "Windscreen", Mesh::Box({0.34f, 0.24f, 0.02f}), m.glass,
-                        {0, seatY + (design.shape == Shape::Scooter ? 0.55f : 0.3f), frontZ - 0.33f},
-                        {-30, 0, 0});
+    parts.glass = &Part(
+        body, "Windscreen", Mesh::Box({0.34f, 0.24f, 0.02f}), m.glass,
+        {0, seatY + (design.shape == Shape::Scooter ? 0.55f : 0.3f), frontZ - 0.33f}, {-30, 0, 0});
 
   // Frame, engine, seat, exhaust.
   const float frameLen = base * 0.75f;
@@ -135,8 +131,9 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const Te
     Part(root, side < 0 ? "ForkL" : "ForkR", Mesh::Box({0.04f, forkLen, 0.04f}), ChromeMaterial(),
          forkMid + glm::vec3(side * 0.09f, 0, 0), {-p.rake, 0, 0});
   const glm::vec3 forkTop{0, r + std::cos(rake) * forkLen, frontZ - std::sin(rake) * forkLen};
-  Part(root, "Handlebar", Mesh::Box({design.shape == Shape::Chopper ? 0.8f : 0.65f, 0.035f, 0.035f}),
-       DarkMaterial(), forkTop + glm::vec3(0, 0.05f, 0));
+  Part(root, "Handlebar",
+       Mesh::Box({design.shape == Shape::Chopper ? 0.8f : 0.65f, 0.035f, 0.035f}), DarkMaterial(),
+       forkTop + glm::vec3(0, 0.05f, 0));
 
   AddLamp(root, parts, true, forkTop + glm::vec3(0, -0.12f, 0.1f), {0.16f, 0.14f, 0.05f}, 1);
   AddLamp(root, parts, false, {0, seatY - 0.02f, rearZ - 0.05f}, {0.14f, 0.06f, 0.04f}, -1);

@@ -22,12 +22,9 @@ struct CarProportions {
 
 CarProportions ProportionsOf(Shape shape) {
   switch (shape) {
-    case Shape::Coupe:
-      return {0.5f, 0.38f, 0.08f, 0.6f};
-    case Shape::Suv:
-      return {0.5f, 0.58f, 0.1f, 0.62f};
-    default:
-      return {0.47f, 0.46f, 0.05f, 0.6f};
+    case Shape::Coupe: return {0.5f, 0.38f, 0.08f, 0.6f};
+    case Shape::Suv: return {0.5f, 0.58f, 0.1f, 0.62f};
+    default: return {0.47f, 0.46f, 0.05f, 0.6f};
   }
 }
 
@@ -45,7 +42,8 @@ void FixedWheelVisual(engine::GameObject& holder, float radius, float width,
 void StyledWheelVisual(engine::GameObject& holder, const VehicleSpec& design, float side) {
   const auto& styles = WheelStyles();
   const auto& style =
-      styles[design.wheel >= 0 && design.wheel < static_cast<int>(styles.size()) ? design.wheel : 0];
+      styles[design.wheel >= 0 && design.wheel < static_cast<int>(styles.size()) ? design.wheel
+                                                                                 : 0];
   engine::GameObject& visual = holder.AdoptChild(style.model->Build());
   visual.transform().localScale = glm::vec3(design.wheelRadius / style.radius);
   visual.transform().localRotation = engine::EulerToQuat({0, side < 0 ? 180.0f : 0.0f, 0});

@@ -14,8 +14,8 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
   if (!clip.samples.empty()) {
     auto& entry = own_[&clip];
     if (auto s = entry.first.lock(); s && entry.second == clip.samples.size()) return s;
-    auto s =
-        std::make_shared<SoundBuffer>(SoundBuffer{clip.samples, clip.frequency > 0 ? clip.frequency : 44100});
+    auto s = std::make_shared<SoundBuffer>(
+        SoundBuffer{clip.samples, clip.frequency > 0 ? clip.frequency : 44100});
     entry = {s, clip.samples.size()};
     keepOwn_.push_back(s);
     if (keepOwn_.size() > 64) keepOwn_.erase(keepOwn_.begin());
@@ -28,7 +28,8 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
       return std::shared_ptr<const SoundBuffer>(
           std::make_shared<SoundBuffer>(SoundBuffer{Synthesize(recipe, length, rate), rate}));
     };
-    slot = (clip.length > 2 ? std::async(std::launch::async, make) : std::async(std::launch::deferred, make))
+    slot = (clip.length > 2 ? std::async(std::launch::async, make)
+                            : std::async(std::launch::deferred, make))
                .share();
   }
   if (slot.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
@@ -83,8 +84,8 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
     if (t.source.get() != s) t = Tracked{};  // a new source where an old one was
     t.source.Reset(s);
     t.seen = true;
-    const float gain = (s->mute || s->isPaused() ? 0.0f : std::max(0.0f, s->volume)) * GroupGain(*s) *
-                       master * Spatial(*s, listener);
+    const float gain = (s->mute || s->isPaused() ? 0.0f : std::max(0.0f, s->volume)) *
+                       GroupGain(*s) * master * Spatial(*s, listener);
     const float pitch = std::clamp(std::abs(s->pitch), 0.05f, 8.0f);
 
     if (s->isPlaying() && s->clip) {
@@ -150,7 +151,8 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
     if (fresh) {
       v.position = std::max(0.0f, t.startAt) * t.sound->rate;
       if (v.position >= t.sound->samples.size())
-        v.position = t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
+        v.position =
+            t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
       v.gain = 0;
     }
     v.target = std::move(t);
@@ -192,13 +194,15 @@ void Mixer::Render(float* stereo, int frames) {
     }
   }
   // A finished voice is kept while its source still lists it, so it does not start over.
-  std::erase_if(
-      voices_, [](const auto& e) { return !e.second.alive && (e.second.finished || e.second.gain <= 0.0f); });
+  std::erase_if(voices_, [](const auto& e) {
+    return !e.second.alive && (e.second.finished || e.second.gain <= 0.0f);
+  });
   // A soft limit instead of hard clipping when many sounds add up.
   for (int i = 0; i < 2 * frames; ++i) {
     const float x = stereo[i];
-    stereo[i] =
-        std::abs(x) < 0.8f ? x : std::copysign(0.8f + 0.2f * std::tanh((std::abs(x) - 0.8f) / 0.2f), x);
+    stereo[i] = std::abs(x) < 0.8f
+                    ? x
+                    : std::copysign(0.8f + 0.2f * std::tanh((std::abs(x) - 0.8f) / 0.2f), x);
   }
 }
 

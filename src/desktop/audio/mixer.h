@@ -29,7 +29,8 @@ class SoundBank {
 
  private:
   int rate_;
-  std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>> synthesised_;
+  std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>>
+      synthesised_;
   std::map<const engine::AudioClip*, std::pair<std::weak_ptr<const SoundBuffer>, std::size_t>> own_;
   std::vector<std::shared_ptr<const SoundBuffer>> keepOwn_;
 };

@@ -55,9 +55,11 @@ void CloseLoop(std::vector<float>& s, int rate) {
 }
 
 void Envelope(std::vector<float>& s, int rate, float attack, float release) {
-  const std::size_t a = static_cast<std::size_t>(attack * rate), r = static_cast<std::size_t>(release * rate);
+  const std::size_t a = static_cast<std::size_t>(attack * rate),
+                    r = static_cast<std::size_t>(release * rate);
   for (std::size_t i = 0; i < s.size() && i < a; ++i) s[i] *= static_cast<float>(i) / a;
-  for (std::size_t i = 0; i < s.size() && i < r; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / r;
+  for (std::size_t i = 0; i < s.size() && i < r; ++i)
+    s[s.size() - 1 - i] *= static_cast<float>(i) / r;
 }
 
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
@@ -88,15 +90,16 @@ void Music(std::vector<float>& out, int rate, float seconds) {
     // Bass on eighths.
     {
       const float f = Note(roots[chord] - 24);
-      v += 0.22f * std::sin(kTau * f * t) * std::exp(-inEighth * 5) * std::min(1.0f, inEighth / 0.004f);
+      v += 0.22f * std::sin(kTau * f * t) * std::exp(-inEighth * 5) *
+           std::min(1.0f, inEighth / 0.004f);
     }
     // Arpeggio on sixteenths.
     {
       const int step = static_cast<int>(inBar / (beat / 4)) % 4;
       const int tone = step == 3 ? triads[chord][1] + 12 : triads[chord][step];
       const float f = Note(roots[chord] + tone);
-      v +=
-          0.07f * std::sin(kTau * f * t) * std::exp(-inSixteenth * 18) * std::min(1.0f, inSixteenth / 0.003f);
+      v += 0.07f * std::sin(kTau * f * t) * std::exp(-inSixteenth * 18) *
+           std::min(1.0f, inSixteenth / 0.003f);
     }
     // Kick on beats one and three, a closed hat on the off-beats.
     const int beatIndex = static_cast<int>(inBar / beat);
@@ -122,7 +125,8 @@ EngineVoice EngineFamily(std::string_view family) {
   if (family == "v8") return {52, {1, 0.7f, 0.45f, 0.3f, 0.15f, 0.08f}, 0.35f};
   if (family == "v6") return {64, {1, 0.6f, 0.5f, 0.25f, 0.12f, 0.06f}, 0.3f};
   if (family == "v12") return {88, {1, 0.5f, 0.45f, 0.35f, 0.25f, 0.15f}, 0.15f};
-  if (family == "i4" || family == "inline4") return {78, {1, 0.55f, 0.3f, 0.3f, 0.1f, 0.05f}, 0.25f};
+  if (family == "i4" || family == "inline4")
+    return {78, {1, 0.55f, 0.3f, 0.3f, 0.1f, 0.05f}, 0.25f};
   if (family == "diesel") return {40, {1, 0.8f, 0.6f, 0.4f, 0.3f, 0.2f}, 0.5f};
   if (family == "electric") return {180, {1, 0.05f, 0.3f, 0.02f, 0.1f, 0}, 0.02f};
   if (family == "single" || family == "moto" || family == "motorcycle" || family == "scooter")
@@ -135,7 +139,8 @@ void Engine(std::vector<float>& out, int rate, std::string_view family, int n) {
   EngineVoice voice = EngineFamily(family);
   const float seconds = static_cast<float>(out.size()) / rate;
   // A whole number of cycles in the loop, so the tone itself has no seam.
-  const float f0 = std::max(1.0f, std::round(voice.base * (1 + 0.06f * (n % 6)) * seconds)) / seconds;
+  const float f0 =
+      std::max(1.0f, std::round(voice.base * (1 + 0.06f * (n % 6)) * seconds)) / seconds;
   Noise noise(31 + n);
   float lowpassed = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -180,7 +185,8 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
   } else if (kind == "ui" && what == "click") {
     for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
-      s[i] = 0.5f * std::sin(kTau * 1700 * t) * std::exp(-t * 90) + 0.2f * noise() * std::exp(-t * 400);
+      s[i] = 0.5f * std::sin(kTau * 1700 * t) * std::exp(-t * 90) +
+             0.2f * noise() * std::exp(-t * 400);
     }
   } else if (kind == "ui" && what == "clear") {
     float phase = 0;
@@ -201,7 +207,8 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
     for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
       lp += (noise() - lp) * 0.5f;
-      s[i] = 0.08f * std::sin(kTau * (2600 + 220 * (n % 5)) * t + 0.3f * std::sin(kTau * 5 * t)) + 0.05f * lp;
+      s[i] = 0.08f * std::sin(kTau * (2600 + 220 * (n % 5)) * t + 0.3f * std::sin(kTau * 5 * t)) +
+             0.05f * lp;
     }
   } else if (kind == "gearbox") {
     loops = true;
@@ -228,7 +235,8 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
   } else if (kind == "horn") {
     loops = true;
     grow();
-    static constexpr float kPairs[][2] = {{420, 520}, {350, 440}, {500, 630}, {300, 380}, {660, 830}};
+    static constexpr float kPairs[][2] = {
+        {420, 520}, {350, 440}, {500, 630}, {300, 380}, {660, 830}};
     const auto& pair = kPairs[Variant(parts, 1) % 5];
     for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / rate;

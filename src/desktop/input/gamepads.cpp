@@ -21,36 +21,21 @@ float Stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 std::optional<engine::KeyCode> ButtonKey(Uint8 button) {
   using K = engine::KeyCode;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return K::Return;
-    case SDL_CONTROLLER_BUTTON_B:
-      return K::Escape;
-    case SDL_CONTROLLER_BUTTON_X:
-      return K::Space;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return K::H;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return K::Q;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return K::E;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return K::Tab;
-    case SDL_CONTROLLER_BUTTON_START:
-      return K::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return K::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return K::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return K::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return K::Right;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return K::LeftShift;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return K::C;
-    default:
-      return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A: return K::Return;
+    case SDL_CONTROLLER_BUTTON_B: return K::Escape;
+    case SDL_CONTROLLER_BUTTON_X: return K::Space;
+    case SDL_CONTROLLER_BUTTON_Y: return K::H;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return K::Q;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return K::E;
+    case SDL_CONTROLLER_BUTTON_BACK: return K::Tab;
+    case SDL_CONTROLLER_BUTTON_START: return K::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return K::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return K::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return K::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return K::Right;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return K::LeftShift;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return K::C;
+    default: return std::nullopt;
   }
 }
 
@@ -91,8 +76,7 @@ void Gamepads::HandleEvent(const SDL_Event& e) {
       if (auto key = ButtonKey(e.cbutton.button))
         engine::Input::SetKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -113,7 +97,8 @@ void Gamepads::Update(float dt) {
     stick.y -= Stick(pad, SDL_CONTROLLER_AXIS_LEFTY);
     look.x += Stick(pad, SDL_CONTROLLER_AXIS_RIGHTX);
     look.y -= Stick(pad, SDL_CONTROLLER_AXIS_RIGHTY);
-    drive += Stick(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - Stick(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    drive +=
+        Stick(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - Stick(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   }
   auto held = [](float v) {
     return v != 0 ? std::optional<float>(std::clamp(v, -1.0f, 1.0f)) : std::nullopt;
@@ -125,8 +110,9 @@ void Gamepads::Update(float dt) {
 
   // Tilt: the keys, or the left stick, lean the device; it eases back when let go.
   using K = engine::KeyCode;
-  glm::vec2 target{(engine::Input::GetKey(K::L) ? 1.0f : 0.0f) - (engine::Input::GetKey(K::J) ? 1.0f : 0.0f),
-                   (engine::Input::GetKey(K::I) ? 1.0f : 0.0f) - (engine::Input::GetKey(K::K) ? 1.0f : 0.0f)};
+  glm::vec2 target{
+      (engine::Input::GetKey(K::L) ? 1.0f : 0.0f) - (engine::Input::GetKey(K::J) ? 1.0f : 0.0f),
+      (engine::Input::GetKey(K::I) ? 1.0f : 0.0f) - (engine::Input::GetKey(K::K) ? 1.0f : 0.0f)};
   if (target == glm::vec2(0.0f)) target = stick;
   const bool wanted = target != glm::vec2(0.0f);
   if (!wanted && !tilting_) return;

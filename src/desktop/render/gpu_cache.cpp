@@ -27,7 +27,8 @@ void Upload(GpuMesh& g, const engine::Mesh& m) {
       const glm::vec3 &a = m.vertices[indices[i]], &b = m.vertices[indices[i + 1]],
                       &c = m.vertices[indices[i + 2]];
       const glm::vec3 face = glm::cross(b - a, c - a);
-      const float d = glm::dot(face, normals[indices[i]] + normals[indices[i + 1]] + normals[indices[i + 2]]);
+      const float d =
+          glm::dot(face, normals[indices[i]] + normals[indices[i + 1]] + normals[indices[i + 2]]);
       if (d > 0)
         ++ccw;
       else if (d < 0)
@@ -67,15 +68,18 @@ void Upload(GpuMesh& g, const engine::Mesh& m) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(indices.size());
 }
@@ -93,8 +97,8 @@ void UploadImage(GLenum target, const engine::Texture2D& t) {
                   t.pixels().size() >= static_cast<std::size_t>(t.width()) * t.height() * 4;
   static const std::uint8_t kMagenta[4] = {255, 0, 255, 255};
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(target, 0, GL_RGBA8, ok ? t.width() : 1, ok ? t.height() : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               ok ? t.pixels().data() : kMagenta);
+  glTexImage2D(target, 0, GL_RGBA8, ok ? t.width() : 1, ok ? t.height() : 1, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, ok ? t.pixels().data() : kMagenta);
 }
 
 std::uint64_t CubeVersion(const engine::Cubemap& c) {
@@ -129,7 +133,8 @@ GpuCache::GpuCache() {
   glGenTextures(1, &greyCube_);
   glBindTexture(GL_TEXTURE_CUBE_MAP, greyCube_);
   for (int f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, grey);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 

@@ -229,7 +229,8 @@ bool Contains(const std::string& haystack, const char* needle) {
 
 bool IsTransparent(const engine::Material& m) {
   const std::string shader = Lower(m.shader());
-  if (Contains(shader, "transparent") || Contains(shader, "glass") || Contains(shader, "fade")) return true;
+  if (Contains(shader, "transparent") || Contains(shader, "glass") || Contains(shader, "fade"))
+    return true;
   if (m.IsKeywordEnabled("_ALPHABLEND_ON")) return true;
   return m.HasProperty("_Color") && m.GetColor("_Color").a < 0.999f;
 }
@@ -254,8 +255,8 @@ struct Frustum {
   }
 };
 
-void WorldBounds(const glm::mat4& model, const glm::vec3& mn, const glm::vec3& mx, glm::vec3& outMin,
-                 glm::vec3& outMax) {
+void WorldBounds(const glm::mat4& model, const glm::vec3& mn, const glm::vec3& mx,
+                 glm::vec3& outMin, glm::vec3& outMax) {
   const glm::vec3 c = glm::vec3(model * glm::vec4((mn + mx) * 0.5f, 1.0f));
   const glm::vec3 e = (mx - mn) * 0.5f;
   const glm::mat3 a = glm::mat3(model);
@@ -376,8 +377,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   const float nearClip = std::max(camera->nearClipPlane, 0.001f);
   const float farClip = std::max(camera->farClipPlane, nearClip + 0.01f);
-  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect,
-                                          nearClip, farClip);
+  const glm::mat4 proj = glm::perspective(
+      glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
   view_ = ViewOf(camera->transform());
   viewProj_ = proj * view_;
   cameraPos_ = camera->transform().position();
@@ -422,7 +423,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   if (sun && !sun->isActiveAndEnabled()) sun = nullptr;
   if (!sun)
     for (engine::Light* l : scene.lights)
-      if (l->type == engine::Light::Type::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+      if (l->type == engine::Light::Type::Directional && (!sun || l->intensity > sun->intensity))
+        sun = l;
   std::vector<engine::Light*> others;
   for (engine::Light* l : scene.lights)
     if (l != sun && l->intensity > 0) others.push_back(l);
@@ -466,7 +468,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     glUniform4fv(lit_["uLightSpot"], kMaxLights, glm::value_ptr(spot[0]));
   }
   const float ambient = engine::RenderSettings::ambientIntensity;
-  glUniform3fv(lit_["uAmbSky"], 1, glm::value_ptr(Rgb(engine::RenderSettings::ambientSkyColor, ambient)));
+  glUniform3fv(lit_["uAmbSky"], 1,
+               glm::value_ptr(Rgb(engine::RenderSettings::ambientSkyColor, ambient)));
   glUniform3fv(lit_["uAmbEquator"], 1,
                glm::value_ptr(Rgb(engine::RenderSettings::ambientEquatorColor, ambient)));
   glUniform3fv(lit_["uAmbGround"], 1,
@@ -503,7 +506,8 @@ void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
   glUniformMatrix3fv(lit_["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
   const engine::Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color::white();
   glUniform4f(lit_["uColor"], c.r, c.g, c.b, c.a);
-  const glm::vec4 st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
+  const glm::vec4 st =
+      m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
   glUniform4fv(lit_["uMainST"], 1, glm::value_ptr(st));
 
   auto bind2d = [&](GLuint unit, const char* property, const char* flag) {
@@ -567,7 +571,8 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     const float farClip = std::max(p->farClipPlane, nearClip + 0.01f);
     glm::mat4 proj;
     if (p->orthographic) {
-      const float h = std::max(p->orthographicSize, 0.001f), w = h * std::max(p->aspectRatio, 0.001f);
+      const float h = std::max(p->orthographicSize, 0.001f),
+                  w = h * std::max(p->aspectRatio, 0.001f);
       proj = glm::ortho(-w, w, -h, h, nearClip, farClip);
     } else {
       proj = glm::perspective(glm::radians(std::clamp(p->fieldOfView, 1.0f, 179.0f)),
@@ -584,9 +589,10 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
       vmax = glm::max(vmax, w);
     }
     const std::string kind = Lower(m.shader() + " " + m.name());
-    const engine::Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
-    bool additive =
-        Contains(kind, "add") || Contains(kind, "glow") || Contains(kind, "neon") || Contains(kind, "light");
+    const engine::Color c =
+        m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
+    bool additive = Contains(kind, "add") || Contains(kind, "glow") || Contains(kind, "neon") ||
+                    Contains(kind, "light");
     if (!additive && !Contains(kind, "multiply") && !Contains(kind, "shadow"))
       additive = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.3f;
     std::shared_ptr<engine::Texture2D> tex = m.GetTexture("_ShadowTex");
@@ -614,7 +620,8 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     };
     for (const Draw& d : receivers) {
       if (!d.receive || ownedBy(d.object)) continue;
-      if (glm::any(glm::lessThan(d.boundsMax, vmin)) || glm::any(glm::greaterThan(d.boundsMin, vmax)))
+      if (glm::any(glm::lessThan(d.boundsMax, vmin)) ||
+          glm::any(glm::greaterThan(d.boundsMin, vmax)))
         continue;
       glUniformMatrix4fv(projector_["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(projector_["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
@@ -629,7 +636,8 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
   glBindSampler(0, cache.repeatSampler());
 }
 
-void SceneRenderer::DrawSky(GpuCache& cache, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+void SceneRenderer::DrawSky(GpuCache& cache, const glm::mat4& viewProj,
+                            const glm::vec3& cameraPos) {
   const auto& sky = engine::RenderSettings::skybox;
   if (!sky) return;  // the camera's background colour shows
   sky_.Use();
@@ -648,19 +656,24 @@ void SceneRenderer::DrawSky(GpuCache& cache, const glm::mat4& viewProj, const gl
     return Rgb(fallback);
   };
   const float exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
-  glUniform3fv(sky_["uTint"], 1, glm::value_ptr(color("_Tint", "_Color", engine::Color::white()) * exposure));
-  glUniform3fv(
-      sky_["uTop"], 1,
-      glm::value_ptr(color("_SkyTint", "_Color", engine::RenderSettings::ambientSkyColor) * exposure));
-  glUniform3fv(sky_["uHorizon"], 1,
-               glm::value_ptr(color("_HorizonColor", nullptr, engine::RenderSettings::ambientEquatorColor) *
+  glUniform3fv(sky_["uTint"], 1,
+               glm::value_ptr(color("_Tint", "_Color", engine::Color::white()) * exposure));
+  glUniform3fv(sky_["uTop"], 1,
+               glm::value_ptr(color("_SkyTint", "_Color", engine::RenderSettings::ambientSkyColor) *
                               exposure));
   glUniform3fv(
+      sky_["uHorizon"], 1,
+      glm::value_ptr(color("_HorizonColor", nullptr, engine::RenderSettings::ambientEquatorColor) *
+                     exposure));
+  glUniform3fv(
       sky_["uBottom"], 1,
-      glm::value_ptr(color("_GroundColor", nullptr, engine::RenderSettings::ambientGroundColor) * exposure));
+      glm::value_ptr(color("_GroundColor", nullptr, engine::RenderSettings::ambientGroundColor) *
+                     exposure));
   engine::Light* sun = engine::RenderSettings::sun.get();
-  glUniform3fv(sky_["uSunDir"], 1, glm::value_ptr(sun ? -sun->transform().forward() : glm::vec3(0, 1, 0)));
-  glUniform3fv(sky_["uSunColor"], 1, glm::value_ptr(sun ? Rgb(sun->color, sun->intensity) : glm::vec3(0.0f)));
+  glUniform3fv(sky_["uSunDir"], 1,
+               glm::value_ptr(sun ? -sun->transform().forward() : glm::vec3(0, 1, 0)));
+  glUniform3fv(sky_["uSunColor"], 1,
+               glm::value_ptr(sun ? Rgb(sun->color, sun->intensity) : glm::vec3(0.0f)));
   const engine::Color fog = engine::RenderSettings::fogColor;
   glUniform4f(sky_["uHaze"], fog.r, fog.g, fog.b, engine::RenderSettings::fog ? 1.0f : 0.0f);
   glDisable(GL_CULL_FACE);

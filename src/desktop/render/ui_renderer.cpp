@@ -100,11 +100,14 @@ bool UiRenderer::Init(std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   program_.Use();
   glUniform1i(program_["uTex"], 0);
@@ -122,8 +125,8 @@ void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   vertices_.clear();
   ++drawCalls_;
@@ -169,8 +172,8 @@ void UiRenderer::DrawText(FontLibrary&, const TextLayout& layout, float alpha) {
   }
 }
 
-void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& pointer, int width, int height,
-                        float time) {
+void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& pointer, int width,
+                        int height, float time) {
   drawCalls_ = 0;
   for (std::uint64_t id : fonts.TakeDroppedAtlases())
     if (auto it = atlases_.find(id); it != atlases_.end()) {
@@ -193,8 +196,9 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
   texture_ = cache.white();
 
   auto textLayout = [&](const engine::Text& t, const engine::UiRect& rect, float scale) {
-    return LayoutText(fonts, ParseRichText(t.text, t.color, static_cast<float>(t.fontSize), t.richText), rect,
-                      scale, t.alignment);
+    return LayoutText(fonts,
+                      ParseRichText(t.text, t.color, static_cast<float>(t.fontSize), t.richText),
+                      rect, scale, t.alignment);
   };
 
   struct Deferred {
@@ -241,8 +245,9 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
       if (auto* image = dynamic_cast<engine::Image*>(c)) {
         const engine::Color color = Scaled(image->color, tint, tintAlpha * alpha);
         Bind(image->sprite ? cache.Texture(image->sprite) : cache.white());
-        const float fill =
-            image->type == engine::Image::Type::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
+        const float fill = image->type == engine::Image::Type::Filled
+                               ? std::clamp(image->fillAmount, 0.0f, 1.0f)
+                               : 1.0f;
         if (fill >= 1) {
           Quad(r, {0, 0, 1, 1}, color, kTextured);
         } else if (image->fillMethod == engine::Image::FillMethod::Horizontal) {
@@ -263,7 +268,8 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
           const Vertex mid{center.x, center.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a, 0};
           const int steps = std::max(2, static_cast<int>(std::ceil(fill * 72)));
           const float end = fill * 6.2831853f;
-          for (int i = 0; i < steps; ++i) Triangle(mid, at(end * i / steps), at(end * (i + 1) / steps));
+          for (int i = 0; i < steps; ++i)
+            Triangle(mid, at(end * i / steps), at(end * (i + 1) / steps));
         }
       } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
         Bind(raw->texture ? cache.Texture(raw->texture) : cache.white());
@@ -304,9 +310,10 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
                                        : engine::Color{1, 1, 1, a};
         Quad({sv - glm::vec2(ms * 0.5f), sv + glm::vec2(ms * 0.5f)}, {0, 0, 1, 1}, mark, kRing);
         const float hy = g.hue.min.y + g.hue.size().y * picker->h();
-        Quad({{g.hue.min.x - 2, hy - 2}, {g.hue.max.x + 2, hy + 2}}, {0, 0, 1, 1}, {1, 1, 1, a}, kTextured);
-        Quad({{g.hue.min.x - 2, hy - 3}, {g.hue.max.x + 2, hy - 2}}, {0, 0, 1, 1}, {0, 0, 0, 0.5f * a},
+        Quad({{g.hue.min.x - 2, hy - 2}, {g.hue.max.x + 2, hy + 2}}, {0, 0, 1, 1}, {1, 1, 1, a},
              kTextured);
+        Quad({{g.hue.min.x - 2, hy - 3}, {g.hue.max.x + 2, hy - 2}}, {0, 0, 1, 1},
+             {0, 0, 0, 0.5f * a}, kTextured);
       }
     }
 
@@ -322,8 +329,8 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
                             if (std::fmod(time, 1.0f) > 0.6f || !field->textComponent) return;
                             auto it = textRects.find(field->textComponent);
                             if (it == textRects.end()) return;
-                            const TextLayout l =
-                                textLayout(*field->textComponent, it->second.first, it->second.second);
+                            const TextLayout l = textLayout(*field->textComponent, it->second.first,
+                                                            it->second.second);
                             const engine::Color cc = Scaled(field->textComponent->color, 1, alpha);
                             Bind(cache.white());
                             Quad({{l.caret.x + 1, l.caret.y - l.caretHeight * 0.22f},
@@ -332,16 +339,17 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
                           }});
     }
     if (auto* dropdown = o.GetComponent<engine::Dropdown>()) {
-      deferred.push_back({node.depth, [&, dropdown, r, alpha] {
-                            const float px = r.size().y * 0.32f;
-                            const engine::Color color =
-                                dropdown->captionText ? dropdown->captionText->color : engine::Color::white();
-                            const engine::UiRect box{{r.max.x - r.size().y, r.min.y}, r.max};
-                            DrawText(fonts,
-                                     LayoutText(fonts, ParseRichText("\xE2\x96\xBC", color, px, false), box,
-                                                1, engine::TextAnchor::MiddleCenter),
-                                     alpha);
-                          }});
+      deferred.push_back(
+          {node.depth, [&, dropdown, r, alpha] {
+             const float px = r.size().y * 0.32f;
+             const engine::Color color =
+                 dropdown->captionText ? dropdown->captionText->color : engine::Color::white();
+             const engine::UiRect box{{r.max.x - r.size().y, r.min.y}, r.max};
+             DrawText(fonts,
+                      LayoutText(fonts, ParseRichText("\xE2\x96\xBC", color, px, false), box, 1,
+                                 engine::TextAnchor::MiddleCenter),
+                      alpha);
+           }});
     }
   }
   while (!deferred.empty()) {
@@ -354,7 +362,8 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
     if (auto rect = engine::ScreenRectOf(d->gameObject(), screen)) {
       const auto rows = DropdownRows(*rect, static_cast<int>(d->options.size()), screen);
       const engine::Text* caption = d->captionText;
-      const engine::Color textColor = caption ? caption->color : engine::Color{0.95f, 0.95f, 0.97f, 1};
+      const engine::Color textColor =
+          caption ? caption->color : engine::Color{0.95f, 0.95f, 0.97f, 1};
       for (std::size_t i = 0; i < rows.size(); ++i) {
         Bind(cache.white());
         Quad(rows[i], {0, 0, 1, 1}, kListBack, kTextured);
@@ -364,10 +373,11 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
           Quad(rows[i], {0, 0, 1, 1}, {1, 1, 1, 0.12f}, kTextured);
         engine::UiRect inner = rows[i];
         inner.min.x += rows[i].size().y * 0.3f;
-        DrawText(fonts,
-                 LayoutText(fonts, ParseRichText(d->options[i], textColor, rows[i].size().y * 0.45f), inner,
-                            1, engine::TextAnchor::MiddleLeft, false),
-                 1);
+        DrawText(
+            fonts,
+            LayoutText(fonts, ParseRichText(d->options[i], textColor, rows[i].size().y * 0.45f),
+                       inner, 1, engine::TextAnchor::MiddleLeft, false),
+            1);
       }
     }
   }

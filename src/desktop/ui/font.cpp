@@ -47,8 +47,8 @@ std::unique_ptr<FontLibrary::Face> ReadFace(const std::filesystem::path& path) {
   return face;
 }
 
-std::unique_ptr<FontLibrary::Face> FirstFace(const std::filesystem::path& given, const char* const* paths,
-                                             std::size_t count) {
+std::unique_ptr<FontLibrary::Face> FirstFace(const std::filesystem::path& given,
+                                             const char* const* paths, std::size_t count) {
   if (!given.empty()) return ReadFace(given);
   for (std::size_t i = 0; i < count; ++i)
     if (auto f = ReadFace(paths[i])) return f;
@@ -212,13 +212,15 @@ struct Line {
 
 }  // namespace
 
-TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, const engine::UiRect& rect,
-                      float scale, engine::TextAnchor alignment, bool wrap) {
+TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
+                      const engine::UiRect& rect, float scale, engine::TextAnchor alignment,
+                      bool wrap) {
   TextLayout out;
   std::vector<Item> items;
   float baseAscent = 0, baseDescent = 0, baseGap = 0;  // for an empty text's caret
   for (const TextRun& run : runs) {
-    const GlyphAtlas& atlas = fonts.Atlas(run.bold, static_cast<int>(std::lround(run.size * scale)));
+    const GlyphAtlas& atlas =
+        fonts.Atlas(run.bold, static_cast<int>(std::lround(run.size * scale)));
     baseAscent = std::max(baseAscent, atlas.ascent);
     baseDescent = std::min(baseDescent, atlas.descent);
     baseGap = std::max(baseGap, atlas.lineGap);
@@ -265,8 +267,8 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
       lastSpace = std::string::npos;
       continue;
     }
-    if (wrap && it.cp != ' ' && pen + it.glyph->advance > maxWidth + 0.5f && lastSpace != std::string::npos &&
-        lastSpace >= line.begin) {
+    if (wrap && it.cp != ' ' && pen + it.glyph->advance > maxWidth + 0.5f &&
+        lastSpace != std::string::npos && lastSpace >= line.begin) {
       finish(lastSpace + 1);
       line = Line{lastSpace + 1, 0};
       // Re-place the word that moved down.
@@ -289,21 +291,27 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, cons
     total += l.ascent - l.descent + (i + 1 < lines.size() ? l.gap : 0);
   }
   using A = engine::TextAnchor;
-  const int col = (alignment == A::UpperLeft || alignment == A::MiddleLeft || alignment == A::LowerLeft) ? 0
-                  : (alignment == A::UpperRight || alignment == A::MiddleRight || alignment == A::LowerRight)
-                      ? 2
-                      : 1;
-  const int row = (alignment == A::UpperLeft || alignment == A::UpperCenter || alignment == A::UpperRight) ? 0
-                  : (alignment == A::LowerLeft || alignment == A::LowerCenter || alignment == A::LowerRight)
-                      ? 2
-                      : 1;
-  float top = row == 0 ? rect.max.y : row == 2 ? rect.min.y + total : rect.center().y + total * 0.5f;
+  const int col =
+      (alignment == A::UpperLeft || alignment == A::MiddleLeft || alignment == A::LowerLeft) ? 0
+      : (alignment == A::UpperRight || alignment == A::MiddleRight || alignment == A::LowerRight)
+          ? 2
+          : 1;
+  const int row =
+      (alignment == A::UpperLeft || alignment == A::UpperCenter || alignment == A::UpperRight) ? 0
+      : (alignment == A::LowerLeft || alignment == A::LowerCenter || alignment == A::LowerRight)
+          ? 2
+          : 1;
+  float top = row == 0   ? rect.max.y
+              : row == 2 ? rect.min.y + total
+                         : rect.center().y + total * 0.5f;
   top = std::round(top);
   out.bounds = {{rect.max.x, top - total}, {rect.min.x, top}};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
     const float baseline = std::round(top - l.ascent);
-    float x0 = col == 0 ? rect.min.x : col == 2 ? rect.max.x - l.width : rect.center().x - l.width * 0.5f;
+    float x0 = col == 0   ? rect.min.x
+               : col == 2 ? rect.max.x - l.width
+                          : rect.center().x - l.width * 0.5f;
     x0 = std::round(x0);
     out.bounds.min.x = std::min(out.bounds.min.x, x0);
     out.bounds.max.x = std::max(out.bounds.max.x, x0 + l.width);

@@ -77,8 +77,9 @@ struct TextLayout {
 
 // Lays `runs` out in `rect` (screen pixels); run sizes are canvas units, times `scale`.
 // Lines wrap at spaces when wider than the rectangle, and break at '\n'.
-TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs, const engine::UiRect& rect,
-                      float scale, engine::TextAnchor alignment, bool wrap = true);
+TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
+                      const engine::UiRect& rect, float scale, engine::TextAnchor alignment,
+                      bool wrap = true);
 
 // Decodes one UTF-8 code point at `i`, advancing it; bad bytes read as U+FFFD.
 std::uint32_t NextCodepoint(const std::string& s, std::size_t& i);

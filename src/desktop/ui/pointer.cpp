@@ -186,18 +186,13 @@ std::string FilterForField(const engine::InputField& field, std::string_view typ
     if (c < 0x20 || c == 0x7F) continue;
     bool keep = true;
     switch (field.contentType) {
-      case T::IntegerNumber:
-        keep = std::isdigit(c) || (c == '-' && empty && out.empty());
-        break;
+      case T::IntegerNumber: keep = std::isdigit(c) || (c == '-' && empty && out.empty()); break;
       case T::DecimalNumber:
         keep = std::isdigit(c) || (c == '-' && empty && out.empty()) || (c == '.' && !hasPoint);
         if (c == '.') hasPoint = true;
         break;
-      case T::Alphanumeric:
-        keep = c < 0x80 && std::isalnum(c);
-        break;
-      default:
-        break;
+      case T::Alphanumeric: keep = c < 0x80 && std::isalnum(c); break;
+      default: break;
     }
     if (keep) out += ch;
   }
@@ -223,14 +218,9 @@ bool UiPointer::Key(engine::KeyCode key) {
         field->set_text(edit_);
       }
       return true;
-    case engine::KeyCode::Return:
-      EndEdit(false);
-      return true;
-    case engine::KeyCode::Escape:
-      EndEdit(true);
-      return true;
-    default:
-      return false;
+    case engine::KeyCode::Return: EndEdit(false); return true;
+    case engine::KeyCode::Escape: EndEdit(true); return true;
+    default: return false;
   }
 }
 
@@ -252,7 +242,8 @@ std::vector<engine::Touch> UiPointer::FrameTouches() {
       touch.phase = engine::TouchPhase::Ended;
       t.ended = false;
     } else {
-      touch.phase = t.position != t.reported ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary;
+      touch.phase =
+          t.position != t.reported ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary;
     }
     t.reported = t.position;
   }

@@ -20,7 +20,8 @@ std::optional<int> Hex(char c) {
 }
 
 std::optional<engine::Color> ParseColor(std::string_view v) {
-  if (!v.empty() && v.front() == '"' && v.size() >= 2 && v.back() == '"') v = v.substr(1, v.size() - 2);
+  if (!v.empty() && v.front() == '"' && v.size() >= 2 && v.back() == '"')
+    v = v.substr(1, v.size() - 2);
   if (!v.empty() && v[0] == '#') {
     v.remove_prefix(1);
     if (v.size() != 6 && v.size() != 8 && v.size() != 3 && v.size() != 4) return std::nullopt;
@@ -109,7 +110,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, const engine::Color& c
     } else {
       const std::size_t eq = tag.find('=');
       const std::string_view name = tag.substr(0, eq);
-      const std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
+      const std::string_view value =
+          eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
       Style next = style;
       if (name == "b" && eq == std::string_view::npos) {
         next.bold = true;

@@ -103,7 +103,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int rings, int segments) {
     const float phi = 3.14159265f * r / rings;
     for (int s = 0; s <= segments; ++s) {
       const float theta = 2.0f * 3.14159265f * s / segments;
-      const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                        std::sin(phi) * std::sin(theta));
       m->vertices.push_back(n * radius);
       m->normals.push_back(n);
       m->uv.push_back({static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});

@@ -84,8 +84,9 @@ std::vector<UiNode> LayoutCanvases(glm::vec2 screen) {
   if (!Engine::exists()) return out;
   std::vector<CanvasRoot> canvases;
   for (GameObject* root : Engine::instance().AllRoots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortingOrder < b.sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
+    return a.sortingOrder < b.sortingOrder;
+  });
   for (const CanvasRoot& c : canvases) {
     if (!c.object->activeInHierarchy()) continue;
     Walk(*c.object, CanvasNode(*c.object, screen), true, out);

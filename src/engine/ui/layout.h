@@ -16,7 +16,9 @@ struct UiRect {
   glm::vec2 min{0.0f}, max{0.0f};
   glm::vec2 size() const { return max - min; }
   glm::vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+  }
 };
 
 // Canvas units to pixels: blends matching the width (0) and the height (1) of the

@@ -128,9 +128,9 @@ std::string InputField::Limit(const std::string& t) const {
 }
 
 void InputField::Show() {
-  if (textComponent) textComponent->text = contentType == ContentType::Password
-                                               ? std::string(text_.size(), '*')
-                                               : text_;
+  if (textComponent)
+    textComponent->text =
+        contentType == ContentType::Password ? std::string(text_.size(), '*') : text_;
   if (placeholder) placeholder->gameObject().SetActive(text_.empty());
 }
 

@@ -29,60 +29,42 @@ EmbeddedAdProvider& UseEmbeddedProvider(EmbeddedAdProvider::Options options) {
 
 const char* ToString(InitializationError error) {
   switch (error) {
-    case InitializationError::InternalError:
-      return "internal error";
-    case InitializationError::InvalidArgument:
-      return "invalid argument";
-    case InitializationError::Unknown:
-      break;
+    case InitializationError::InternalError: return "internal error";
+    case InitializationError::InvalidArgument: return "invalid argument";
+    case InitializationError::Unknown: break;
   }
   return "unknown";
 }
 
 const char* ToString(LoadError error) {
   switch (error) {
-    case LoadError::NotInitialized:
-      return "not initialized";
-    case LoadError::InternalError:
-      return "internal error";
-    case LoadError::InvalidArgument:
-      return "invalid argument";
-    case LoadError::NoFill:
-      return "no fill";
-    case LoadError::Timeout:
-      return "timeout";
-    case LoadError::Unknown:
-      break;
+    case LoadError::NotInitialized: return "not initialized";
+    case LoadError::InternalError: return "internal error";
+    case LoadError::InvalidArgument: return "invalid argument";
+    case LoadError::NoFill: return "no fill";
+    case LoadError::Timeout: return "timeout";
+    case LoadError::Unknown: break;
   }
   return "unknown";
 }
 
 const char* ToString(ShowError error) {
   switch (error) {
-    case ShowError::NotInitialized:
-      return "not initialized";
-    case ShowError::NotReady:
-      return "not ready";
-    case ShowError::AlreadyShowing:
-      return "already showing";
-    case ShowError::InvalidArgument:
-      return "invalid argument";
-    case ShowError::InternalError:
-      return "internal error";
-    case ShowError::Unknown:
-      break;
+    case ShowError::NotInitialized: return "not initialized";
+    case ShowError::NotReady: return "not ready";
+    case ShowError::AlreadyShowing: return "already showing";
+    case ShowError::InvalidArgument: return "invalid argument";
+    case ShowError::InternalError: return "internal error";
+    case ShowError::Unknown: break;
   }
   return "unknown";
 }
 
 const char* ToString(CompletionState state) {
   switch (state) {
-    case CompletionState::Skipped:
-      return "skipped";
-    case CompletionState::Completed:
-      return "completed";
-    case CompletionState::Unknown:
-      break;
+    case CompletionState::Skipped: return "skipped";
+    case CompletionState::Completed: return "completed";
+    case CompletionState::Unknown: break;
   }
   return "unknown";
 }

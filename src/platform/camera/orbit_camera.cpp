@@ -55,8 +55,8 @@ void OrbitCamera::LateUpdate() {
   lastPointer_ = pointer;
   dragVelocity.z = -engine::Input::mouseScrollDelta().y;
 
-  const bool userMoves = std::abs(dragVelocity.x) > 0.01f || std::abs(dragVelocity.y) > 0.01f ||
-                         dragVelocity.z != 0;
+  const bool userMoves =
+      std::abs(dragVelocity.x) > 0.01f || std::abs(dragVelocity.y) > 0.01f || dragVelocity.z != 0;
   if (userMoves) moving_ = false;  // the player takes over from the preset glide
 
   if (moving_) {

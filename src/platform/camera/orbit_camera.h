@@ -12,7 +12,7 @@ class OrbitCamera : public engine::Component {
  public:
   struct ViewPreset {
     std::string name;
-    engine::Transform* target = nullptr;  // null: the camera's own target
+    engine::Transform* target = nullptr;      // null: the camera's own target
     float yaw = 0, pitch = 15, distance = 6;  // degrees, degrees, metres
     glm::vec3 offset{0.0f};                   // added to the target's position
   };

@@ -26,9 +26,7 @@ void EngineSoundPlayer::Update() {
 
   switch (kind) {
     case Kind::Engine:
-    case Kind::Gearbox:
-      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
-      break;
+    case Kind::Gearbox: source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t); break;
     case Kind::Turbocharger:
       source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
       source_->volume = t;  // the turbo only spools up with the revs

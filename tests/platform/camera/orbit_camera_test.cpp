@@ -31,7 +31,7 @@ TEST_F(OrbitCameraTest, GlidesToAPresetAndLooksDownAtItsTargetFromAbove) {
   Frames(240);
   EXPECT_FALSE(camera->isMovingToPreset());
   const glm::vec3 p = camera->transform().position();
-  EXPECT_GT(p.y, 0.5f);                          // above the pivot
+  EXPECT_GT(p.y, 0.5f);                           // above the pivot
   EXPECT_LT(camera->transform().forward().y, 0);  // looking down
   EXPECT_NEAR(glm::length(p - glm::vec3(0, 0.5f, 0)), 6, 1e-3);
 }
