@@ -3,6 +3,7 @@
 // use it; the account flows fill it in.
 #include <string>
 
+#include "core/dialog_actions.h"
 #include "engine/object.h"
 #include "engine/ui/graphic.h"
 
@@ -21,9 +22,16 @@ class UserService : public engine::Component {
   } panels;
   bool UserSigned = false;
 
-  void Awake() override { manage = this; }
+  void Awake() override {
+    manage = this;
+    dialogActions_ = {
+        .signOut = [this] { SignOut(); },
+        .updateDisplayName = [this](const std::string& n) { UpdateProfileDisplayname(n); }};
+    DialogActions::account = &dialogActions_;
+  }
   void OnDestroy() override {
     if (manage == this) manage = nullptr;
+    if (DialogActions::account == &dialogActions_) DialogActions::account = nullptr;
   }
 
   virtual void SignOut() {}
@@ -32,6 +40,9 @@ class UserService : public engine::Component {
   // Uploads the profile when it is cloud-backed and the device is online.
   virtual void SaveGameData() {}
   virtual void UpdateProfileDisplayname(const std::string& /*name*/) {}
+
+ private:
+  AccountDialogActions dialogActions_;
 };
 
 }  // namespace gravelon

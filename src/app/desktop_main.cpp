@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (std::string_view(argv[i]) == "--script" ||
         std::string_view(argv[i]).starts_with("--script="))
       scripted = true;
-  return runner::Main(argc, argv, [scripted](runner::Session& session) {
-    return desktop::MakeFrontend(session, {.paced = !scripted});
+  return runner::Main(argc, argv, [scripted](runner::Session&) {
+    return desktop::MakeFrontend({.paced = !scripted});
   });
 }

@@ -16,7 +16,7 @@ platform::ads::OverlayWidgets BuildAdOverlay(engine::GameObject& root) {
 }
 
 gravelon::AdsInitializer& AddAdsInitializer(engine::Scene& scene) {
-  platform::ads::EmbeddedAdProvider::SetOverlayBuilder(BuildAdOverlay);
+  platform::ads::SetOverlayBuilder(BuildAdOverlay);
   return scene.CreateRoot("AdsInitializer").AddComponent<gravelon::AdsInitializer>();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "garage/ads_initializer.h"
-#include "platform/ads/embedded_ad_provider.h"
+#include "platform/ads/ad_overlay.h"
 
 namespace content {
 

@@ -1,8 +1,14 @@
 #pragma once
-// What the program's main loop tells the game about the application: pause, focus and
-// quit reach every live component, and each of them (paused, focus lost, quitting)
-// writes the profile store to disk.
+// The game's answer to the application's events: paused, focus lost and quitting each
+// write the profile store to disk. Bind ties that to a session's engine; the window and
+// the runner send the events through the engine, and these calls send them the same way.
+namespace engine {
+class Engine;
+}
+
 namespace gravelon::ApplicationEvents {
+
+void Bind(engine::Engine& engine);
 
 void Pause(bool paused);
 void Focus(bool focused);

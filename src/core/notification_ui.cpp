@@ -1,27 +1,30 @@
 #include "core/notification_ui.h"
 
-#include "account/user_service.h"
+#include "core/dialog_actions.h"
 #include "core/game_notification.h"
 #include "engine/log.h"
-#include "garage/main_menu.h"
-#include "online/online_lobby.h"
-#include "vehicles/customized_character.h"
-#include "vehicles/vehicle_properties.h"
 
 namespace gravelon {
 namespace {
 
-MainMenu* Menu(const char* handler) {
-  if (!MainMenu::manage) engine::log::Warning("{}: the garage is not loaded", handler);
-  return MainMenu::manage;
+GarageDialogActions* Garage(const char* handler) {
+  if (!DialogActions::garage) engine::log::Warning("{}: the garage is not loaded", handler);
+  return DialogActions::garage;
 }
-UserService* Users(const char* handler) {
-  if (!UserService::manage) engine::log::Warning("{}: the account service is not loaded", handler);
-  return UserService::manage;
+AccountDialogActions* Account(const char* handler) {
+  if (!DialogActions::account)
+    engine::log::Warning("{}: the account service is not loaded", handler);
+  return DialogActions::account;
 }
-OnlineLobby* Lobby(const char* handler) {
-  if (!OnlineLobby::manage) engine::log::Warning("{}: the online lobby is not loaded", handler);
-  return OnlineLobby::manage;
+LobbyDialogActions* Lobby(const char* handler) {
+  if (!DialogActions::lobby) engine::log::Warning("{}: the online lobby is not loaded", handler);
+  return DialogActions::lobby;
+}
+
+// Runs a bound action; an unbound one (a group that binds only part of it) does nothing.
+template <class F, class... Args>
+void Run(const F& action, Args&&... args) {
+  if (action) action(std::forward<Args>(args)...);
 }
 
 void ShowError(const std::string& title, const std::string& message) {
@@ -53,65 +56,52 @@ void NotificationUI::CurrentMassage(const std::string& titleText, const std::str
 }
 
 void NotificationUI::CloseNotification() {
-  if (MainMenu* menu = MainMenu::manage; menu && menu->clickSound) menu->clickSound->Play();
+  if (GarageDialogActions* garage = DialogActions::garage) Run(garage->playClick);
   engine::Destroy(&gameObject());
 }
 
 void NotificationUI::BuyVehicle() {
-  if (MainMenu* menu = Menu("BuyVehicle")) menu->BuyCurrentVehicle();
+  if (GarageDialogActions* garage = Garage("BuyVehicle")) Run(garage->buyVehicle);
   CloseNotification();
 }
 
 void NotificationUI::BuyTuning() {
-  if (MainMenu* menu = Menu("BuyTuning")) {
-    if (tuningPower >= 0) menu->currentTuningPower = tuningPower;
-    menu->BuyCurrentTuningPower();
-  }
+  if (GarageDialogActions* garage = Garage("BuyTuning")) Run(garage->buyTuning, tuningPower);
   CloseNotification();
 }
 
 void NotificationUI::ClearVehicle() {
-  if (MainMenu* menu = Menu("ClearVehicle")) {
-    menu->ClearCurrentVehicle();
-    if (menu->clearSound) menu->clearSound->Play();
-  }
+  if (GarageDialogActions* garage = Garage("ClearVehicle")) Run(garage->clearVehicle);
   CloseNotification();
 }
 
 void NotificationUI::SaveVehicle() {
-  if (MainMenu* menu = Menu("SaveVehicle")) {
-    if (menu->CurrentVehicle)
-      menu->CurrentVehicle->SaveVehicle();
-    else
-      engine::log::Warning("SaveVehicle: no vehicle is shown");
-  }
+  if (GarageDialogActions* garage = Garage("SaveVehicle")) Run(garage->saveVehicle);
   CloseNotification();
 }
 
 void NotificationUI::DontSaveVehicle() {
-  if (MainMenu* menu = Menu("DontSaveVehicle"))
-    menu->InstantiateVehicle(menu->currentVehicleGarage, menu->currentVehicleType);
+  if (GarageDialogActions* garage = Garage("DontSaveVehicle")) Run(garage->dontSaveVehicle);
   CloseNotification();
 }
 
 void NotificationUI::SaveSkin() {
-  if (MainMenu* menu = Menu("SaveSkin"); menu && menu->DriverSkin) menu->DriverSkin->SaveSkin();
+  if (GarageDialogActions* garage = Garage("SaveSkin")) Run(garage->saveSkin);
   CloseNotification();
 }
 
 void NotificationUI::DontSaveSkin() {
-  if (MainMenu* menu = Menu("DontSaveSkin"); menu && menu->DriverSkin)
-    menu->DriverSkin->LoadFromDevice();
+  if (GarageDialogActions* garage = Garage("DontSaveSkin")) Run(garage->dontSaveSkin);
   CloseNotification();
 }
 
 void NotificationUI::SignOutGame() {
-  if (UserService* users = Users("SignOutGame")) users->SignOut();
+  if (AccountDialogActions* account = Account("SignOutGame")) Run(account->signOut);
   CloseNotification();
 }
 
 void NotificationUI::ClearDataGame() {
-  if (MainMenu* menu = Menu("ClearDataGame")) menu->ExitGame();
+  if (GarageDialogActions* garage = Garage("ClearDataGame")) Run(garage->clearData);
   CloseNotification();
 }
 
@@ -119,8 +109,8 @@ void NotificationUI::AcceptInputUsername(engine::InputField* field) {
   const std::string text = TextOf(field);
   if (!NameLengthOk(text))
     ShowError("Display name", "display name must be more than 3 and less 10 words");
-  else if (UserService* users = Users("AcceptInputUsername"))
-    users->UpdateProfileDisplayname(text);
+  else if (AccountDialogActions* account = Account("AcceptInputUsername"))
+    Run(account->updateDisplayName, text);
   CloseNotification();
 }
 
@@ -128,24 +118,26 @@ void NotificationUI::AcceptInputRoomName(engine::InputField* field) {
   const std::string text = TextOf(field);
   if (!NameLengthOk(text))
     ShowError("room name", "room name must be more than 3 and less 10 words");
-  else if (OnlineLobby* lobby = Lobby("AcceptInputRoomName"))
-    lobby->UpdateRoomName(text);
+  else if (LobbyDialogActions* lobby = Lobby("AcceptInputRoomName"))
+    Run(lobby->updateRoomName, text);
   CloseNotification();
 }
 
 void NotificationUI::AcceptInputRoomPassword(engine::InputField* field) {
-  if (OnlineLobby* lobby = Lobby("AcceptInputRoomPassword"))
-    lobby->UpdateRoomPassword(TextOf(field));
+  if (LobbyDialogActions* lobby = Lobby("AcceptInputRoomPassword"))
+    Run(lobby->updateRoomPassword, TextOf(field));
   CloseNotification();
 }
 
 void NotificationUI::AcceptInputAddRoomPassword(engine::InputField* field) {
   const std::string text = TextOf(field);
-  if (OnlineLobby* lobby = Lobby("AcceptInputAddRoomPassword")) {
-    if (text != lobby->currentaddRoomPassword)
+  if (LobbyDialogActions* lobby = Lobby("AcceptInputAddRoomPassword")) {
+    const std::string expected =
+        lobby->expectedAddRoomPassword ? lobby->expectedAddRoomPassword() : std::string();
+    if (text != expected)
       ShowError("wrong password", "please enter correct password");
     else
-      lobby->UpdateAddRoomPassword(text);
+      Run(lobby->updateAddRoomPassword, text);
   }
   CloseNotification();
 }

@@ -8,7 +8,6 @@
 #include <map>
 #include <thread>
 
-#include "core/application_events.h"
 #include "desktop/audio_device.h"
 #include "desktop/input/gamepads.h"
 #include "desktop/input/keymap.h"
@@ -20,6 +19,7 @@
 #include "desktop/ui/font.h"
 #include "desktop/ui/pointer.h"
 #include "engine/application.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
@@ -67,7 +67,7 @@ class FrameStats {
   std::map<int, Sums> scenes_;
 };
 
-class DesktopFrontend final : public runner::Frontend {
+class DesktopFrontend final : public engine::Frontend {
  public:
   explicit DesktopFrontend(const FrontendOptions& options) : options_(options) {}
 
@@ -247,14 +247,15 @@ class DesktopFrontend final : public runner::Frontend {
     using engine::Input;
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          gravelon::ApplicationEvents::Focus(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gravelon::ApplicationEvents::Focus(false);
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) gravelon::ApplicationEvents::Pause(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) gravelon::ApplicationEvents::Pause(false);
+      case SDL_WINDOWEVENT: {
+        engine::Engine& game = engine::Engine::instance();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game.SendApplicationFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game.SendApplicationFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) game.SendApplicationPause(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) game.SendApplicationPause(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
         break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
@@ -315,7 +316,7 @@ class DesktopFrontend final : public runner::Frontend {
 
 }  // namespace
 
-std::unique_ptr<runner::Frontend> MakeFrontend(runner::Session&, const FrontendOptions& options) {
+std::unique_ptr<engine::Frontend> MakeFrontend(const FrontendOptions& options) {
   if (!HasDisplay()) {
     NoWindow("no display ($DISPLAY and $WAYLAND_DISPLAY are not set)");
     return nullptr;

@@ -4,11 +4,7 @@
 // and the audio sources played.
 #include <memory>
 
-#include "runner/frontend.h"
-
-namespace runner {
-class Session;
-}
+#include "engine/frontend.h"
 
 namespace desktop {
 
@@ -21,7 +17,6 @@ struct FrontendOptions {
 
 // The window, or null with a message on standard error when no display, window or
 // OpenGL 3.3 context can be had.
-std::unique_ptr<runner::Frontend> MakeFrontend(runner::Session& session,
-                                               const FrontendOptions& options);
+std::unique_ptr<engine::Frontend> MakeFrontend(const FrontendOptions& options);
 
 }  // namespace desktop

@@ -7,10 +7,6 @@
 
 #include "engine/log.h"
 
-#ifndef GRAVELON_VERSION
-#define GRAVELON_VERSION "0.0.0"
-#endif
-
 namespace engine {
 namespace {
 
@@ -27,21 +23,34 @@ State& S() {
   return state;
 }
 
+// Who the program is; set once by the program, kept across sessions.
+struct Identity {
+  std::string name = "game";
+  std::string version = "0.0.0";
+};
+
+Identity& TheIdentity() {
+  static Identity identity;
+  return identity;
+}
+
 }  // namespace
 
 int Application::targetFrameRate = -1;
 
-const std::string& Application::version() {
-  static const std::string v = GRAVELON_VERSION;
-  return v;
+void Application::SetIdentity(std::string name, std::string version) {
+  TheIdentity() = {std::move(name), std::move(version)};
 }
+
+const std::string& Application::name() { return TheIdentity().name; }
+const std::string& Application::version() { return TheIdentity().version; }
 
 std::filesystem::path Application::DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "gravelon";
+    return std::filesystem::path(xdg) / name();
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "gravelon";
-  return std::filesystem::current_path() / "gravelon-data";
+    return std::filesystem::path(home) / ".local" / "share" / name();
+  return std::filesystem::current_path() / (name() + "-data");
 }
 
 std::filesystem::path Application::persistentDataPath() {

@@ -9,13 +9,16 @@ namespace engine {
 
 class Application {
  public:
-  // "0.1.0": the game's version string.
+  // The program's name (the data folder's name) and version ("0.1.0"), set once at
+  // start by the program; "game" and "0.0.0" until then.
+  static void SetIdentity(std::string name, std::string version);
+  static const std::string& name();
   static const std::string& version();
 
   // The per-user writable folder for saves; created on first use.
   static std::filesystem::path persistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
-  // $XDG_DATA_HOME/gravelon, else ~/.local/share/gravelon.
+  // $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
   static std::filesystem::path DefaultDataPath();
 
   static std::string deviceModel();

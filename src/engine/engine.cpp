@@ -448,12 +448,15 @@ void Engine::Tick(float dt) {
 
 void Engine::SendApplicationPause(bool paused) {
   for (Component* c : LiveComponents(true)) c->OnApplicationPause(paused);
+  applicationPaused.Invoke(paused);
 }
 void Engine::SendApplicationFocus(bool focused) {
   for (Component* c : LiveComponents(true)) c->OnApplicationFocus(focused);
+  applicationFocused.Invoke(focused);
 }
 void Engine::SendApplicationQuit() {
   for (Component* c : LiveComponents(true)) c->OnApplicationQuit();
+  applicationQuitting.Invoke();
 }
 
 }  // namespace engine

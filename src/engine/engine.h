@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -37,9 +38,15 @@ class Engine {
   void Boot(int buildIndex = 0);
 
   // Application events to every live component.
+  // Pause, focus and quit reach every live component, then the listeners below: the
+  // game's own subsystems that are not components (the profile store writes itself on
+  // pause, focus loss and quit). The window and the runner send them.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  Event<bool> applicationPaused;
+  Event<bool> applicationFocused;
+  Event<> applicationQuitting;
 
   void SetPhysicsBackend(std::unique_ptr<PhysicsBackend> backend);
   PhysicsBackend& physics();

@@ -1,5 +1,8 @@
 #include "engine/log.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -46,11 +49,11 @@ struct Logger {
   std::shared_ptr<spdlog::sinks::stderr_sink_mt> console =
       std::make_shared<spdlog::sinks::stderr_sink_mt>();
   std::shared_ptr<spdlog::logger> logger;
+  std::atomic<std::uint64_t> errors{0};
   Logger() {
     console->set_level(spdlog::level::warn);
     console->set_pattern("[%l] %v");
-    logger =
-        std::make_shared<spdlog::logger>("gravelon", spdlog::sinks_init_list{capture, console});
+    logger = std::make_shared<spdlog::logger>("log", spdlog::sinks_init_list{capture, console});
     logger->set_level(spdlog::level::trace);
   }
 };
@@ -67,9 +70,14 @@ void Write(Level level, std::string_view message) {
   switch (level) {
     case Level::Info: l.logger->info(message); break;
     case Level::Warning: l.logger->warn(message); break;
-    case Level::Error: l.logger->error(message); break;
+    case Level::Error:
+      l.logger->error(message);
+      l.errors.fetch_add(1, std::memory_order_relaxed);
+      break;
   }
 }
+
+std::uint64_t ErrorsLogged() { return TheLogger().errors.load(std::memory_order_relaxed); }
 
 void SetVerbose(bool verbose) {
   TheLogger().console->set_level(verbose ? spdlog::level::trace : spdlog::level::warn);

@@ -4,6 +4,7 @@
 // (bounded) so that tests and scripts can ask what was logged so far.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
   Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
+
+// How many error lines were logged since the program started (tests fail on one they
+// did not expect).
+std::uint64_t ErrorsLogged();
 
 // Info lines reach standard error too when verbose (the --verbose flag).
 void SetVerbose(bool verbose);

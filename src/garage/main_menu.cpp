@@ -18,12 +18,14 @@ void MainMenu::Awake() {
   myVehcileCount = ProfileStore::ReadInt("MyVehcileCount", 0);
   currentVehicleGarage = ProfileStore::ReadInt("currentVehicle_", 0);
   manage = this;
+  BindDialogActions();
   PanelsList = {panels.garage.root, panels.customize.root, panels.driver.root,   panels.shop.root,
                 panels.race.root,   panels.profile.root,   panels.settings.root, panels.coins.root};
 }
 
 void MainMenu::OnDestroy() {
   if (manage == this) manage = nullptr;
+  if (DialogActions::garage == &dialogActions_) DialogActions::garage = nullptr;
 }
 
 void MainMenu::Start() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/dialog_actions.h"
 #include "core/notification_mode.h"
 #include "core/panel_effects.h"
 #include "engine/audio/audio.h"
@@ -174,6 +175,9 @@ class MainMenu : public engine::Component {
   void FollowDecalColour();
   void ShowBodyKitControls();
   void PayOnce(const char* key, engine::Text* caption, const std::string& link);
+  // Binds the confirm buttons of the garage's dialogs to this menu while it is loaded.
+  void BindDialogActions();
+  GarageDialogActions dialogActions_;
   // The orbit camera's upper angle limit outside decal mode, which decal mode raises.
   float normalUpperAngle_ = 60;
 };

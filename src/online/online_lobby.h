@@ -3,6 +3,7 @@
 // and rooms fill it in.
 #include <string>
 
+#include "core/dialog_actions.h"
 #include "engine/object.h"
 
 namespace gravelon {
@@ -13,9 +14,20 @@ class OnlineLobby : public engine::Component {
 
   std::string roomName, roomPassword, addRoomPassword, currentaddRoomPassword;
 
-  void Awake() override { manage = this; }
+  void Awake() override {
+    manage = this;
+    dialogActions_ = {
+        .updateRoomName = [this](const std::string& name) { UpdateRoomName(name); },
+        .updateRoomPassword = [this](const std::string& password) { UpdateRoomPassword(password); },
+        .expectedAddRoomPassword = [this] { return currentaddRoomPassword; },
+        .updateAddRoomPassword =
+            [this](const std::string& password) { UpdateAddRoomPassword(password); },
+    };
+    DialogActions::lobby = &dialogActions_;
+  }
   void OnDestroy() override {
     if (manage == this) manage = nullptr;
+    if (DialogActions::lobby == &dialogActions_) DialogActions::lobby = nullptr;
   }
 
   // Whether the networking client is connected (false while it never connected).
@@ -27,6 +39,9 @@ class OnlineLobby : public engine::Component {
 
  protected:
   bool connected_ = false;
+
+ private:
+  LobbyDialogActions dialogActions_;
 };
 
 }  // namespace gravelon

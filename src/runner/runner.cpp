@@ -26,7 +26,7 @@ dump ui
 )";
 
 // A live windowed session: frames at the window's pace until the player closes it.
-int RunLive(Session& session, Frontend& frontend) {
+int RunLive(Session& session, engine::Frontend& frontend) {
   auto last = std::chrono::steady_clock::now();
   while (frontend.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
@@ -40,7 +40,7 @@ int RunLive(Session& session, Frontend& frontend) {
   return 0;
 }
 
-int RunScript(Session& session, Frontend* frontend, const std::string& file,
+int RunScript(Session& session, engine::Frontend* frontend, const std::string& file,
               const std::string& text) {
   std::string error;
   auto script = ParseScript(text, file, &error);
@@ -107,7 +107,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
 
   Session session(options);
   if (!options.headless) {
-    std::unique_ptr<Frontend> frontend = windowed(session);
+    std::unique_ptr<engine::Frontend> frontend = windowed(session);
     if (frontend) {
       if (scriptFile.empty()) return RunLive(session, *frontend);
       return RunScript(session, frontend.get(), scriptFile, scriptText);

@@ -5,14 +5,14 @@
 #include <functional>
 #include <memory>
 
-#include "runner/frontend.h"
+#include "engine/frontend.h"
 
 namespace runner {
 
 class Session;
 
 // Makes the window of a windowed run, or null (with a message) when none can be made.
-using FrontendFactory = std::function<std::unique_ptr<Frontend>(Session&)>;
+using FrontendFactory = std::function<std::unique_ptr<engine::Frontend>(Session&)>;
 
 // `windowed` is empty in a build without the desktop front end.
 int Main(int argc, char** argv, FrontendFactory windowed = {});

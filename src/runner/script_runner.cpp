@@ -41,7 +41,7 @@ std::optional<bool> ParseOnOff(const std::string& s) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Session& session, Frontend* frontend, std::ostream& out,
+ScriptRunner::ScriptRunner(Session& session, engine::Frontend* frontend, std::ostream& out,
                            std::ostream& err)
     : session_(session), frontend_(frontend), out_(out), err_(err) {}
 

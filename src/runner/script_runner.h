@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "runner/frontend.h"
+#include "engine/frontend.h"
 #include "runner/script.h"
 #include "runner/session.h"
 
@@ -17,7 +17,7 @@ namespace runner {
 
 class ScriptRunner {
  public:
-  ScriptRunner(Session& session, Frontend* frontend, std::ostream& out, std::ostream& err);
+  ScriptRunner(Session& session, engine::Frontend* frontend, std::ostream& out, std::ostream& err);
   int Run(const Script& script);
 
   enum class Outcome { Ok, Failed, Error, Quit };
@@ -47,7 +47,7 @@ class ScriptRunner {
   Outcome Error(const ScriptLine& line, const std::string& reason);
 
   Session& session_;
-  Frontend* frontend_;
+  engine::Frontend* frontend_;
   std::ostream& out_;
   std::ostream& err_;
   std::string name_;

@@ -37,6 +37,7 @@ void OpenWithDesktop(const std::string& url) {
 }  // namespace
 
 Session::Session(const SessionOptions& options) {
+  engine::Application::SetIdentity("gravelon", GRAVELON_VERSION);
   engine::Application::ResetServices();
   engine::Application::SetPersistentDataPath(
       options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
@@ -51,6 +52,7 @@ Session::Session(const SessionOptions& options) {
   gravelon::DeviceStore::ResetForTests();
 
   engine_ = std::make_unique<engine::Engine>();
+  gravelon::ApplicationEvents::Bind(*engine_);
   content::RegisterScenes();
   engine_->Boot(0);
 }

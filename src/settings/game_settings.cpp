@@ -9,8 +9,8 @@
 #include "engine/application.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "gameplay/camera_shake.h"
 #include "platform/vehicle/controller_settings.h"
+#include "settings/camera_shake_switch.h"
 
 namespace gravelon {
 namespace {
@@ -272,7 +272,7 @@ void GameSettings::ApplyVibration(bool on) { Controller().vibration = on; }
 
 void GameSettings::ApplyCameraShake(bool on) {
   if (!mainCamera) return;
-  if (auto* shake = mainCamera->GetComponent<CameraShake>()) shake->set_enabled(on);
+  if (auto* shake = mainCamera->GetComponent<CameraShakeSwitch>()) shake->set_enabled(on);
 }
 
 void GameSettings::ApplyUnits(bool kilometres) { Controller().units = kilometres ? 0 : 1; }

@@ -1,4 +1,5 @@
 #include "core/device_store.h"
+#include "support/expected_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST_F(DeviceStoreTest, RemoveAllForgetsEveryKeyForGood) {
 }
 
 TEST_F(DeviceStoreTest, TypeAndKeyRulesMatchTheProfile) {
+  testsupport::ExpectErrorLog();
   DeviceStore::WriteInt("k", 1);
   EXPECT_FALSE(DeviceStore::ReadBool("k", false));
   EXPECT_TRUE(engine::log::Contains("DeviceStore.ReadBool(\"k\"): the key holds a int"));

@@ -1,4 +1,5 @@
 #include "core/profile_store.h"
+#include "support/expected_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ TEST_F(ProfileStoreTest, AnotherTypeReplacesOnWriteAndAnswersTheDefaultOnRead) {
 }
 
 TEST_F(ProfileStoreTest, ClosedStoreLogsAndAnswersDefaultsAndDropsChanges) {
+  testsupport::ExpectErrorLog();
   ProfileStore::Open("user.bin");
   ProfileStore::WriteInt("kept", 1);
   ASSERT_TRUE(ProfileStore::Flush());
@@ -128,6 +130,7 @@ TEST_F(ProfileStoreTest, ClosedStoreLogsAndAnswersDefaultsAndDropsChanges) {
 }
 
 TEST_F(ProfileStoreTest, EmptyKeyIsRejected) {
+  testsupport::ExpectErrorLog();
   ProfileStore::Open("user.bin");
   const std::function<void()> calls[] = {
       [] { ProfileStore::WriteInt("", 1); },
@@ -171,6 +174,7 @@ TEST_F(ProfileStoreTest, OnlyFlushedChangesSurviveClose) {
 }
 
 TEST_F(ProfileStoreTest, FailedFlushReportsFailureAndKeepsTheChanges) {
+  testsupport::ExpectErrorLog();
   ProfileStore::Open("user.bin");
   ProfileStore::WriteInt("PlayerCoins", 500);
   // A non-empty folder in the file's place makes the rename fail.

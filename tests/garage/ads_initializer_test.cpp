@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ads_panel.h"
+#include "core/store_test_support.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object_path.h"
@@ -27,9 +28,11 @@ class CoinCounter : public gravelon::MainMenu {
 };
 
 // Scene 1 is a main menu with its ads, scene 2 a game scene with ads and no main menu.
-class AdsInitializerTest : public ::testing::Test {
+class AdsInitializerTest : public gravelon::store_test::StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
+    gravelon::ProfileStore::OpenByFileRule();  // the garage reads and pays into the profile
     engine::MainThread::RunPending();
     engine::log::ClearCapture();
     provider = &ads::UseEmbeddedProvider({.initializeFrames = 2, .loadFrames = 3, .adSeconds = 1});
@@ -43,7 +46,10 @@ class AdsInitializerTest : public ::testing::Test {
       adsInitializer = &content::AddAdsInitializer(scene);
     });
   }
-  void TearDown() override { ads::SetService(nullptr); }
+  void TearDown() override {
+    ads::SetService(nullptr);
+    StoreTest::TearDown();
+  }
   void Go(int scene) {
     engine::SceneManager::LoadScene(scene);
     engine.Tick(0.1f);

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "garage/main_menu.h"
 #include "runner/session.h"
+#include "support/expected_errors.h"
 #include "vehicles/vehicle_list.h"
 
 namespace {
@@ -88,6 +89,9 @@ TEST_F(GarageTest, ClearDataRemovesBothProfileFilesSoTheNextStartIsNew) {
   ASSERT_TRUE(fs::exists(dir / "user.bin"));
   ASSERT_TRUE(fs::exists(dir / "game.bin"));
 
+  // The garage still reads its keys in the frames of the reset, while the cleared store
+  // is closed: those reads answer defaults and log.
+  testsupport::ExpectErrorLog();
   EnterGarage().ExitGame();
   EXPECT_FALSE(fs::exists(dir / "user.bin"));
   EXPECT_FALSE(fs::exists(dir / "game.bin"));

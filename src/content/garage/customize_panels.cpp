@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/sequence.h"
 #include "garage/decale_paint.h"
+#include "garage/tab_fill.h"
 #include "platform/painting/decal_hit_emitter.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehicle_properties.h"
@@ -25,47 +26,18 @@ namespace content::garage {
 
 using engine::GameObject;
 using gravelon::MainMenu;
+using gravelon::TabFill;
 using gravelon::Toggles;
 namespace ui = content::ui;
 
 namespace {
 
-// Runs a tab's fill when the tab opens, and again when what it shows is replaced under
-// it (the vehicle rebuilt by a declined save or a clear, the rider redressed by a
-// declined skin dialog). The fill waits for the next frame: a vehicle built in this
-// one loads its customisation on its first frame.
-class TabFill : public engine::Component {
- public:
-  std::function<void()> fill;
-  std::function<std::uintptr_t()> watch;  // what the tab shows; a change fills it again
-  engine::Image* tabButton = nullptr;     // lit while the tab is open
-
-  void OnEnable() override {
-    if (tabButton) tabButton->color = ui::kAccent;
-    Schedule();
-  }
-  void OnDisable() override {
-    if (tabButton) tabButton->color = ui::kButton;
-    pending_ = false;  // the wait ends with the tab
-  }
-  void Update() override {
-    if (!pending_ && watch && watch() != shown_) Schedule();
-  }
-
- private:
-  void Schedule() {
-    pending_ = true;
-    StartSequence(FillSoon());
-  }
-  engine::Sequence FillSoon() {
-    co_await engine::NextFrame();
-    pending_ = false;
-    if (watch) shown_ = watch();
-    if (fill) fill();
-  }
-  bool pending_ = false;
-  std::uintptr_t shown_ = 0;
-};
+TabFill& AddTabFill(GameObject& page) {
+  auto& hook = page.AddComponent<TabFill>();
+  hook.litColor = ui::kAccent;
+  hook.idleColor = ui::kButton;
+  return hook;
+}
 
 // Object names from display names: "Five Spoke" -> "FiveSpoke".
 std::string Compact(const std::string& label) {
@@ -180,7 +152,7 @@ struct TabBar {
     auto& button = ui::Button(bar, name, label, {{0.5f, 0.5f}, {x, 0}, {124, 44}},
                               [m, all, index] { Open(*m, *all, index); });
     x += 130;
-    auto& hook = page.AddComponent<TabFill>();
+    auto& hook = AddTabFill(page);
     hook.fill = std::move(fill);
     hook.watch = [m] { return VehicleShown(*m); };
     hook.tabButton = button.gameObject().GetComponent<engine::Image>();
@@ -686,7 +658,7 @@ void BuildDriverPanel(GameObject& panels, MainMenu& menu) {
   d.shoes = ChoiceRow(page, "Shoes", "SHOES", RowY(5), names(parts.foot.Shoes), nullptr,
                       bind(&MainMenu::SetCharacterFootShoes));
 
-  auto& hook = page.AddComponent<TabFill>();
+  auto& hook = AddTabFill(page);
   MainMenu* m = &menu;
   hook.fill = [m] { m->GetDriverSkin(); };
   // The six choices: a declined skin dialog redresses the rider, and the rows follow.

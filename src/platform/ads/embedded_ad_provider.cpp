@@ -204,9 +204,7 @@ EmbeddedAdProvider::EmbeddedAdProvider(Options options) : state_(std::make_share
 
 EmbeddedAdProvider::~EmbeddedAdProvider() = default;
 
-void EmbeddedAdProvider::SetOverlayBuilder(OverlayBuilder builder) {
-  CustomBuilder() = std::move(builder);
-}
+void SetOverlayBuilder(OverlayBuilder builder) { CustomBuilder() = std::move(builder); }
 
 EmbeddedAdProvider::Faults& EmbeddedAdProvider::faults() { return state_->faults; }
 bool EmbeddedAdProvider::isInitialized() const { return state_->phase == State::Phase::Ready; }

@@ -19,19 +19,10 @@
 #include "engine/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 
 namespace platform::ads {
-
-// The widgets of an overlay, built into its root by an OverlayBuilder.
-struct OverlayWidgets {
-  engine::Text* title = nullptr;
-  engine::Text* countdown = nullptr;
-  engine::Button* learnMore = nullptr;
-  engine::Button* skip = nullptr;
-};
-// Fills the "AdOverlay" root (already carrying its canvas) with the overlay's widgets.
-using OverlayBuilder = std::function<OverlayWidgets(engine::GameObject& root)>;
 
 class EmbeddedAdProvider : public AdService {
  public:
@@ -64,7 +55,6 @@ class EmbeddedAdProvider : public AdService {
 
   // The look of the overlay, for every provider in the process (the game's content
   // installs its own); null restores the plain built-in one.
-  static void SetOverlayBuilder(OverlayBuilder builder);
 
   struct State;
 

@@ -1,10 +1,10 @@
 #pragma once
 // What a window adds to a game session: events in, a drawn frame out, screenshots.
-// The headless runner has none.
+// The headless runner has none; the runner drives it, the desktop implements it.
 #include <filesystem>
 #include <string>
 
-namespace runner {
+namespace engine {
 
 class Frontend {
  public:
@@ -17,4 +17,4 @@ class Frontend {
   virtual bool Screenshot(const std::filesystem::path& file, std::string* error) = 0;
 };
 
-}  // namespace runner
+}  // namespace engine
