@@ -2,6 +2,8 @@
 # make test: install what is missing, build, run every test through CTest.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra CMake settings, e.g. CMAKE_FLAGS=-DGRAVELON_WERROR=ON (CI does).
+CMAKE_FLAGS ?=
 # clang++: g++ 12 miscompiles the destruction of some coroutine temporaries, which the
 # game's timed sequences rely on (see the engine's sequence tests).
 export CC := clang
@@ -13,7 +15,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
