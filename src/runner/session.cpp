@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
+#include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "platform/vehicle/controller_settings.h"
@@ -51,6 +52,7 @@ Session::Session(const SessionOptions& options) {
   gravelon::DeviceStore::ResetForTests();
 
   engine_ = std::make_unique<engine::Engine>();
+  engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
   content::RegisterScenes();
   engine_->Boot(0);
 }
