@@ -27,10 +27,11 @@ endfunction()
 # are left out of the layer around them.
 set_property(GLOBAL PROPERTY GRAVELON_BACKEND_SOURCES "")
 
-# gravelon_backend(NAME FILES f.cpp... | DIR folder  SEES folders...  LIBS libs...)
+# gravelon_backend(NAME FILES f.cpp... | DIR folder  SEES folders...  LIBS outside...
+#                  USES our libraries...)
 # A backend links its outside library privately: only its own sources include it.
 function(gravelon_backend name)
-  cmake_parse_arguments(arg "" "DIR" "FILES;SEES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "DIR" "FILES;SEES;LIBS;USES" ${ARGN})
   set(sources "")
   foreach(f IN LISTS arg_FILES)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${f})
@@ -41,7 +42,8 @@ function(gravelon_backend name)
   endif()
   add_library(${name} STATIC ${sources})
   gravelon_include_root(${name} ${arg_SEES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} spdlog::spdlog fmt::fmt glm::glm)
+  target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_LIBS} spdlog::spdlog fmt::fmt
+                        glm::glm)
   set_property(GLOBAL APPEND PROPERTY GRAVELON_BACKEND_SOURCES ${sources})
 endfunction()
 

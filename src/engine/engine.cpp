@@ -7,8 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_backend.h"
+#include "engine/physics/physics_world.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -24,7 +23,7 @@ void Collect(GameObject& o, std::vector<Component*>& out, bool includeDisabled) 
 }
 }  // namespace
 
-Engine::Engine() : physics_(std::make_unique<PhysicsBackend>()) {
+Engine::Engine() : physics_(std::make_unique<PhysicsWorld>(nullptr)) {
   if (g_engine) log::Error("a second Engine was created; the first one is replaced");
   g_engine = this;
   Input::Reset();
@@ -65,15 +64,10 @@ Engine& Engine::instance() {
 
 bool Engine::exists() { return g_engine != nullptr; }
 
-void Engine::SetPhysicsBackend(std::unique_ptr<PhysicsBackend> backend) {
-  physics_ = backend ? std::move(backend) : std::make_unique<PhysicsBackend>();
+void Engine::SetPhysicsBackend(std::unique_ptr<PhysicsServer> backend) {
+  physics_->SetServer(std::move(backend));
 }
-PhysicsBackend& Engine::physics() { return *physics_; }
-
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                      float maxDistance, int layerMask) {
-  return Engine::instance().physics().Raycast(origin, direction, maxDistance, hit, layerMask);
-}
+PhysicsServer& Engine::physics() { return physics_->server(); }
 
 // ---- scenes ----
 
@@ -385,34 +379,7 @@ void Engine::RunFixedSteps() {
       if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     physics_->Step(static_cast<float>(step));
     time_.inFixedStep = false;
-    DispatchContacts();
-  }
-}
-
-void Engine::DispatchContacts() {
-  using Kind = ContactEvent::Kind;
-  for (auto& e : physics_->TakeContacts()) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    auto send = [&](Collider& self, Collider& other, const glm::vec3& normal) {
-      for (Component* c : self.gameObject().GetComponents<Component>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        switch (e.kind) {
-          case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
-          case Kind::TriggerStay: c->OnTriggerStay(other); break;
-          case Kind::TriggerExit: c->OnTriggerExit(other); break;
-          case Kind::CollisionEnter:
-            c->OnCollisionEnter({&other, e.point, normal, e.relativeVelocity});
-            break;
-          case Kind::CollisionExit:
-            c->OnCollisionExit({&other, e.point, normal, e.relativeVelocity});
-            break;
-        }
-      }
-    };
-    send(*a, *b, e.normal);
-    send(*b, *a, -e.normal);
+    physics_->DispatchContacts();
   }
 }
 

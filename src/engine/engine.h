@@ -20,7 +20,8 @@ namespace engine {
 
 class Component;
 class GameObject;
-class PhysicsBackend;
+class PhysicsServer;
+class PhysicsWorld;
 
 class Engine {
  public:
@@ -48,8 +49,10 @@ class Engine {
   Event<bool> applicationFocused;
   Event<> applicationQuitting;
 
-  void SetPhysicsBackend(std::unique_ptr<PhysicsBackend> backend);
-  PhysicsBackend& physics();
+  // Null: the null backend. Components already in the world move over to the new one.
+  void SetPhysicsBackend(std::unique_ptr<PhysicsServer> backend);
+  PhysicsServer& physics();
+  PhysicsWorld& physicsWorld() { return *physics_; }
 
   // Every root of every loaded scene, scene by scene.
   std::vector<GameObject*> AllRoots() const;
@@ -110,7 +113,6 @@ class Engine {
   void ProcessLoads();
   void Activate(const SceneEntry& entry, LoadSceneMode mode);
   void UnloadNow(Scene* scene);
-  void DispatchContacts();
   std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
 
   TimeState time_;
@@ -123,7 +125,7 @@ class Engine {
   std::vector<Handle<GameObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::list<Runner> runners_;
-  std::unique_ptr<PhysicsBackend> physics_;
+  std::unique_ptr<PhysicsWorld> physics_;
 };
 
 }  // namespace engine

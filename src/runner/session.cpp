@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
+#include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "platform/vehicle/controller_settings.h"
@@ -53,6 +54,7 @@ Session::Session(const SessionOptions& options) {
 
   engine_ = std::make_unique<engine::Engine>();
   gravelon::ApplicationEvents::Bind(*engine_);
+  engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
   content::RegisterScenes();
   engine_->Boot(0);
 }

@@ -1,0 +1,20 @@
+#include "engine/physics/joint.h"
+
+#include "engine/engine.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+void Joint::OnEnable() {
+  if (Engine::exists()) CurrentPhysicsWorld().AddJoint(*this);
+}
+
+void Joint::OnDisable() {
+  if (Engine::exists()) CurrentPhysicsWorld().RemoveJoint(*this);
+}
+
+void Joint::Rebuild() {
+  if (Engine::exists()) CurrentPhysicsWorld().RebuildJoint(*this);
+}
+
+}  // namespace engine
