@@ -1,8 +1,11 @@
 // Coins: every change of the balance, the rewards of the coins panel, and the start of
 // an offline game.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "account/user_service.h"
+#include "core/coins.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/application.h"
@@ -16,15 +19,22 @@ namespace gravelon {
 
 void MainMenu::saveCoin(int value) {
   StartSequence(animateCoinsText(playerCoins, value));
-  playerCoins += value;
+  playerCoins = AddCoins(playerCoins, value);
   ProfileStore::WriteInt("PlayerCoins", playerCoins);
   if (UserService::manage) UserService::manage->SaveGameData();
 }
 
+// Counts toward the balance saveCoin stores, AddCoins(coin, value), so a change that
+// saturates counts only what was added and the last step shows the stored balance. The
+// steps are worked out in 64 bits and held between the two ends: a float step near
+// INT_MAX rounds past it, which as an int would wrap.
 engine::Sequence MainMenu::animateCoinsText(int coin, int value) {
-  const float part = static_cast<float>(value) / 20.0f;
+  const std::int64_t from = coin, to = AddCoins(coin, value);
+  const float part = static_cast<float>(to - from) / 20.0f;
   for (int i = 0; i < 20; ++i) {
-    const int shown = coin + static_cast<int>(std::trunc(part * static_cast<float>(i + 1)));
+    const auto step = static_cast<std::int64_t>(std::trunc(part * static_cast<float>(i + 1)));
+    const int shown =
+        static_cast<int>(std::clamp(from + step, std::min(from, to), std::max(from, to)));
     if (panels.profile.playerInfo.coins)
       panels.profile.playerInfo.coins->text = std::to_string(shown);
     if (UserService::manage && UserService::manage->panels.profile.coins)

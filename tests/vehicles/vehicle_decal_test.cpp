@@ -1,5 +1,7 @@
 #include "platform/painting/base64.h"
+#include "platform/painting/decal_limits.h"
 #include "platform/painting/painting_test_util.h"
+#include "platform/painting/png_bomb.h"
 #include "platform/painting/png_codec.h"
 #include "vehicle_test_support.h"
 #include "vehicles/vehicle_keys.h"
@@ -66,8 +68,15 @@ TEST_F(VehicleSceneTest, ABadStoredDecalLoadsBlankWarnsAndStaysStored) {
       platform::painting::Base64Encode(painting_test::WithDeclaredSize(png, 4096, 4096));
   const std::string notPng =
       platform::painting::Base64Encode(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'});
+  // The bombs found in the field: 1 x 1 inflating to 2 GiB, 2048 x 2048 to 1 GiB.
+  const std::string tinyBomb =
+      platform::painting::Base64Encode(painting_test::PngBomb(1, 1, true, 2048));
+  const std::string fullSizeBomb =
+      platform::painting::Base64Encode(painting_test::PngBomb(2048, 2048, false, 1024));
+  const std::string overCap(platform::painting::kMaxDecalBase64Chars + 4, 'A');
   for (const std::string& stored : {std::string("not Base64 at all!"), notPng, huge,
-                                    platform::painting::Base64Encode(std::span(png).first(20))}) {
+                                    platform::painting::Base64Encode(std::span(png).first(20)),
+                                    tinyBomb, fullSizeBomb, overCap}) {
     SCOPED_TRACE(stored.substr(0, 24));
     ProfileStore::WriteString(DecalKey(kFullCar), stored);
     engine::log::ClearCapture();

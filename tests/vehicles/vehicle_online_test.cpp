@@ -1,4 +1,6 @@
 #include "content/vehicles/wheel_styles.h"
+#include "platform/painting/decal_limits.h"
+#include "platform/painting/png_bomb.h"
 #include "vehicle_test_support.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehicle_sounds.h"
@@ -121,10 +123,15 @@ TEST_F(VehicleSceneTest, ARemoteDecalLoadsAndABadOneStaysBlank) {
   EXPECT_EQ(v.bodyPaint()->canvas().texture()->pixels(), owner.texture()->pixels());
   EXPECT_EQ(v.bodyPaint()->canvas().width(), 64);
 
-  p.Set("BodyDecale", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9});
-  engine::log::ClearCapture();
-  EXPECT_TRUE(SpawnRemote(kFullCar, p).bodyPaint()->canvas().IsBlank());
-  EXPECT_TRUE(engine::log::Contains("owner's decal does not load"));
+  // Junk, a decompression bomb (1 x 1 inflating to 2 GiB) and more than the decal cap.
+  for (auto bytes : {std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                     painting_test::PngBomb(1, 1, true, 2048),
+                     std::vector<std::uint8_t>(platform::painting::kMaxDecalPngBytes + 1, 0)}) {
+    p.Set("BodyDecale", std::move(bytes));
+    engine::log::ClearCapture();
+    EXPECT_TRUE(SpawnRemote(kFullCar, p).bodyPaint()->canvas().IsBlank());
+    EXPECT_TRUE(engine::log::Contains("owner's decal does not load"));
+  }
 }
 
 TEST_F(VehicleSceneTest, ReceivedIndexesOutsideTheCataloguesFallBack) {

@@ -1,5 +1,7 @@
 #include "platform/painting/paintable_texture.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "platform/painting/base64.h"
+#include "platform/painting/decal_limits.h"
 #include "platform/painting/png_codec.h"
 
 namespace platform::painting {
@@ -221,6 +224,12 @@ void PaintableTexture::set_history_limit(std::size_t limit) {
 std::vector<std::uint8_t> PaintableTexture::ExportPNG() const { return EncodePng(*canvas_); }
 
 bool PaintableTexture::ImportPNG(std::span<const std::uint8_t> png, std::string* error) {
+  if (png.size() > kMaxDecalPngBytes) {
+    if (error)
+      *error = fmt::format("decal is {} bytes of PNG, more than the {} allowed", png.size(),
+                           kMaxDecalPngBytes);
+    return false;
+  }
   DecodedPng image = DecodePng(png);
   if (!image.ok()) {
     if (error) *error = std::move(image.error);
@@ -237,6 +246,13 @@ std::string PaintableTexture::ExportBase64() const { return Base64Encode(ExportP
 bool PaintableTexture::ImportBase64(std::string_view text, std::string* error) {
   if (text.empty()) {
     if (error) *error = "no image data";
+    return false;
+  }
+  // Checked before decoding: the text alone must not make us allocate its bytes.
+  if (text.size() > kMaxDecalBase64Chars) {
+    if (error)
+      *error = fmt::format("decal is {} characters of Base64, more than the {} allowed",
+                           text.size(), kMaxDecalBase64Chars);
     return false;
   }
   const auto bytes = Base64Decode(text);

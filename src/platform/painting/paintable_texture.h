@@ -53,10 +53,12 @@ class PaintableTexture {
 
   std::vector<std::uint8_t> ExportPNG() const;
   // Replaces the canvas with the image, taking its size, as one undo step. On failure
-  // the canvas and history stay as they were and `error` (if given) says why.
+  // the canvas and history stay as they were and `error` (if given) says why. More than
+  // kMaxDecalPngBytes of PNG (decal_limits.h) is refused unread.
   bool ImportPNG(std::span<const std::uint8_t> png, std::string* error = nullptr);
 
   std::string ExportBase64() const;
+  // As ImportPNG; more than kMaxDecalBase64Chars of text is refused before decoding.
   bool ImportBase64(std::string_view text, std::string* error = nullptr);
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/painting/png_codec.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -122,6 +123,98 @@ TEST(PngCodec, RefusesDataThatIsNotAWholePng) {
     const DecodedPng d = DecodePng(c.bytes);
     EXPECT_FALSE(d.ok()) << c.name;
     EXPECT_TRUE(d.pixels.empty()) << c.name;
+  }
+}
+
+// A PNG of any format, written by libpng, with a pattern that touches every sample value
+// range. Where tRNS is given, its key or alpha table makes some pixels transparent.
+struct Format {
+  const char* name;
+  int color_type;
+  int bit_depth;
+  bool interlaced;
+  bool trns;
+};
+
+std::vector<std::uint8_t> WriteWithLibpng(const Format& f, int w, int h) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, std::size_t n) {
+        auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, f.bit_depth, f.color_type,
+               f.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  png_byte alphas[256];
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = {static_cast<png_byte>(i * 7), static_cast<png_byte>(255 - i),
+                  static_cast<png_byte>(i * 3 + 40)};
+    alphas[i] = static_cast<png_byte>(i * 37);
+  }
+  const int entries = 1 << f.bit_depth;
+  if (f.color_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, entries);
+  if (f.trns) {
+    // The key is the value of the first sample bytes written below (all zero).
+    png_color_16 key{};
+    if (f.color_type == PNG_COLOR_TYPE_PALETTE)
+      png_set_tRNS(png, info, alphas, entries / 2, nullptr);
+    else
+      png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  png_write_info(png, info);
+  png_set_interlace_handling(png);
+  const std::size_t row_bytes = png_get_rowbytes(png, info);
+  std::vector<std::uint8_t> image(row_bytes * h);
+  std::vector<png_bytep> rows(h);
+  for (int y = 0; y < h; ++y) {
+    rows[y] = image.data() + row_bytes * y;
+    for (std::size_t i = 0; i < row_bytes; ++i)
+      rows[y][i] = static_cast<std::uint8_t>((i * 29 + y * 71) * (i + y != 0));
+  }
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngCodec, DecodesEveryFormatAsAPlainReaderDoes) {
+  const Format formats[] = {
+      {"grey 1 bit", PNG_COLOR_TYPE_GRAY, 1, false, false},
+      {"grey 2 bits, interlaced", PNG_COLOR_TYPE_GRAY, 2, true, false},
+      {"grey 8 bits with a key", PNG_COLOR_TYPE_GRAY, 8, false, true},
+      {"grey 16 bits, interlaced, with a key", PNG_COLOR_TYPE_GRAY, 16, true, true},
+      {"grey and alpha 8 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"grey and alpha 16 bits, interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, false},
+      {"RGB 8 bits with a key", PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"RGB 16 bits, interlaced", PNG_COLOR_TYPE_RGB, 16, true, false},
+      {"RGBA 8 bits, interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
+      {"RGBA 16 bits", PNG_COLOR_TYPE_RGBA, 16, false, false},
+      {"palette 4 bits with alpha", PNG_COLOR_TYPE_PALETTE, 4, false, true},
+      {"palette 8 bits, interlaced, with alpha", PNG_COLOR_TYPE_PALETTE, 8, true, true},
+  };
+  constexpr int w = 13, h = 11;  // odd, so that every interlace pass has a ragged edge
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    const auto png = WriteWithLibpng(f, w, h);
+    const DecodedPng d = DecodePng(png);
+    ASSERT_TRUE(d.ok()) << d.error;
+    ASSERT_EQ(d.width, w);
+    ASSERT_EQ(d.height, h);
+
+    int rw = 0, rh = 0, n = 0;
+    stbi_uc* reference =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &rw, &rh, &n, 4);
+    ASSERT_NE(reference, nullptr);
+    for (int y = 0; y < h; ++y)  // the reference keeps the top row first
+      EXPECT_EQ(std::memcmp(reference + y * w * 4, &d.pixels[(h - 1 - y) * w * 4], w * 4), 0)
+          << "row " << y;
+    stbi_image_free(reference);
   }
 }
 
