@@ -17,9 +17,9 @@ namespace {
 template <class L>
 struct Ref {
   L* listener = nullptr;
-  std::weak_ptr<const void> life;
-  static Ref Of(L* l) { return l ? Ref{l, l->lifetime()} : Ref{}; }
-  L* get() const { return listener && !life.expired() ? listener : nullptr; }
+  engine::LifetimeWatch life;
+  static Ref Of(L* l) { return l ? Ref{l, engine::LifetimeWatch(*l)} : Ref{}; }
+  L* get() const { return listener && life.alive() ? listener : nullptr; }
 };
 
 template <class L, class F>
