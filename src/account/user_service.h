@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
 
 namespace gravelon {
@@ -11,6 +12,8 @@ namespace gravelon {
 class UserService : public engine::Component {
  public:
   static inline UserService* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("UserService::manage", [] { manage = nullptr; });
 
   struct ProfileWidgets {
     engine::Text* coins = nullptr;   // "$ " + the balance, written by the garage

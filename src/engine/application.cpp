@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/session_resets.h"
 
 #ifndef GRAVELON_VERSION
 #define GRAVELON_VERSION "0.0.0"
@@ -27,9 +28,17 @@ State& S() {
   return state;
 }
 
+constexpr int kDefaultFrameRate = -1;
+
+// A new session also picks its data folder afresh (runner::Session sets it right after).
+[[maybe_unused]] const bool kSessionReset = SessionResets::Add("application", [] {
+  S() = State{};
+  Application::targetFrameRate = kDefaultFrameRate;
+});
+
 }  // namespace
 
-int Application::targetFrameRate = -1;
+int Application::targetFrameRate = kDefaultFrameRate;
 
 const std::string& Application::version() {
   static const std::string v = GRAVELON_VERSION;
@@ -88,11 +97,5 @@ void Application::SetInternetReachable(bool reachable) { S().reachable = reachab
 
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
-
-void Application::ResetServices() {
-  auto path = S().dataPath;
-  S() = State{};
-  S().dataPath = path;
-}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"

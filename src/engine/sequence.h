@@ -78,11 +78,4 @@ WaitCondition WaitRealtime(float seconds);
 WaitCondition NextFrame();
 WaitCondition WaitUntil(std::function<bool()> predicate);
 
-// Work handed to the main thread from any thread; run at the start of the next frame.
-class MainThread {
- public:
-  static void Post(std::function<void()> work);
-  static void RunPending();
-};
-
 }  // namespace engine

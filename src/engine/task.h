@@ -10,13 +10,16 @@
 // can stop the work. Timeouts count unscaled game seconds (a paused game still gives up
 // on a silent server). Tasks and sources are main-thread objects, except PostResult and
 // PostError, which any thread may call on its own copy of the source.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/main_thread.h"
 #include "engine/sequence.h"
+#include "engine/session_resets.h"
 
 namespace engine {
 
@@ -66,7 +69,8 @@ struct State {
   std::string error;
   std::optional<double> deadline;  // unscaled seconds
   std::function<void()> onCancel;
-  int consumers = 0;  // live Task objects
+  int consumers = 0;                                 // live Task objects
+  std::uint64_t session = SessionResets::current();  // the session that made the call
 
   bool pending() {
     if (status == TaskStatus::Pending && deadline) {
@@ -78,6 +82,7 @@ struct State {
   // Ends the task unless it already ended; false when it had.
   bool End(TaskStatus how, std::string message) {
     if (status != TaskStatus::Pending) return false;
+    if (session != SessionResets::current()) how = TaskStatus::Cancelled;  // that session ended
     status = how;
     error = how == TaskStatus::Failed ? std::move(message) : std::string(ToString(how));
     if (how == TaskStatus::Cancelled || how == TaskStatus::TimedOut) {
@@ -173,14 +178,14 @@ class TaskSource {
     return state_->pending() && state_->End(TaskStatus::Failed, std::move(message));
   }
   // From any thread: the answer is set on the main thread at the start of a frame, and
-  // dropped there if the call ended meanwhile or its session did.
+  // dropped there if the call ended meanwhile or the session that made it did.
   void PostResult(T value) const {
-    MainThread::Post([state = state_, value = std::move(value)]() mutable {
+    MainThread::Post(state_->session, [state = state_, value = std::move(value)]() mutable {
       TaskSource(state).SetResult(std::move(value));
     });
   }
   void PostError(std::string message) const {
-    MainThread::Post([state = state_, message = std::move(message)]() mutable {
+    MainThread::Post(state_->session, [state = state_, message = std::move(message)]() mutable {
       TaskSource(state).SetError(std::move(message));
     });
   }

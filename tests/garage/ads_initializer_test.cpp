@@ -7,6 +7,7 @@
 
 #include "content/ads_panel.h"
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/log.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"

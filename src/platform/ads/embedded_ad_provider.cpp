@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/scene.h"
-#include "engine/sequence.h"
+#include "engine/session_resets.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 
@@ -33,6 +34,10 @@ OverlayBuilder& CustomBuilder() {
   static OverlayBuilder builder;
   return builder;
 }
+
+// The content installs its overlay when it builds a scene that shows ads.
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("ads overlay builder", [] { CustomBuilder() = nullptr; });
 
 engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec2 anchor,
                           glm::vec2 position, glm::vec2 size) {
