@@ -7,8 +7,8 @@
 
 #include "content/ads_panel.h"
 #include "engine/engine.h"
-#include "engine/main_thread.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/ui/selectable.h"
