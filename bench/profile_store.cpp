@@ -12,6 +12,7 @@
 
 #include "core/profile_store.h"
 #include "engine/application.h"
+#include "engine/session_resets.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ struct LargeProfile {
     folder =
         std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    engine::SessionResets::BeginSession();
     engine::Application::SetPersistentDataPath(folder);
-    ProfileStore::ResetForTests();
     ProfileStore::Open("user.bin");
     std::mt19937 rng(1);
     static constexpr char kBase64[] =
@@ -58,7 +59,7 @@ struct LargeProfile {
     fileBytes = std::filesystem::file_size(folder / "user.bin");
   }
   ~LargeProfile() {
-    ProfileStore::ResetForTests();
+    ProfileStore::Close();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

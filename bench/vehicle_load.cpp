@@ -45,7 +45,7 @@ struct World {
   }
   ~World() {
     engine.reset();
-    ProfileStore::ResetForTests();
+    ProfileStore::Close();
     std::filesystem::remove_all(folder);
   }
   void Tick() { engine->Tick(1.0f / 60); }

@@ -5,6 +5,7 @@
 
 #include "core/dialog_actions.h"
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
 
 namespace gravelon {
@@ -12,6 +13,8 @@ namespace gravelon {
 class UserService : public engine::Component {
  public:
   static inline UserService* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("UserService::manage", [] { manage = nullptr; });
 
   struct ProfileWidgets {
     engine::Text* coins = nullptr;   // "$ " + the balance, written by the garage

@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/session_resets.h"
 
 namespace gravelon {
 namespace {
@@ -17,6 +18,10 @@ State& S() {
   static State state;
   return state;
 }
+
+// A new session forgets it; the next call loads it again from the data folder.
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("device store", [] { S() = State{}; });
 
 // Loads on first use, and again after the data folder moved (tests, --data-dir).
 State& Loaded() {
@@ -98,7 +103,5 @@ void DeviceStore::RemoveAll() {
 const StoreMap& DeviceStore::Values() { return Loaded().values; }
 
 std::string DeviceStore::FilePath() { return Loaded().path.string(); }
-
-void DeviceStore::ResetForTests() { S() = State{}; }
 
 }  // namespace gravelon

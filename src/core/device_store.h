@@ -2,7 +2,8 @@
 // What belongs to the device rather than to a profile: a process-wide key-value store,
 // always available, backed by "device.prefs" in the persistent data folder. It loads on
 // first use (and again when the data folder changes) and saves crash-safely at every
-// change. Never uploaded. Main thread only.
+// change. Never uploaded. A new session forgets what it had in memory and loads again.
+// Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,9 +37,6 @@ class DeviceStore {
   static const StoreMap& Values();
   // Full path of the file behind the store.
   static std::string FilePath();
-
-  // Forgets the in-memory state; the next call loads from the current data folder.
-  static void ResetForTests();
 };
 
 }  // namespace gravelon

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
 
 namespace gravelon {
@@ -17,6 +18,8 @@ class GameLoading : public engine::Component {
   };
 
   static inline GameLoading* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("GameLoading::manage", [] { manage = nullptr; });
 
   LoadingPanel loadingPanel;
   float loadingTimer = 0;

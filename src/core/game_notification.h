@@ -6,6 +6,7 @@
 #include "core/notification_mode.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
+#include "engine/session_resets.h"
 
 namespace gravelon {
 
@@ -33,6 +34,8 @@ class GameNotification : public engine::Component {
   };
 
   static inline GameNotification* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("GameNotification::manage", [] { manage = nullptr; });
   Notifications notifications;
 
   // The new dialog's NotificationUI, so a caller can tell it what it was opened for;

@@ -4,6 +4,7 @@
 #include "core/device_store.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/session_resets.h"
 
 namespace gravelon {
 namespace {
@@ -19,6 +20,10 @@ State& S() {
   static State state;
   return state;
 }
+
+// A new session starts with it closed, quietly: unsaved changes of the last one are gone.
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("profile store", [] { S() = State{}; });
 
 // Logs why a call cannot go ahead; `op` is the method name.
 bool Usable(std::string_view op, std::string_view key) {
@@ -171,7 +176,5 @@ bool ProfileStore::Flush() {
 std::string ProfileStore::FilePath() { return S().open ? S().path.string() : std::string(); }
 
 const StoreMap& ProfileStore::Values() { return S().values; }
-
-void ProfileStore::ResetForTests() { S() = State{}; }
 
 }  // namespace gravelon

@@ -1,7 +1,8 @@
 #pragma once
 // The player's profile: one process-wide key-value store backed by one file in the
 // persistent data folder. Values live in memory while open; the file is written by
-// Flush only (Close forgets unsaved changes). Main thread only.
+// Flush only (Close forgets unsaved changes). A new session starts with it closed. Main
+// thread only.
 #include <string>
 #include <string_view>
 
@@ -57,9 +58,6 @@ class ProfileStore {
   static std::string FilePath();
   // Every key, for inspection; empty when closed.
   static const StoreMap& Values();
-
-  // Closes without writing or logging.
-  static void ResetForTests();
 };
 
 }  // namespace gravelon

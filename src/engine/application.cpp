@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/session_resets.h"
 
 namespace engine {
 namespace {
@@ -34,9 +35,17 @@ Identity& TheIdentity() {
   return identity;
 }
 
+constexpr int kDefaultFrameRate = -1;
+
+// A new session also picks its data folder afresh (runner::Session sets it right after).
+[[maybe_unused]] const bool kSessionReset = SessionResets::Add("application", [] {
+  S() = State{};
+  Application::targetFrameRate = kDefaultFrameRate;
+});
+
 }  // namespace
 
-int Application::targetFrameRate = -1;
+int Application::targetFrameRate = kDefaultFrameRate;
 
 void Application::SetIdentity(std::string name, std::string version) {
   TheIdentity() = {std::move(name), std::move(version)};
@@ -97,11 +106,5 @@ void Application::SetInternetReachable(bool reachable) { S().reachable = reachab
 
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
-
-void Application::ResetServices() {
-  auto path = S().dataPath;
-  S() = State{};
-  S().dataPath = path;
-}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Application services: version, data folder, device, links, reachability, and the
 // pause/focus/quit events that components receive (Component::OnApplicationPause, ...).
+// A new session (SessionResets::BeginSession) puts every one back to its start: default
+// data folder, no link handler, reachable, no quit asked, targetFrameRate -1.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,10 +42,6 @@ class Application {
 
   static void Quit();
   static bool quitRequested();
-
-  // Every service back to its start state, the data folder kept: each game session (and
-  // each test that makes one) starts from here.
-  static void ResetServices();
 };
 
 }  // namespace engine

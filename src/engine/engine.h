@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 
+#include "engine/session_resets.h"
+
 namespace engine {
 namespace {
 
@@ -33,6 +35,8 @@ State& S() {
   static State s;
   return s;
 }
+
+[[maybe_unused]] const bool kSessionReset = SessionResets::Add("input", [] { Input::Reset(); });
 
 std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/component_kind.h"
+#include "engine/lifetime.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -31,11 +32,6 @@ class Scene;
 class Collider;
 struct Collision;
 class Sequence;
-
-// Shared between an object and its handles; `alive` turns false when it is destroyed.
-struct ObjectControl {
-  bool alive = true;
-};
 
 // A weak reference to a component or game object.
 template <class T>
@@ -57,17 +53,13 @@ class Handle {
   std::shared_ptr<ObjectControl> control_;
 };
 
-class Object {
+// Its Lifetime is shared with handles and listeners: a component that also implements a
+// service's listener interface has one life for both.
+class Object : public virtual Lifetime {
  public:
-  Object() : control_(std::make_shared<ObjectControl>()) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() { control_->alive = false; }
-  const std::shared_ptr<ObjectControl>& control() const { return control_; }
-  bool alive() const { return control_->alive; }
-
- private:
-  std::shared_ptr<ObjectControl> control_;
 };
 
 class Component : public Object {

@@ -4,12 +4,17 @@
 #include <glm/geometric.hpp>
 #include <random>
 
+#include "engine/session_resets.h"
+
 namespace engine::Random {
 namespace {
+constexpr std::uint32_t kDefaultSeed = 0x9e3779b9u;
 std::mt19937& Gen() {
-  static std::mt19937 gen(0x9e3779b9u);
+  static std::mt19937 gen(kDefaultSeed);
   return gen;
 }
+[[maybe_unused]] const bool kSessionReset =
+    SessionResets::Add("random", [] { Gen().seed(kDefaultSeed); });
 // 0..1 inclusive of both ends, from 24 random bits.
 float Unit() { return static_cast<float>(Gen()() >> 8) / static_cast<float>((1u << 24) - 1); }
 }  // namespace

@@ -1,8 +1,5 @@
 #include "engine/sequence.h"
 
-#include <deque>
-#include <mutex>
-
 #include "engine/time.h"
 
 namespace engine {
@@ -23,30 +20,5 @@ WaitCondition NextFrame() {
 }
 
 WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
-
-namespace {
-std::mutex& QueueMutex() {
-  static std::mutex m;
-  return m;
-}
-std::deque<std::function<void()>>& Queue() {
-  static std::deque<std::function<void()>> q;
-  return q;
-}
-}  // namespace
-
-void MainThread::Post(std::function<void()> work) {
-  std::lock_guard lock(QueueMutex());
-  Queue().push_back(std::move(work));
-}
-
-void MainThread::RunPending() {
-  std::deque<std::function<void()>> batch;
-  {
-    std::lock_guard lock(QueueMutex());
-    batch.swap(Queue());
-  }
-  for (auto& work : batch) work();
-}
 
 }  // namespace engine

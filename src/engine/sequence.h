@@ -5,15 +5,13 @@
 //   co_await NextFrame()       the next frame
 //   co_await WaitUntil(pred)   the first frame in which pred() holds
 //   co_await otherSequence     runs it to its end first
-//   co_await task              a service result (Task<T>), delivered on the main thread
+//   co_await task              a service call's TaskResult (engine/task.h)
 // Every wait lasts at least until the next frame. A sequence is started with
 // Component::StartSequence, runs at once up to its first wait, then resumes in the frame
 // loop after Update; it ends with its component (destroyed or deactivated).
 #include <coroutine>
 #include <exception>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <utility>
 
 namespace engine {
@@ -79,48 +77,5 @@ WaitCondition WaitSeconds(float seconds);
 WaitCondition WaitRealtime(float seconds);
 WaitCondition NextFrame();
 WaitCondition WaitUntil(std::function<bool()> predicate);
-
-// A service call's result, set once on the main thread by its TaskSource.
-template <class T>
-class Task {
- public:
-  struct State {
-    std::optional<T> value;
-  };
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-  bool ready() const { return state_->value.has_value(); }
-  bool await_ready() const noexcept { return ready(); }
-  void await_suspend(Sequence::handle_type h) {
-    auto state = state_;
-    h.promise().resumeWhen = [state] { return state->value.has_value(); };
-  }
-  T await_resume() { return std::move(*state_->value); }
-
- private:
-  std::shared_ptr<State> state_;
-};
-
-template <class T>
-class TaskSource {
- public:
-  TaskSource() : state_(std::make_shared<typename Task<T>::State>()) {}
-  Task<T> task() const { return Task<T>(state_); }
-  // Main thread only; a service thread posts through MainThread::Post.
-  void SetResult(T value) {
-    if (!state_->value) state_->value = std::move(value);
-  }
-  bool done() const { return state_->value.has_value(); }
-
- private:
-  std::shared_ptr<typename Task<T>::State> state_;
-};
-
-// Work handed to the main thread from any thread; run at the start of the next frame.
-class MainThread {
- public:
-  static void Post(std::function<void()> work);
-  static void RunPending();
-};
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/session_resets.h"
 #include "garage/panels.h"
 #include "platform/camera/orbit_camera.h"
 
@@ -48,6 +49,10 @@ class MainMenu : public engine::Component {
   int currentVehicleIndex = 0;
   int vegicleIndexCount = 1;
   static inline int myVehcileCount = 0;
+  static inline const bool sessionReset_ = engine::SessionResets::Add("MainMenu", [] {
+    manage = nullptr;
+    myVehcileCount = 0;
+  });
   engine::AudioSource* clickSound = nullptr;
   engine::AudioSource* clearSound = nullptr;
   int playerEvents = 0;

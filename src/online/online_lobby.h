@@ -5,12 +5,15 @@
 
 #include "core/dialog_actions.h"
 #include "engine/object.h"
+#include "engine/session_resets.h"
 
 namespace gravelon {
 
 class OnlineLobby : public engine::Component {
  public:
   static inline OnlineLobby* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("OnlineLobby::manage", [] { manage = nullptr; });
 
   std::string roomName, roomPassword, addRoomPassword, currentaddRoomPassword;
 

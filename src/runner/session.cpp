@@ -7,15 +7,12 @@
 
 #include "content/scenes.h"
 #include "core/application_events.h"
-#include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/application.h"
-#include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
-#include "engine/render/renderer.h"
-#include "platform/vehicle/controller_settings.h"
+#include "engine/session_resets.h"
 
 extern char** environ;
 
@@ -39,18 +36,12 @@ void OpenWithDesktop(const std::string& url) {
 
 Session::Session(const SessionOptions& options) {
   engine::Application::SetIdentity("gravelon", GRAVELON_VERSION);
-  engine::Application::ResetServices();
+  // Every piece of process-wide state back to its default, then this session's choices.
+  engine::SessionResets::BeginSession();
   engine::Application::SetPersistentDataPath(
       options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
-  engine::AudioMixer::ResetAll();
-  engine::RenderSettings::Reset();
-  engine::QualitySettings::Reset();
-  engine::Application::targetFrameRate = -1;
-  platform::ControllerSettings::Reset();
-  gravelon::ProfileStore::ResetForTests();
-  gravelon::DeviceStore::ResetForTests();
 
   engine_ = std::make_unique<engine::Engine>();
   gravelon::ApplicationEvents::Bind(*engine_);

@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/object.h"
 #include "engine/render/renderer.h"
+#include "engine/session_resets.h"
 #include "engine/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -81,6 +82,8 @@ class GameSettings : public engine::Component {
   };
 
   static inline GameSettings* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("GameSettings::manage", [] { manage = nullptr; });
 
   engine::Camera* mainCamera = nullptr;
   Settings settings;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/session_resets.h"
+
 namespace gravelon {
 
 struct AccountHooks {
@@ -25,6 +27,7 @@ struct AccountHooks {
     cloudSave = nullptr;
     displayName = nullptr;
   }
+  static inline const bool sessionReset_ = engine::SessionResets::Add("account hooks", &Reset);
 };
 
 }  // namespace gravelon

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "engine/texture.h"
 
 namespace gravelon {
@@ -17,6 +18,8 @@ struct Matcaps {
 class VehcileComponents : public engine::Component {
  public:
   static inline VehcileComponents* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("VehcileComponents::manage", [] { manage = nullptr; });
 
   std::vector<Matcaps> vehiclePaint;
   std::vector<std::shared_ptr<engine::Texture2D>> patterns;

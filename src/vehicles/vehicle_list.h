@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "vehicles/vehicle_properties.h"
 
 namespace gravelon {
@@ -17,6 +18,8 @@ namespace gravelon {
 class VehicleList : public engine::Component {
  public:
   static inline VehicleList* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("VehicleList::manage", [] { manage = nullptr; });
 
   struct MotorcycleListType {
     std::vector<VehicleProperties*> Scooter, Offroad, Chopper, Sportbike;

@@ -7,12 +7,15 @@
 #include "engine/audio/audio.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
+#include "engine/session_resets.h"
 
 namespace gravelon {
 
 class VehicleSounds : public engine::Component {
  public:
   static inline VehicleSounds* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("VehicleSounds::manage", [] { manage = nullptr; });
 
   struct Bike {
     const engine::Prefab* exteriorSounds = nullptr;

@@ -24,7 +24,7 @@ TEST_F(DeviceStoreTest, EveryWriteIsOnDiskAtOnce) {
   EXPECT_TRUE(SameStore(onDisk.values, DeviceStore::Values()));
   EXPECT_EQ(onDisk.values.size(), 4u);
 
-  DeviceStore::ResetForTests();  // as after a restart
+  Restart();
   EXPECT_EQ(DeviceStore::ReadString("UserPlayerId"), "player-42");
   EXPECT_TRUE(DeviceStore::ReadBool("UserAuthenticated"));
   EXPECT_EQ(DeviceStore::ReadInt("CurrentGameWeather"), 3);
@@ -49,7 +49,7 @@ TEST_F(DeviceStoreTest, RemoveAllForgetsEveryKeyForGood) {
   DeviceStore::WriteString("ZK4_Youtube", "True");
   DeviceStore::RemoveAll();
   EXPECT_TRUE(DeviceStore::Values().empty());
-  DeviceStore::ResetForTests();
+  Restart();
   EXPECT_FALSE(DeviceStore::HasValue("CloudDataLoaded"));
   EXPECT_FALSE(DeviceStore::HasValue("ZK4_Youtube"));
 }

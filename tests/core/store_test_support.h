@@ -1,5 +1,6 @@
 #pragma once
-// A fresh, empty data folder per test, with both stores forgotten before and after.
+// A fresh, empty data folder per test, in a session of its own (both stores forgotten
+// before and after).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "core/profile_store.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/session_resets.h"
 
 namespace gravelon::store_test {
 
@@ -25,16 +27,20 @@ class StoreTest : public ::testing::Test {
         ("gravelon-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    engine::SessionResets::BeginSession();
     engine::Application::SetPersistentDataPath(folder_);
-    ProfileStore::ResetForTests();
-    DeviceStore::ResetForTests();
     engine::log::ClearCapture();
   }
   void TearDown() override {
-    ProfileStore::ResetForTests();
-    DeviceStore::ResetForTests();
+    engine::SessionResets::BeginSession();  // no store keeps pointing at the folder
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
+  }
+
+  // As after a restart of the game on the same data folder.
+  void Restart() {
+    engine::SessionResets::BeginSession();
+    engine::Application::SetPersistentDataPath(folder_);
   }
 
   const std::filesystem::path& folder() const { return folder_; }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/task.h"
 #include "engine/time.h"
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(SequenceTest, EndsWithItsComponentAndWhenItsObjectIsDeactivated) {
   EXPECT_EQ(ticks, 5);  // the start, and the frame in which the destroy was asked
 }
 
-engine::Sequence AwaitTask(engine::Task<int> task, int& got) { got = co_await task; }
+engine::Sequence AwaitTask(engine::Task<int> task, int& got) { got = (co_await task).value(); }
 
 TEST_F(SequenceTest, ServiceTasksResumeOnTheMainThreadWithTheirResult) {
   engine::TaskSource<int> source;

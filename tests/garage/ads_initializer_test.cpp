@@ -9,6 +9,7 @@
 #include "core/store_test_support.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/ui/selectable.h"

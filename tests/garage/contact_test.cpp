@@ -9,6 +9,7 @@
 #include "core/device_store.h"
 #include "engine/application.h"
 #include "engine/object.h"
+#include "engine/session_resets.h"
 #include "settings/game_config.h"
 
 namespace {
@@ -42,14 +43,13 @@ class ContactTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("gravelon-contact-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    engine::Application::ResetServices();
+    engine::SessionResets::BeginSession();
     engine::Application::SetPersistentDataPath(dir);
-    DeviceStore::ResetForTests();
     object = engine::GameObject::Create("Settings");
     contact = &object->AddComponent<Contact>();
   }
   void TearDown() override {
-    DeviceStore::ResetForTests();
+    engine::SessionResets::BeginSession();
     fs::remove_all(dir);
   }
   const std::string& Link() { return engine::Application::lastOpenedURL(); }

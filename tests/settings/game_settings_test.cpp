@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/object_path.h"
 #include "engine/render/renderer.h"
+#include "engine/session_resets.h"
 #include "engine/time.h"
 #include "gameplay/camera_shake.h"
 #include "platform/grading/color_grading.h"
@@ -41,21 +42,13 @@ class SettingsTest : public ::testing::Test {
           ("gravelon-settings-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    engine::Application::ResetServices();
+    engine::SessionResets::BeginSession();
     engine::Application::SetPersistentDataPath(dir);
-    engine::Application::targetFrameRate = -1;
-    engine::AudioMixer::ResetAll();
-    engine::AudioListener::set_volume(1);
-    engine::RenderSettings::Reset();
-    engine::QualitySettings::Reset();
-    platform::ControllerSettings::Reset();
-    ProfileStore::ResetForTests();
-    gravelon::DeviceStore::ResetForTests();
     ProfileStore::Open("user.bin");
   }
   void TearDown() override {
     engine.reset();
-    ProfileStore::ResetForTests();
+    engine::SessionResets::BeginSession();
     fs::remove_all(dir);
   }
 

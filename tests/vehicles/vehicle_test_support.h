@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/session_resets.h"
 #include "platform/network/network_view.h"
 #include "platform/vehicle/controller_settings.h"
 #include "vehicles/account_hooks.h"
@@ -45,11 +46,9 @@ class VehicleSceneTest : public ::testing::Test {
         ("gravelon-vehicle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    engine::SessionResets::BeginSession();
     engine::Application::SetPersistentDataPath(folder_);
-    ProfileStore::ResetForTests();
     ProfileStore::Open("user.bin");
-    platform::ControllerSettings::Reset();
-    gravelon::AccountHooks::Reset();
     engine::log::ClearCapture();
     engine_ = std::make_unique<engine::Engine>();
     engine::SceneManager::Register(0, "Vehicles", [](engine::Scene& scene) {
@@ -61,9 +60,7 @@ class VehicleSceneTest : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    ProfileStore::ResetForTests();
-    platform::ControllerSettings::Reset();
-    gravelon::AccountHooks::Reset();
+    engine::SessionResets::BeginSession();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/session_resets.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ std::map<std::string, std::unique_ptr<AudioMixer>>& Mixers() {
 }
 float g_listenerVolume = 1;
 bool g_listenerPause = false;
+[[maybe_unused]] const bool kSessionReset =
+    SessionResets::Add("audio mixers and listener", [] { AudioMixer::ResetAll(); });
 }  // namespace
 
 float DecibelToLinear(float db) { return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f); }

@@ -40,6 +40,8 @@ class AudioMixer {
   // use with an exposed "volume" of 0 dB and one group named after it.
   static AudioMixer& Get(const std::string& name);
   static std::vector<AudioMixer*> All();
+  // Every mixer back to only "volume" at 0 dB, the listener to full volume, unpaused; the
+  // mixers themselves stay, since sources keep pointers to their groups.
   static void ResetAll();
 
   const std::string& name() const { return name_; }

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/engine.h"
+#include "engine/session_resets.h"
 
 namespace engine {
 
@@ -38,59 +39,83 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-bool RenderSettings::fog = false;
-Color RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1};
-float RenderSettings::fogDensity = 0.01f;
-FogMode RenderSettings::fogMode = FogMode::ExponentialSquared;
-float RenderSettings::fogStartDistance = 0;
-float RenderSettings::fogEndDistance = 300;
-Color RenderSettings::ambientSkyColor{0.21f, 0.23f, 0.26f, 1};
-Color RenderSettings::ambientEquatorColor{0.11f, 0.12f, 0.13f, 1};
-Color RenderSettings::ambientGroundColor{0.05f, 0.04f, 0.03f, 1};
-float RenderSettings::ambientIntensity = 1;
-std::shared_ptr<Material> RenderSettings::skybox;
-Handle<Light> RenderSettings::sun;
-
-void RenderSettings::Reset() {
-  fog = false;
-  fogColor = {0.5f, 0.5f, 0.5f, 1};
-  fogDensity = 0.01f;
-  fogMode = FogMode::ExponentialSquared;
-  ambientSkyColor = {0.21f, 0.23f, 0.26f, 1};
-  ambientEquatorColor = {0.11f, 0.12f, 0.13f, 1};
-  ambientGroundColor = {0.05f, 0.04f, 0.03f, 1};
-  ambientIntensity = 1;
-  skybox.reset();
-  sun = {};
-}
-
 namespace {
-int g_quality = 1;
-}
-int QualitySettings::vSyncCount = 1;
-bool QualitySettings::shadows = true;
-float QualitySettings::shadowDistance = 60;
-int QualitySettings::antiAliasing = 0;
+
+struct RenderValues {
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogDensity = 0.01f;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  Color ambientSkyColor{0.21f, 0.23f, 0.26f, 1};
+  Color ambientEquatorColor{0.11f, 0.12f, 0.13f, 1};
+  Color ambientGroundColor{0.05f, 0.04f, 0.03f, 1};
+  float ambientIntensity = 1;
+  std::shared_ptr<Material> skybox;
+  Handle<Light> sun;
+};
+
+struct QualityValues {
+  int level = 1;
+  int vSyncCount = 1;
+  bool shadows = true;
+  float shadowDistance = 60;
+  int antiAliasing = 0;
+};
+
+struct ScreenValues {
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = false;
+};
+
+RenderValues g_render;
+QualityValues g_quality;
+ScreenValues g_screen;
+
+[[maybe_unused]] const bool kSessionReset = SessionResets::Add("render, quality and screen", [] {
+  RenderSettings::Reset();
+  QualitySettings::Reset();
+  Screen::Reset();
+});
+
+}  // namespace
+
+bool& RenderSettings::fog = g_render.fog;
+Color& RenderSettings::fogColor = g_render.fogColor;
+float& RenderSettings::fogDensity = g_render.fogDensity;
+FogMode& RenderSettings::fogMode = g_render.fogMode;
+float& RenderSettings::fogStartDistance = g_render.fogStartDistance;
+float& RenderSettings::fogEndDistance = g_render.fogEndDistance;
+Color& RenderSettings::ambientSkyColor = g_render.ambientSkyColor;
+Color& RenderSettings::ambientEquatorColor = g_render.ambientEquatorColor;
+Color& RenderSettings::ambientGroundColor = g_render.ambientGroundColor;
+float& RenderSettings::ambientIntensity = g_render.ambientIntensity;
+std::shared_ptr<Material>& RenderSettings::skybox = g_render.skybox;
+Handle<Light>& RenderSettings::sun = g_render.sun;
+
+void RenderSettings::Reset() { g_render = RenderValues{}; }
+
+int& QualitySettings::vSyncCount = g_quality.vSyncCount;
+bool& QualitySettings::shadows = g_quality.shadows;
+float& QualitySettings::shadowDistance = g_quality.shadowDistance;
+int& QualitySettings::antiAliasing = g_quality.antiAliasing;
 
 const std::vector<std::string>& QualitySettings::names() {
   static const std::vector<std::string> n = {"Low", "Medium", "High", "Ultra"};
   return n;
 }
-int QualitySettings::GetQualityLevel() { return g_quality; }
+int QualitySettings::GetQualityLevel() { return g_quality.level; }
 void QualitySettings::SetQualityLevel(int level) {
   const int last = static_cast<int>(names().size()) - 1;
-  g_quality = level < 0 ? 0 : (level > last ? last : level);
+  g_quality.level = level < 0 ? 0 : (level > last ? last : level);
 }
-void QualitySettings::Reset() {
-  g_quality = 1;
-  vSyncCount = 1;
-  shadows = true;
-  shadowDistance = 60;
-  antiAliasing = 0;
-}
+void QualitySettings::Reset() { g_quality = QualityValues{}; }
 
-int Screen::width = 1280;
-int Screen::height = 720;
-bool Screen::fullScreen = false;
+int& Screen::width = g_screen.width;
+int& Screen::height = g_screen.height;
+bool& Screen::fullScreen = g_screen.fullScreen;
+void Screen::Reset() { g_screen = ScreenValues{}; }
 
 }  // namespace engine

@@ -70,18 +70,21 @@ class Projector : public Component {
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
+// Scene lighting and fog. Each value's default is written once, in renderer.cpp, and a
+// new session returns to it.
 class RenderSettings {
  public:
-  static bool fog;
-  static Color fogColor;
-  static float fogDensity;
-  static FogMode fogMode;
-  static float fogStartDistance, fogEndDistance;
+  static bool& fog;
+  static Color& fogColor;
+  static float& fogDensity;
+  static FogMode& fogMode;
+  static float &fogStartDistance, &fogEndDistance;
   // Three-colour ambient light: sky, horizon, ground.
-  static Color ambientSkyColor, ambientEquatorColor, ambientGroundColor;
-  static float ambientIntensity;
-  static std::shared_ptr<Material> skybox;
-  static Handle<Light> sun;
+  static Color &ambientSkyColor, &ambientEquatorColor, &ambientGroundColor;
+  static float& ambientIntensity;
+  static std::shared_ptr<Material>& skybox;
+  static Handle<Light>& sun;
+  // Every value back to its default.
   static void Reset();
 };
 
@@ -90,18 +93,20 @@ class QualitySettings {
   static const std::vector<std::string>& names();
   static int GetQualityLevel();
   static void SetQualityLevel(int level);
-  static int vSyncCount;
-  static bool shadows;
-  static float shadowDistance;
-  static int antiAliasing;
+  static int& vSyncCount;
+  static bool& shadows;
+  static float& shadowDistance;
+  static int& antiAliasing;
   static void Reset();
 };
 
+// The window, in pixels; the desktop front end writes it.
 class Screen {
  public:
-  static int width;
-  static int height;
-  static bool fullScreen;
+  static int& width;
+  static int& height;
+  static bool& fullScreen;
+  static void Reset();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/ads/ad_service.h"
 
+#include "engine/session_resets.h"
 #include "platform/ads/embedded_ad_provider.h"
 
 namespace platform::ads {
@@ -9,6 +10,10 @@ std::unique_ptr<AdService>& Slot() {
   static std::unique_ptr<AdService> service;
   return service;
 }
+
+// A new session gets a fresh provider: nothing initialised or loaded, no test faults.
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("ads service", [] { Slot().reset(); });
 
 }  // namespace
 

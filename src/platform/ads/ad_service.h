@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/lifetime.h"
+
 namespace platform::ads {
 
 enum class InitializationError { Unknown, InternalError, InvalidArgument };
@@ -26,33 +28,22 @@ const char* ToString(LoadError error);
 const char* ToString(ShowError error);
 const char* ToString(CompletionState state);
 
-// Lets the service tell whether a listener still exists when its answer is due.
-class ListenerLifetime {
- public:
-  ListenerLifetime() : token_(std::make_shared<char>()) {}
-  ListenerLifetime(const ListenerLifetime&) : ListenerLifetime() {}
-  ListenerLifetime& operator=(const ListenerLifetime&) { return *this; }
-  virtual ~ListenerLifetime() = default;
-  std::weak_ptr<const void> lifetime() const { return token_; }
-
- private:
-  std::shared_ptr<char> token_;
-};
-
-class InitializationListener : public virtual ListenerLifetime {
+// Listeners are engine Lifetimes: the service tells by them whether a listener still
+// exists when its answer is due (a component that listens shares its own life).
+class InitializationListener : public virtual engine::Lifetime {
  public:
   virtual void OnInitializationComplete() = 0;
   virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
 };
 
-class LoadListener : public virtual ListenerLifetime {
+class LoadListener : public virtual engine::Lifetime {
  public:
   virtual void OnAdLoaded(const std::string& unitId) = 0;
   virtual void OnAdFailedToLoad(const std::string& unitId, LoadError error,
                                 const std::string& message) = 0;
 };
 
-class ShowListener : public virtual ListenerLifetime {
+class ShowListener : public virtual engine::Lifetime {
  public:
   virtual void OnShowFailure(const std::string& unitId, ShowError error,
                              const std::string& message) = 0;

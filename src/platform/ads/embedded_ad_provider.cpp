@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/scene.h"
-#include "engine/sequence.h"
+#include "engine/session_resets.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 
@@ -17,9 +18,9 @@ namespace {
 template <class L>
 struct Ref {
   L* listener = nullptr;
-  std::weak_ptr<const void> life;
-  static Ref Of(L* l) { return l ? Ref{l, l->lifetime()} : Ref{}; }
-  L* get() const { return listener && !life.expired() ? listener : nullptr; }
+  engine::LifetimeWatch life;
+  static Ref Of(L* l) { return l ? Ref{l, engine::LifetimeWatch(*l)} : Ref{}; }
+  L* get() const { return listener && life.alive() ? listener : nullptr; }
 };
 
 template <class L, class F>
@@ -33,6 +34,10 @@ OverlayBuilder& CustomBuilder() {
   static OverlayBuilder builder;
   return builder;
 }
+
+// The content installs its overlay when it builds a scene that shows ads.
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("ads overlay builder", [] { CustomBuilder() = nullptr; });
 
 engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec2 anchor,
                           glm::vec2 position, glm::vec2 size) {

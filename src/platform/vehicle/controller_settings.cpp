@@ -1,5 +1,6 @@
 #include "platform/vehicle/controller_settings.h"
 
+#include "engine/session_resets.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
@@ -8,6 +9,11 @@ ControllerSettings& ControllerSettings::Get() {
   static ControllerSettings settings;
   return settings;
 }
+
+namespace {
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("controller settings", [] { ControllerSettings::Reset(); });
+}  // namespace
 
 const std::array<BehaviorPreset, 5>& ControllerSettings::BehaviorPresets() {
   // Racing grips and helps a little; Drift lets the tail go and counter-steers; the

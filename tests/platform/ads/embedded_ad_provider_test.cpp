@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/time.h"
