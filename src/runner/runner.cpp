@@ -59,7 +59,7 @@ int RunScript(Session& session, Frontend* frontend, const std::string& file,
 int Main(int argc, char** argv, FrontendFactory windowed) {
   CLI::App app{"Gravelon: an open-world driving game"};
   app.set_help_flag("-h,--help", "Show this help");
-  bool headless = false, verbose = false;
+  bool headless = false, verbose = false, scriptHelp = false;
   std::string dataDir, scriptFile;
   std::uint32_t seed = 0;
   app.add_flag("--headless", headless, "Run without a window: fixed frame time, scripted input");
@@ -67,6 +67,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--script", scriptFile, "Scenario script to play (see docs/scripts.md)");
   app.add_flag("--verbose", verbose, "Print info lines of the log too");
+  app.add_flag("--script-help", scriptHelp, "List the commands of the script language");
 
   auto* store = app.add_subcommand("store", "Look inside a save file");
   store->require_subcommand(1);
@@ -83,6 +84,10 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   }
   if (*dump) return gravelon::StoreDumpCommand(storeFile, std::cout, std::cerr);
   if (*check) return gravelon::StoreCheckCommand(storeFile, std::cout, std::cerr);
+  if (scriptHelp) {
+    ScriptRunner::PrintHelp(std::cout);
+    return 0;
+  }
 
   engine::log::SetVerbose(verbose);
   std::string scriptText = kDemoScript;

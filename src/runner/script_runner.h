@@ -2,8 +2,11 @@
 // Plays a scenario script against a game session: frames, input, widget actions and
 // expectations. Exit status: 0 every expectation held, 1 one did not (or an action
 // could not be done), 2 a script error (unknown command, a path that names nothing).
+#include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "runner/frontend.h"
 #include "runner/script.h"
@@ -21,13 +24,60 @@ class ScriptRunner {
   int Run(const Script& script);
 
   enum class Outcome { Ok, Failed, Error, Quit };
+  using Handler = Outcome (ScriptRunner::*)(const ScriptLine& line);
+
+  // One command of the language. A command with a `subcommand` ("expect text") is
+  // matched on its first two words; the argument counts exclude the matched words.
+  struct Command {
+    std::string_view name, subcommand;
+    std::size_t minArgs, maxArgs;
+    std::string_view usage;    // "frames N"
+    std::string_view summary;  // one line: what it does
+    Handler run;
+  };
+  // Every command, in the order the help lists them.
+  static std::span<const Command> Commands();
+  // The command list as docs/scripts.md shows it: usage, then its summary.
+  static void PrintHelp(std::ostream& out);
 
  private:
+  static const Command kCommands[];
+
   Outcome Execute(const ScriptLine& line);
-  Outcome Expect(const ScriptLine& line);
+  // The script error of a wrong argument: "usage: " and the running command's usage.
+  Outcome BadArguments(const ScriptLine& line);
+
+  // The handlers of the table (script_actions.cpp, script_expect.cpp).
+  Outcome Frames(const ScriptLine& line);
+  Outcome Seconds(const ScriptLine& line);
+  Outcome FrameTime(const ScriptLine& line);
+  Outcome UntilScene(const ScriptLine& line);
+  Outcome UntilActive(const ScriptLine& line);
+  Outcome Click(const ScriptLine& line);
+  Outcome SetToggle(const ScriptLine& line);
+  Outcome SetSlider(const ScriptLine& line);
+  Outcome ChooseOption(const ScriptLine& line);
+  Outcome TypeText(const ScriptLine& line);
+  Outcome SetColor(const ScriptLine& line);
+  Outcome Key(const ScriptLine& line);
+  Outcome Axis(const ScriptLine& line);
+  Outcome Tilt(const ScriptLine& line);
+  Outcome Online(const ScriptLine& line);
+  Outcome QuitGame(const ScriptLine& line);
+  Outcome Screenshot(const ScriptLine& line);
+  Outcome ExpectText(const ScriptLine& line);
+  Outcome ExpectActive(const ScriptLine& line);
+  Outcome ExpectInteractable(const ScriptLine& line);
+  Outcome ExpectValue(const ScriptLine& line);
+  Outcome ExpectScene(const ScriptLine& line);
+  Outcome ExpectChildren(const ScriptLine& line);
+  Outcome ExpectStore(const ScriptLine& line);
+  Outcome ExpectMixer(const ScriptLine& line);
+  Outcome ExpectLink(const ScriptLine& line);
+  Outcome ExpectLog(const ScriptLine& line);
   Outcome Dump(const ScriptLine& line);
 
-  // One frame of the current frame time.
+  // One frame of the current frame time; false once the window closed.
   bool Frame();
   Outcome RunFor(float seconds);
   Outcome RunUntil(const ScriptLine& line, const std::function<bool()>& done, float timeout,
@@ -51,6 +101,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   std::string name_;
+  const Command* command_ = nullptr;  // the command being run
   float dt_ = 1.0f / 60.0f;
   bool windowClosed_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/application_events.h"
 #include "core/profile_store.h"
@@ -10,36 +9,13 @@
 #include "runner/script.h"
 #include "runner/script_runner.h"
 #include "runner/session.h"
+#include "script_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptRunnerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravelon-runner-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
-  int Run(const std::string& text) {
-    std::string error;
-    auto script = runner::ParseScript(text, "test", &error);
-    if (!script) return -1;
-    out.str("");
-    err.str("");
-    runner::ScriptRunner r(*session, nullptr, out, err);
-    return r.Run(*script);
-  }
-
-  fs::path dir;
-  std::unique_ptr<runner::Session> session;
-  std::ostringstream out, err;
-};
+using ScriptRunnerTest = runner_test::ScriptTest;
 
 TEST_F(ScriptRunnerTest, ExitStatusTellsPassedFailedAndScriptErrors) {
   struct Case {
@@ -60,8 +36,7 @@ TEST_F(ScriptRunnerTest, ExitStatusTellsPassedFailedAndScriptErrors) {
       {"quit\nexpect scene 9", 0},           // quit ends the script
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    Restart();
     EXPECT_EQ(Run(c.script), c.status) << c.script << "\n" << err.str();
   }
 }

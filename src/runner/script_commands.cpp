@@ -1,0 +1,89 @@
+// The command table of the script language: what each command is called, how many
+// arguments it takes, its usage line and its handler. docs/scripts.md shows the same
+// list (a test compares them).
+#include <algorithm>
+#include <ostream>
+
+#include "runner/script_runner.h"
+
+namespace runner {
+
+using R = ScriptRunner;
+
+const R::Command R::kCommands[] = {
+    {"frames", "", 1, 1, "frames N", "run N frames", &R::Frames},
+    {"seconds", "", 1, 1, "seconds S", "run frames until S seconds of unscaled time have passed",
+     &R::Seconds},
+    {"dt", "", 1, 1, "dt S", "frame time of the following frames (default 1/60, at most 1)",
+     &R::FrameTime},
+    {"until-scene", "", 1, 2, "until-scene N [T]",
+     "run frames until scene N is the active scene; fail after T s (default 30)", &R::UntilScene},
+    {"until", "", 1, 2, "until PATH [T]",
+     "run frames until PATH is active in the hierarchy; fail after T s (default 30)",
+     &R::UntilActive},
+    {"click", "", 1, 1, "click PATH",
+     "press the button at PATH; fails (exit 1) when it is not active or not interactable",
+     &R::Click},
+    {"toggle", "", 2, 2, "toggle PATH on|off",
+     "set a toggle, running its handlers as a click would", &R::SetToggle},
+    {"slider", "", 2, 2, "slider PATH V", "set a slider's value, running its handlers",
+     &R::SetSlider},
+    {"dropdown", "", 2, 2, "dropdown PATH I", "choose option I of a drop-down", &R::ChooseOption},
+    {"type", "", 2, 2, "type PATH \"TEXT\"", "set an input field's text and end the edit",
+     &R::TypeText},
+    {"color", "", 4, 5, "color PATH R G B [A]", "set a colour picker's colour (A default 1)",
+     &R::SetColor},
+    {"key", "", 2, 2, "key NAME down|up", "a keyboard key (names below)", &R::Key},
+    {"axis", "", 2, 2, "axis NAME V", "hold a virtual input axis (Horizontal, Vertical, ...) at V",
+     &R::Axis},
+    {"tilt", "", 3, 3, "tilt X Y Z", "the device's acceleration vector", &R::Tilt},
+    {"online", "", 1, 1, "online on|off", "internet reachability", &R::Online},
+    {"quit", "", 0, 0, "quit", "the application quits (its quit flush runs); the script ends",
+     &R::QuitGame},
+    {"screenshot", "", 1, 1, "screenshot FILE",
+     "save a PNG of the window (windowed runs only; an error headless)", &R::Screenshot},
+    {"expect", "text", 2, 2, "expect text PATH \"TEXT\"", "the text shown at PATH (see below)",
+     &R::ExpectText},
+    {"expect", "active", 1, 1, "expect active PATH", "PATH is active in the hierarchy",
+     &R::ExpectActive},
+    {"expect", "inactive", 1, 1, "expect inactive PATH", "PATH is not active in the hierarchy",
+     &R::ExpectActive},
+    {"expect", "interactable", 1, 1, "expect interactable PATH",
+     "the control at PATH is interactable", &R::ExpectInteractable},
+    {"expect", "not-interactable", 1, 1, "expect not-interactable PATH",
+     "the control at PATH is not interactable", &R::ExpectInteractable},
+    {"expect", "value", 2, 2, "expect value PATH V",
+     "slider value, toggle (1 on, 0 off), drop-down index or image fill; within 1e-4",
+     &R::ExpectValue},
+    {"expect", "scene", 1, 1, "expect scene N", "scene N is the active scene", &R::ExpectScene},
+    {"expect", "children", 2, 2, "expect children PATH N", "number of children of PATH",
+     &R::ExpectChildren},
+    {"expect", "profile", 2, 2, "expect profile KEY VALUE",
+     "a profile store value: 12, 0.75, true, \"text\", RGBA(1,0,0,1), or absent", &R::ExpectStore},
+    {"expect", "device", 2, 2, "expect device KEY VALUE", "the same for the device store",
+     &R::ExpectStore},
+    {"expect", "mixer", 3, 3, "expect mixer NAME PARAM DB",
+     "a mixer's exposed parameter, in dB, within 0.01", &R::ExpectMixer},
+    {"expect", "link", 1, 1, "expect link \"URL\"", "the last link the game opened",
+     &R::ExpectLink},
+    {"expect", "log", 1, 1, "expect log \"TEXT\"", "some log line so far contains TEXT",
+     &R::ExpectLog},
+    {"dump", "ui", 0, 0, "dump ui", "every widget active in the hierarchy, one a line (see below)",
+     &R::Dump},
+    {"dump", "profile", 0, 0, "dump profile", "every profile key: key, type, value", &R::Dump},
+    {"dump", "device", 0, 0, "dump device", "the same for the device store", &R::Dump},
+};
+
+std::span<const R::Command> R::Commands() { return kCommands; }
+
+void R::PrintHelp(std::ostream& out) {
+  // The usage column is as wide as docs/scripts.md shows it.
+  constexpr std::size_t kUsageWidth = 30;
+  for (const Command& c : kCommands) {
+    std::string usage(c.usage);
+    usage.resize(std::max(kUsageWidth, usage.size() + 2), ' ');
+    out << usage << c.summary << '\n';
+  }
+}
+
+}  // namespace runner
