@@ -112,7 +112,8 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
 
   Session session(options);
   if (!options.headless) {
-    std::unique_ptr<Frontend> frontend = windowed(session);
+    std::unique_ptr<Frontend> frontend =
+        windowed(session, WindowRequest{.paced = scriptFile.empty()});
     if (frontend) {
       if (scriptFile.empty()) return RunLive(session, *frontend);
       return RunScript(session, frontend.get(), scriptFile, scriptText);
