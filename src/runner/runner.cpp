@@ -10,6 +10,7 @@
 
 #include "core/store_inspect.h"
 #include "engine/log.h"
+#include "runner/quit_signals.h"
 #include "runner/script_runner.h"
 #include "runner/session.h"
 
@@ -25,10 +26,11 @@ frames 10
 dump ui
 )";
 
-// A live windowed session: frames at the window's pace until the player closes it.
+// A live windowed session: frames at the window's pace until the player closes it or
+// a quit signal comes.
 int RunLive(Session& session, Frontend& frontend) {
   auto last = std::chrono::steady_clock::now();
-  while (frontend.PumpEvents()) {
+  while (!PendingQuitSignal() && frontend.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -37,7 +39,8 @@ int RunLive(Session& session, Frontend& frontend) {
     if (engine::Application::quitRequested()) break;
   }
   session.Quit();
-  return 0;
+  const int signal = PendingQuitSignal();
+  return signal ? ExitStatusOfSignal(signal) : 0;
 }
 
 int RunScript(Session& session, Frontend* frontend, const std::string& file,
@@ -110,6 +113,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   if (!headless && !windowed)
     std::cerr << "This build has no window; running headless (see --headless in --help).\n";
 
+  InstallQuitSignals();
   Session session(options);
   if (!options.headless) {
     std::unique_ptr<Frontend> frontend =

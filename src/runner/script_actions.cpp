@@ -35,7 +35,7 @@ ScriptRunner::Outcome ScriptRunner::Frames(const ScriptLine& line) {
   auto n = ParseInt(line.words[1]);
   if (!n || *n < 0) return BadArguments(line);
   for (int i = 0; i < *n; ++i)
-    if (!Frame()) return Outcome::Quit;
+    if (!Frame()) return Stopped();
   return Outcome::Ok;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/object_path.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"
+#include "runner/quit_signals.h"
 
 namespace runner {
 
@@ -22,6 +23,10 @@ int ScriptRunner::Run(const Script& script) {
       case Outcome::Failed: return 1;
       case Outcome::Error: return 2;
       case Outcome::Quit: return 0;
+      case Outcome::Interrupted:
+        err_ << name_ << ":" << line.number << ": stopped by signal " << interruptedBy_
+             << "; the game quits\n";
+        return ExitStatusOfSignal(interruptedBy_);
     }
   }
   return 0;
@@ -66,6 +71,10 @@ ScriptRunner::Outcome ScriptRunner::Error(const ScriptLine& line, const std::str
 }
 
 bool ScriptRunner::Frame() {
+  if (const int signal = PendingQuitSignal()) {
+    interruptedBy_ = signal;
+    return false;
+  }
   if (frontend_ && !frontend_->PumpEvents()) windowClosed_ = true;
   session_.Tick(dt_);
   if (frontend_) frontend_->Present();
@@ -76,7 +85,7 @@ ScriptRunner::Outcome ScriptRunner::RunFor(float seconds) {
   const float start = engine::Time::unscaledTime();
   // Half a frame of slack so that "seconds 1" at 60 Hz is exactly 60 frames.
   while (engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds)
-    if (!Frame()) return Outcome::Quit;
+    if (!Frame()) return Stopped();
   return Outcome::Ok;
 }
 
@@ -87,7 +96,7 @@ ScriptRunner::Outcome ScriptRunner::RunUntil(const ScriptLine& line,
   while (!done()) {
     if (engine::Time::unscaledTime() - start >= timeout)
       return Fail(line, what + " after " + gravelon::FormatFloat(timeout) + " s");
-    if (!Frame()) return Outcome::Quit;
+    if (!Frame()) return Stopped();
   }
   return Outcome::Ok;
 }

@@ -23,7 +23,7 @@ class ScriptRunner {
   ScriptRunner(Session& session, Frontend* frontend, std::ostream& out, std::ostream& err);
   int Run(const Script& script);
 
-  enum class Outcome { Ok, Failed, Error, Quit };
+  enum class Outcome { Ok, Failed, Error, Quit, Interrupted };
   using Handler = Outcome (ScriptRunner::*)(const ScriptLine& line);
 
   // One command of the language. A command with a `subcommand` ("expect text") is
@@ -35,6 +35,9 @@ class ScriptRunner {
     std::string_view summary;  // one line: what it does
     Handler run;
   };
+  // The signal that stopped the run (SIGTERM, ...; see quit_signals.h), or 0.
+  int interruptedBy() const { return interruptedBy_; }
+
   // Every command, in the order the help lists them.
   static std::span<const Command> Commands();
   // The command list as docs/scripts.md shows it: usage, then its summary.
@@ -77,8 +80,11 @@ class ScriptRunner {
   Outcome ExpectLog(const ScriptLine& line);
   Outcome Dump(const ScriptLine& line);
 
-  // One frame of the current frame time; false once the window closed.
+  // One frame of the current frame time; false when the run must stop: the window
+  // closed or a quit signal came.
   bool Frame();
+  // What ends a run that Frame stopped.
+  Outcome Stopped() const { return interruptedBy_ ? Outcome::Interrupted : Outcome::Quit; }
   Outcome RunFor(float seconds);
   Outcome RunUntil(const ScriptLine& line, const std::function<bool()>& done, float timeout,
                    const std::string& what);
@@ -104,6 +110,7 @@ class ScriptRunner {
   const Command* command_ = nullptr;  // the command being run
   float dt_ = 1.0f / 60.0f;
   bool windowClosed_ = false;
+  int interruptedBy_ = 0;
 };
 
 }  // namespace runner
