@@ -2,15 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/application.h"
 
 #include "core/store_inspect.h"
 #include "engine/log.h"
 #include "runner/quit_signals.h"
+#include "runner/script.h"
 #include "runner/script_runner.h"
 #include "runner/session.h"
 
@@ -95,14 +94,13 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   engine::log::SetVerbose(verbose);
   std::string scriptText = kDemoScript;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile);
-    if (!in) {
-      std::cerr << "cannot read the script " << scriptFile << "\n";
+    std::string why;
+    auto text = ReadScriptFile(scriptFile, &why);
+    if (!text) {
+      std::cerr << "cannot read the script " << scriptFile << ": " << why << "\n";
       return 2;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    scriptText = buffer.str();
+    scriptText = std::move(*text);
   }
 
   SessionOptions options;

@@ -1,6 +1,7 @@
 // The commands of the script language that run frames or act as the player.
 #include <ostream>
 
+#include "core/store_value.h"
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/object.h"
@@ -42,12 +43,16 @@ ScriptRunner::Outcome ScriptRunner::Frames(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::Seconds(const ScriptLine& line) {
   auto s = ParseFloat(line.words[1]);
   if (!s || *s < 0) return BadArguments(line);
-  return RunFor(*s);
+  return RunFor(line, *s);
 }
 
 ScriptRunner::Outcome ScriptRunner::FrameTime(const ScriptLine& line) {
   auto s = ParseFloat(line.words[1]);
-  if (!s || *s <= 0 || *s > 1) return BadArguments(line);
+  if (!s || *s > 1) return BadArguments(line);
+  // Shorter frames would take the game's clock, a float, nowhere: `seconds` would
+  // never end.
+  if (*s < kMinFrameTime)
+    return Error(line, "a frame time is at least " + gravelon::FormatFloat(kMinFrameTime) + " s");
   dt_ = *s;
   return Outcome::Ok;
 }

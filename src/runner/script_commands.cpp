@@ -12,9 +12,9 @@ using R = ScriptRunner;
 
 const R::Command R::kCommands[] = {
     {"frames", "", 1, 1, "frames N", "run N frames", &R::Frames},
-    {"seconds", "", 1, 1, "seconds S", "run frames until S seconds of unscaled time have passed",
-     &R::Seconds},
-    {"dt", "", 1, 1, "dt S", "frame time of the following frames (default 1/60, at most 1)",
+    {"seconds", "", 1, 1, "seconds S",
+     "run frames until S seconds of unscaled time have passed (at most 10^6 frames)", &R::Seconds},
+    {"dt", "", 1, 1, "dt S", "frame time of the following frames: 0.001 to 1 (default 1/60)",
      &R::FrameTime},
     {"until-scene", "", 1, 2, "until-scene N [T]",
      "run frames until scene N is the active scene; fail after T s (default 30)", &R::UntilScene},

@@ -81,21 +81,39 @@ bool ScriptRunner::Frame() {
   return !windowClosed_;
 }
 
-ScriptRunner::Outcome ScriptRunner::RunFor(float seconds) {
+ScriptRunner::Outcome ScriptRunner::CheckFrameBudget(const ScriptLine& line, float seconds) {
+  if (seconds / dt_ <= static_cast<float>(kMaxFramesPerCommand)) return Outcome::Ok;
+  return Error(line, gravelon::FormatFloat(seconds) + " s at a frame time of " +
+                         gravelon::FormatFloat(dt_) + " s is more than " +
+                         std::to_string(kMaxFramesPerCommand) +
+                         " frames, the most one command runs");
+}
+
+ScriptRunner::Outcome ScriptRunner::OutOfFrames(const ScriptLine& line) {
+  return Error(line, "stopped after " + std::to_string(kMaxFramesPerCommand) +
+                         " frames: the game's clock no longer advances by the frame time");
+}
+
+ScriptRunner::Outcome ScriptRunner::RunFor(const ScriptLine& line, float seconds) {
+  if (auto r = CheckFrameBudget(line, seconds); r != Outcome::Ok) return r;
   const float start = engine::Time::unscaledTime();
   // Half a frame of slack so that "seconds 1" at 60 Hz is exactly 60 frames.
-  while (engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds)
+  for (long frames = 0; engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds; ++frames) {
+    if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
     if (!Frame()) return Stopped();
+  }
   return Outcome::Ok;
 }
 
 ScriptRunner::Outcome ScriptRunner::RunUntil(const ScriptLine& line,
                                              const std::function<bool()>& done, float timeout,
                                              const std::string& what) {
+  if (auto r = CheckFrameBudget(line, timeout); r != Outcome::Ok) return r;
   const float start = engine::Time::unscaledTime();
-  while (!done()) {
+  for (long frames = 0; !done(); ++frames) {
     if (engine::Time::unscaledTime() - start >= timeout)
       return Fail(line, what + " after " + gravelon::FormatFloat(timeout) + " s");
+    if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
     if (!Frame()) return Stopped();
   }
   return Outcome::Ok;

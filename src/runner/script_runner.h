@@ -38,6 +38,12 @@ class ScriptRunner {
   // The signal that stopped the run (SIGTERM, ...; see quit_signals.h), or 0.
   int interruptedBy() const { return interruptedBy_; }
 
+  // The most frames one waiting command (`seconds`, `until`, `until-scene`) may run:
+  // four and a half hours of game time at 60 Hz.
+  static constexpr long kMaxFramesPerCommand = 1'000'000;
+  // The shortest frame time `dt` accepts, in seconds.
+  static constexpr float kMinFrameTime = 0.001f;
+
   // Every command, in the order the help lists them.
   static std::span<const Command> Commands();
   // The command list as docs/scripts.md shows it: usage, then its summary.
@@ -85,9 +91,16 @@ class ScriptRunner {
   bool Frame();
   // What ends a run that Frame stopped.
   Outcome Stopped() const { return interruptedBy_ ? Outcome::Interrupted : Outcome::Quit; }
-  Outcome RunFor(float seconds);
+  Outcome RunFor(const ScriptLine& line, float seconds);
   Outcome RunUntil(const ScriptLine& line, const std::function<bool()>& done, float timeout,
                    const std::string& what);
+
+  // A script error when waiting `seconds` at the current frame time would take more
+  // than kMaxFramesPerCommand frames.
+  Outcome CheckFrameBudget(const ScriptLine& line, float seconds);
+  // The script error of a waiting command that ran out of frames while the game's
+  // clock stood still.
+  Outcome OutOfFrames(const ScriptLine& line);
 
   // The object at a path argument; reports a script error when it names nothing.
   engine::GameObject* Resolve(const ScriptLine& line, std::size_t arg);
