@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,31 +15,43 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace runner_test {
+
+struct GameOptions {
+  // RLIMIT_FSIZE of the game, in bytes (0: none): a write past it fails with EFBIG, as
+  // on a full disk.
+  long fileSizeLimit = 0;
+};
 
 class GameProcess {
  public:
   // Starts GRAVELON_BINARY with `args`; standard error goes to `errFile`.
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& errFile)
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& errFile,
+              GameOptions options = {})
       : errFile_(errFile) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all = {GRAVELON_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, GRAVELON_BINARY, &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      ::dup2(pipeFds[1], STDOUT_FILENO);
+      ::close(pipeFds[0]);
+      const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (errFd >= 0) ::dup2(errFd, STDERR_FILENO);
+      if (options.fileSizeLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                           static_cast<rlim_t>(options.fileSizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed program
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
     ::close(pipeFds[1]);
     out_ = pipeFds[0];
   }

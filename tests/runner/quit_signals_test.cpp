@@ -61,8 +61,8 @@ TEST_F(QuitSignals, HeadlessQuitsNormally) {
 
 // Run with a display by the windowed test (tests/runner/CMakeLists.txt, under Xvfb).
 TEST_F(QuitSignals, WindowedQuitsNormally) {
-  if (!std::getenv("GRAVELON_WINDOWED_SIGNALS"))
-    GTEST_SKIP() << "run under Xvfb with GRAVELON_WINDOWED_SIGNALS=1";
+  if (!std::getenv("GRAVELON_WINDOWED_RUNNER"))
+    GTEST_SKIP() << "run under Xvfb with GRAVELON_WINDOWED_RUNNER=1";
   for (int signal : kQuitSignals) SignalAfterBoot(true, signal);
 }
 
