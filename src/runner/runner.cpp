@@ -47,7 +47,8 @@ int RunScript(Session& session, Frontend* frontend, const std::string& file,
   std::string error;
   auto script = ParseScript(text, file, &error);
   if (!script) {
-    std::cerr << file << ":" << error << "\n";
+    std::cerr << engine::log::Printable(file, engine::log::kPrintablePathBytes) << ":"
+              << engine::log::Printable(error) << "\n";
     return 2;
   }
   ScriptRunner runner(session, frontend, std::cout, std::cerr);
@@ -97,7 +98,9 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
     std::string why;
     auto text = ReadScriptFile(scriptFile, &why);
     if (!text) {
-      std::cerr << "cannot read the script " << scriptFile << ": " << why << "\n";
+      std::cerr << "cannot read the script "
+                << engine::log::Printable(scriptFile, engine::log::kPrintablePathBytes) << ": "
+                << why << "\n";
       return 2;
     }
     scriptText = std::move(*text);

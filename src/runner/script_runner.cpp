@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "core/store_value.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
 #include "engine/time.h"
@@ -16,7 +17,7 @@ ScriptRunner::ScriptRunner(Session& session, Frontend* frontend, std::ostream& o
     : session_(session), frontend_(frontend), out_(out), err_(err) {}
 
 int ScriptRunner::Run(const Script& script) {
-  name_ = script.name;
+  name_ = engine::log::Printable(script.name, engine::log::kPrintablePathBytes);
   for (const ScriptLine& line : script.lines) {
     switch (Execute(line)) {
       case Outcome::Ok: break;
@@ -49,23 +50,27 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
   for (const Command& c : Commands())
     if (c.name == w[0] || !named) known += "\n  " + std::string(c.usage);
   if (named)
-    return Error(line, (w.size() > 1 ? "unknown " + w[0] + " " + w[1] : w[0] + " what?") +
-                           "; one of:" + known);
-  return Error(line, "unknown command " + w[0] + "; the commands are:" + known);
+    return Error(line, w.size() > 1 ? "unknown " + w[0] + " " + w[1] : w[0] + " what?",
+                 "one of:" + known);
+  return Error(line, "unknown command " + w[0], "the commands are:" + known);
 }
 
 ScriptRunner::Outcome ScriptRunner::BadArguments(const ScriptLine& line) {
   return Error(line, "usage: " + std::string(command_->usage));
 }
 
+// The script's own text (its lines, names and paths) is echoed escaped and cut short:
+// it may hold escape sequences or line breaks.
 ScriptRunner::Outcome ScriptRunner::Fail(const ScriptLine& line, const std::string& found) {
-  err_ << name_ << ":" << line.number << ": failed: " << line.text << "\n  found: " << found
-       << "\n";
+  err_ << name_ << ":" << line.number << ": failed: " << engine::log::Printable(line.text)
+       << "\n  found: " << engine::log::Printable(found, kMaxScriptLineBytes) << "\n";
   return Outcome::Failed;
 }
 
-ScriptRunner::Outcome ScriptRunner::Error(const ScriptLine& line, const std::string& reason) {
-  err_ << name_ << ":" << line.number << ": script error: " << reason << "\n  in: " << line.text
+ScriptRunner::Outcome ScriptRunner::Error(const ScriptLine& line, const std::string& reason,
+                                          const std::string& help) {
+  err_ << name_ << ":" << line.number << ": script error: " << engine::log::Printable(reason)
+       << (help.empty() ? "" : "; ") << help << "\n  in: " << engine::log::Printable(line.text)
        << "\n";
   return Outcome::Error;
 }

@@ -113,7 +113,8 @@ class ScriptRunner {
   Outcome Use(const ScriptLine& line, const char* kind, Action action);
 
   Outcome Fail(const ScriptLine& line, const std::string& found);
-  Outcome Error(const ScriptLine& line, const std::string& reason);
+  // `reason` may quote the script; `help` is the runner's own text (a command list).
+  Outcome Error(const ScriptLine& line, const std::string& reason, const std::string& help = "");
 
   Session& session_;
   Frontend* frontend_;
