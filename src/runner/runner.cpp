@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 #include "engine/application.h"
 
@@ -57,6 +58,14 @@ int RunScript(Session& session, Frontend* frontend, const std::string& file,
   return status;
 }
 
+// An empty folder name would quietly mean the default folder, and so the player's own
+// saves.
+int NoDataFolder() {
+  std::cerr << "--data-dir names no folder; give a folder, or leave the option out for the "
+               "default ($XDG_DATA_HOME/gravelon)\n";
+  return 2;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv, FrontendFactory windowed) {
@@ -66,7 +75,8 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   std::string dataDir, scriptFile;
   std::uint32_t seed = 0;
   app.add_flag("--headless", headless, "Run without a window: fixed frame time, scripted input");
-  app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
+  auto* dataDirOption =
+      app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--script", scriptFile, "Scenario script to play (see docs/scripts.md)");
   app.add_flag("--verbose", verbose, "Print info lines of the log too");
@@ -80,6 +90,10 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   auto* check = store->add_subcommand("check", "Exit 0 when the file is intact, 1 with a reason");
   check->add_option("FILE", storeFile)->required();
 
+  // CLI11 reads "--data-dir=" as asking for the next argument ("--data-dir= --headless"
+  // would make a folder named --headless).
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--data-dir=") return NoDataFolder();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -92,6 +106,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
     return 0;
   }
 
+  if (dataDirOption->count() > 0 && dataDir.empty()) return NoDataFolder();
   engine::log::SetVerbose(verbose);
   std::string scriptText = kDemoScript;
   if (!scriptFile.empty()) {

@@ -1,4 +1,5 @@
 // The commands of the script language that run frames or act as the player.
+#include <algorithm>
 #include <ostream>
 
 #include "core/store_value.h"
@@ -137,7 +138,9 @@ ScriptRunner::Outcome ScriptRunner::SetColor(const ScriptLine& line) {
   for (std::size_t i = 2; i < w.size(); ++i) {
     auto v = ParseFloat(w[i]);
     if (!v) return BadArguments(line);
-    c[i - 2] = *v;
+    // A colour picker offers 0..1 only; a script's out-of-range value is taken as the
+    // nearest one it offers.
+    c[i - 2] = std::clamp(*v, 0.0f, 1.0f);
   }
   return Use<engine::ColorPicker>(line, "colour picker", [&](engine::ColorPicker& p) {
     p.set_color({c[0], c[1], c[2], c[3]});
