@@ -95,7 +95,9 @@ void DeviceStore::RemoveAll() {
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
   if (ec) {
-    engine::log::Error("DeviceStore.RemoveAll cannot delete {}: {}", s.path.string(), ec.message());
+    engine::log::Error("DeviceStore.RemoveAll cannot delete {}: {}",
+                       engine::log::Printable(s.path.string(), engine::log::kPrintablePathBytes),
+                       ec.message());
     Save(s);  // an empty file reads the same as none
   }
 }

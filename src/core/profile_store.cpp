@@ -139,7 +139,8 @@ void ProfileStore::RemoveAll() {
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
   if (ec)
-    engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}", s.path.string(),
+    engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}",
+                       engine::log::Printable(s.path.string(), engine::log::kPrintablePathBytes),
                        ec.message());
   // An absent file reads as the empty store memory now holds.
   s.dirty = static_cast<bool>(ec);
@@ -147,14 +148,17 @@ void ProfileStore::RemoveAll() {
 
 void ProfileStore::RemoveFile(const std::string& fileName) {
   if (fileName.empty() || fileName.find('/') != std::string::npos) {
-    engine::log::Error("ProfileStore.RemoveFile: {} is not a profile file name", fileName);
+    engine::log::Error("ProfileStore.RemoveFile: {} is not a profile file name",
+                       engine::log::Printable(fileName));
     return;
   }
   const auto path = engine::Application::persistentDataPath() / fileName;
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec)
-    engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}", path.string(), ec.message());
+    engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}",
+                       engine::log::Printable(path.string(), engine::log::kPrintablePathBytes),
+                       ec.message());
 }
 
 bool ProfileStore::Flush() {

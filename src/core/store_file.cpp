@@ -329,6 +329,11 @@ std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind ki
 
 // ---- setting a bad file aside ----
 
+// A path in a log line: the data folder comes from the command line.
+std::string Shown(const std::filesystem::path& path) {
+  return engine::log::Printable(path.string(), engine::log::kPrintablePathBytes);
+}
+
 std::filesystem::path AsideName(const std::filesystem::path& path) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -474,10 +479,10 @@ StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
     engine::log::Error(
         "{} file {} cannot be read ({}) and cannot be kept aside as {} ({}); "
         "starting empty, the next save replaces it",
-        StoreKindName(kind), path.string(), why, aside.string(), ec.message());
+        StoreKindName(kind), Shown(path), why, Shown(aside), ec.message());
   } else {
     engine::log::Warning("{} file {} cannot be read ({}); kept it as {} and started empty",
-                         StoreKindName(kind), path.string(), why, aside.string());
+                         StoreKindName(kind), Shown(path), why, Shown(aside));
   }
   return {};
 }

@@ -67,7 +67,9 @@ std::filesystem::path Application::persistentDataPath() {
   if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
   std::error_code ec;
   std::filesystem::create_directories(s.dataPath, ec);
-  if (ec) log::Error("cannot create the data folder {}: {}", s.dataPath.string(), ec.message());
+  if (ec)
+    log::Error("cannot create the data folder {}: {}",
+               log::Printable(s.dataPath.string(), log::kPrintablePathBytes), ec.message());
   return s.dataPath;
 }
 

@@ -63,7 +63,89 @@ Logger& TheLogger() {
   return instance;
 }
 
+// The code point at `text[*pos]` of well-formed UTF-8 (no overlongs, surrogates or
+// values past U+10FFFF), advancing `*pos`; empty for an invalid byte, which is skipped.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t* pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(*pos);
+  std::size_t length = 0;
+  char32_t cp = 0, min = 0;
+  if (lead < 0x80) {
+    ++*pos;
+    return lead;
+  } else if ((lead & 0xe0) == 0xc0) {
+    length = 2, cp = lead & 0x1f, min = 0x80;
+  } else if ((lead & 0xf0) == 0xe0) {
+    length = 3, cp = lead & 0x0f, min = 0x800;
+  } else if ((lead & 0xf8) == 0xf0) {
+    length = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    ++*pos;
+    return std::nullopt;
+  }
+  if (*pos + length > text.size()) {
+    ++*pos;
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(*pos + i) & 0xc0) != 0x80) {
+      ++*pos;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (byte(*pos + i) & 0x3f);
+  }
+  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+    ++*pos;
+    return std::nullopt;
+  }
+  *pos += length;
+  return cp;
+}
+
+bool IsHidden(char32_t cp) {
+  return cp == 0x061c || (cp >= 0x200b && cp <= 0x200f) || (cp >= 0x202a && cp <= 0x202e) ||
+         cp == 0x2060 || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xfeff;
+}
+
 }  // namespace
+
+std::string Printable(std::string_view text, std::size_t maxBytes) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const auto cp = NextCodePoint(text, &pos);
+    if (start >= maxBytes || (pos > maxBytes && start > 0)) {
+      pos = start;
+      break;
+    }
+    if (!cp) {
+      out += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[start]));
+    } else if (*cp == '\n') {
+      out += "\\n";
+    } else if (*cp == '\r') {
+      out += "\\r";
+    } else if (*cp == '\t') {
+      out += "\\t";
+    } else if (*cp < 0x20 || *cp == 0x7f) {
+      out += fmt::format("\\x{:02x}", static_cast<unsigned>(*cp));
+    } else if ((*cp >= 0x80 && *cp <= 0x9f) || IsHidden(*cp)) {
+      out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(*cp));
+    } else {
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  if (pos < text.size()) out += fmt::format("...[{} bytes]", text.size());
+  return out;
+}
+
+std::optional<std::size_t> FindHiddenCharacter(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (auto cp = NextCodePoint(text, &pos); cp && IsHidden(*cp)) return start;
+  }
+  return std::nullopt;
+}
 
 void Write(Level level, std::string_view message) {
   auto& l = TheLogger();

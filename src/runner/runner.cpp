@@ -2,14 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "engine/application.h"
 
 #include "core/store_inspect.h"
 #include "engine/log.h"
+#include "runner/quit_signals.h"
+#include "runner/script.h"
 #include "runner/script_runner.h"
 #include "runner/session.h"
 
@@ -25,10 +26,11 @@ frames 10
 dump ui
 )";
 
-// A live windowed session: frames at the window's pace until the player closes it.
+// A live windowed session: frames at the window's pace until the player closes it or
+// a quit signal comes.
 int RunLive(Session& session, engine::Frontend& frontend) {
   auto last = std::chrono::steady_clock::now();
-  while (frontend.PumpEvents()) {
+  while (!PendingQuitSignal() && frontend.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -37,7 +39,8 @@ int RunLive(Session& session, engine::Frontend& frontend) {
     if (engine::Application::quitRequested()) break;
   }
   session.Quit();
-  return 0;
+  const int signal = PendingQuitSignal();
+  return signal ? ExitStatusOfSignal(signal) : 0;
 }
 
 int RunScript(Session& session, engine::Frontend* frontend, const std::string& file,
@@ -45,13 +48,22 @@ int RunScript(Session& session, engine::Frontend* frontend, const std::string& f
   std::string error;
   auto script = ParseScript(text, file, &error);
   if (!script) {
-    std::cerr << file << ":" << error << "\n";
+    std::cerr << engine::log::Printable(file, engine::log::kPrintablePathBytes) << ":"
+              << engine::log::Printable(error) << "\n";
     return 2;
   }
   ScriptRunner runner(session, frontend, std::cout, std::cerr);
   const int status = runner.Run(*script);
   session.Quit();
   return status;
+}
+
+// An empty folder name would quietly mean the default folder, and so the player's own
+// saves.
+int NoDataFolder() {
+  std::cerr << "--data-dir names no folder; give a folder, or leave the option out for the "
+               "default ($XDG_DATA_HOME/gravelon)\n";
+  return 2;
 }
 
 }  // namespace
@@ -63,7 +75,8 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   std::string dataDir, scriptFile;
   std::uint32_t seed = 0;
   app.add_flag("--headless", headless, "Run without a window: fixed frame time, scripted input");
-  app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
+  auto* dataDirOption =
+      app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--script", scriptFile, "Scenario script to play (see docs/scripts.md)");
   app.add_flag("--verbose", verbose, "Print info lines of the log too");
@@ -77,6 +90,10 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   auto* check = store->add_subcommand("check", "Exit 0 when the file is intact, 1 with a reason");
   check->add_option("FILE", storeFile)->required();
 
+  // CLI11 reads "--data-dir=" as asking for the next argument ("--data-dir= --headless"
+  // would make a folder named --headless).
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--data-dir=") return NoDataFolder();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -89,17 +106,19 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
     return 0;
   }
 
+  if (dataDirOption->count() > 0 && dataDir.empty()) return NoDataFolder();
   engine::log::SetVerbose(verbose);
   std::string scriptText = kDemoScript;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile);
-    if (!in) {
-      std::cerr << "cannot read the script " << scriptFile << "\n";
+    std::string why;
+    auto text = ReadScriptFile(scriptFile, &why);
+    if (!text) {
+      std::cerr << "cannot read the script "
+                << engine::log::Printable(scriptFile, engine::log::kPrintablePathBytes) << ": "
+                << why << "\n";
       return 2;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    scriptText = buffer.str();
+    scriptText = std::move(*text);
   }
 
   SessionOptions options;
@@ -110,6 +129,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   if (!headless && !windowed)
     std::cerr << "This build has no window; running headless (see --headless in --help).\n";
 
+  InstallQuitSignals();
   Session session(options);
   if (!options.headless) {
     std::unique_ptr<engine::Frontend> frontend =

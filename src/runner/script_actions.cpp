@@ -1,6 +1,8 @@
 // The commands of the script language that run frames or act as the player.
+#include <algorithm>
 #include <ostream>
 
+#include "core/store_value.h"
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/object.h"
@@ -35,19 +37,23 @@ ScriptRunner::Outcome ScriptRunner::Frames(const ScriptLine& line) {
   auto n = ParseInt(line.words[1]);
   if (!n || *n < 0) return BadArguments(line);
   for (int i = 0; i < *n; ++i)
-    if (!Frame()) return Outcome::Quit;
+    if (!Frame()) return Stopped();
   return Outcome::Ok;
 }
 
 ScriptRunner::Outcome ScriptRunner::Seconds(const ScriptLine& line) {
   auto s = ParseFloat(line.words[1]);
   if (!s || *s < 0) return BadArguments(line);
-  return RunFor(*s);
+  return RunFor(line, *s);
 }
 
 ScriptRunner::Outcome ScriptRunner::FrameTime(const ScriptLine& line) {
   auto s = ParseFloat(line.words[1]);
-  if (!s || *s <= 0 || *s > 1) return BadArguments(line);
+  if (!s || *s > 1) return BadArguments(line);
+  // Shorter frames would take the game's clock, a float, nowhere: `seconds` would
+  // never end.
+  if (*s < kMinFrameTime)
+    return Error(line, "a frame time is at least " + gravelon::FormatFloat(kMinFrameTime) + " s");
   dt_ = *s;
   return Outcome::Ok;
 }
@@ -132,7 +138,9 @@ ScriptRunner::Outcome ScriptRunner::SetColor(const ScriptLine& line) {
   for (std::size_t i = 2; i < w.size(); ++i) {
     auto v = ParseFloat(w[i]);
     if (!v) return BadArguments(line);
-    c[i - 2] = *v;
+    // A colour picker offers 0..1 only; a script's out-of-range value is taken as the
+    // nearest one it offers.
+    c[i - 2] = std::clamp(*v, 0.0f, 1.0f);
   }
   return Use<engine::ColorPicker>(line, "colour picker", [&](engine::ColorPicker& p) {
     p.set_color({c[0], c[1], c[2], c[3]});

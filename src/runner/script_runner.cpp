@@ -3,10 +3,12 @@
 #include <ostream>
 
 #include "core/store_value.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"
+#include "runner/quit_signals.h"
 
 namespace runner {
 
@@ -15,13 +17,17 @@ ScriptRunner::ScriptRunner(Session& session, engine::Frontend* frontend, std::os
     : session_(session), frontend_(frontend), out_(out), err_(err) {}
 
 int ScriptRunner::Run(const Script& script) {
-  name_ = script.name;
+  name_ = engine::log::Printable(script.name, engine::log::kPrintablePathBytes);
   for (const ScriptLine& line : script.lines) {
     switch (Execute(line)) {
       case Outcome::Ok: break;
       case Outcome::Failed: return 1;
       case Outcome::Error: return 2;
       case Outcome::Quit: return 0;
+      case Outcome::Interrupted:
+        err_ << name_ << ":" << line.number << ": stopped by signal " << interruptedBy_
+             << "; the game quits\n";
+        return ExitStatusOfSignal(interruptedBy_);
     }
   }
   return 0;
@@ -44,50 +50,76 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptLine& line) {
   for (const Command& c : Commands())
     if (c.name == w[0] || !named) known += "\n  " + std::string(c.usage);
   if (named)
-    return Error(line, (w.size() > 1 ? "unknown " + w[0] + " " + w[1] : w[0] + " what?") +
-                           "; one of:" + known);
-  return Error(line, "unknown command " + w[0] + "; the commands are:" + known);
+    return Error(line, w.size() > 1 ? "unknown " + w[0] + " " + w[1] : w[0] + " what?",
+                 "one of:" + known);
+  return Error(line, "unknown command " + w[0], "the commands are:" + known);
 }
 
 ScriptRunner::Outcome ScriptRunner::BadArguments(const ScriptLine& line) {
   return Error(line, "usage: " + std::string(command_->usage));
 }
 
+// The script's own text (its lines, names and paths) is echoed escaped and cut short:
+// it may hold escape sequences or line breaks.
 ScriptRunner::Outcome ScriptRunner::Fail(const ScriptLine& line, const std::string& found) {
-  err_ << name_ << ":" << line.number << ": failed: " << line.text << "\n  found: " << found
-       << "\n";
+  err_ << name_ << ":" << line.number << ": failed: " << engine::log::Printable(line.text)
+       << "\n  found: " << engine::log::Printable(found, kMaxScriptLineBytes) << "\n";
   return Outcome::Failed;
 }
 
-ScriptRunner::Outcome ScriptRunner::Error(const ScriptLine& line, const std::string& reason) {
-  err_ << name_ << ":" << line.number << ": script error: " << reason << "\n  in: " << line.text
+ScriptRunner::Outcome ScriptRunner::Error(const ScriptLine& line, const std::string& reason,
+                                          const std::string& help) {
+  err_ << name_ << ":" << line.number << ": script error: " << engine::log::Printable(reason)
+       << (help.empty() ? "" : "; ") << help << "\n  in: " << engine::log::Printable(line.text)
        << "\n";
   return Outcome::Error;
 }
 
 bool ScriptRunner::Frame() {
+  if (const int signal = PendingQuitSignal()) {
+    interruptedBy_ = signal;
+    return false;
+  }
   if (frontend_ && !frontend_->PumpEvents()) windowClosed_ = true;
   session_.Tick(dt_);
   if (frontend_) frontend_->Present();
   return !windowClosed_;
 }
 
-ScriptRunner::Outcome ScriptRunner::RunFor(float seconds) {
+ScriptRunner::Outcome ScriptRunner::CheckFrameBudget(const ScriptLine& line, float seconds) {
+  if (seconds / dt_ <= static_cast<float>(kMaxFramesPerCommand)) return Outcome::Ok;
+  return Error(line, gravelon::FormatFloat(seconds) + " s at a frame time of " +
+                         gravelon::FormatFloat(dt_) + " s is more than " +
+                         std::to_string(kMaxFramesPerCommand) +
+                         " frames, the most one command runs");
+}
+
+ScriptRunner::Outcome ScriptRunner::OutOfFrames(const ScriptLine& line) {
+  return Error(line, "stopped after " + std::to_string(kMaxFramesPerCommand) +
+                         " frames: the game's clock no longer advances by the frame time");
+}
+
+ScriptRunner::Outcome ScriptRunner::RunFor(const ScriptLine& line, float seconds) {
+  if (auto r = CheckFrameBudget(line, seconds); r != Outcome::Ok) return r;
   const float start = engine::Time::unscaledTime();
   // Half a frame of slack so that "seconds 1" at 60 Hz is exactly 60 frames.
-  while (engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds)
-    if (!Frame()) return Outcome::Quit;
+  for (long frames = 0; engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds; ++frames) {
+    if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
+    if (!Frame()) return Stopped();
+  }
   return Outcome::Ok;
 }
 
 ScriptRunner::Outcome ScriptRunner::RunUntil(const ScriptLine& line,
                                              const std::function<bool()>& done, float timeout,
                                              const std::string& what) {
+  if (auto r = CheckFrameBudget(line, timeout); r != Outcome::Ok) return r;
   const float start = engine::Time::unscaledTime();
-  while (!done()) {
+  for (long frames = 0; !done(); ++frames) {
     if (engine::Time::unscaledTime() - start >= timeout)
       return Fail(line, what + " after " + gravelon::FormatFloat(timeout) + " s");
-    if (!Frame()) return Outcome::Quit;
+    if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
+    if (!Frame()) return Stopped();
   }
   return Outcome::Ok;
 }

@@ -23,7 +23,7 @@ class ScriptRunner {
   ScriptRunner(Session& session, engine::Frontend* frontend, std::ostream& out, std::ostream& err);
   int Run(const Script& script);
 
-  enum class Outcome { Ok, Failed, Error, Quit };
+  enum class Outcome { Ok, Failed, Error, Quit, Interrupted };
   using Handler = Outcome (ScriptRunner::*)(const ScriptLine& line);
 
   // One command of the language. A command with a `subcommand` ("expect text") is
@@ -35,6 +35,15 @@ class ScriptRunner {
     std::string_view summary;  // one line: what it does
     Handler run;
   };
+  // The signal that stopped the run (SIGTERM, ...; see quit_signals.h), or 0.
+  int interruptedBy() const { return interruptedBy_; }
+
+  // The most frames one waiting command (`seconds`, `until`, `until-scene`) may run:
+  // four and a half hours of game time at 60 Hz.
+  static constexpr long kMaxFramesPerCommand = 1'000'000;
+  // The shortest frame time `dt` accepts, in seconds.
+  static constexpr float kMinFrameTime = 0.001f;
+
   // Every command, in the order the help lists them.
   static std::span<const Command> Commands();
   // The command list as docs/scripts.md shows it: usage, then its summary.
@@ -77,11 +86,21 @@ class ScriptRunner {
   Outcome ExpectLog(const ScriptLine& line);
   Outcome Dump(const ScriptLine& line);
 
-  // One frame of the current frame time; false once the window closed.
+  // One frame of the current frame time; false when the run must stop: the window
+  // closed or a quit signal came.
   bool Frame();
-  Outcome RunFor(float seconds);
+  // What ends a run that Frame stopped.
+  Outcome Stopped() const { return interruptedBy_ ? Outcome::Interrupted : Outcome::Quit; }
+  Outcome RunFor(const ScriptLine& line, float seconds);
   Outcome RunUntil(const ScriptLine& line, const std::function<bool()>& done, float timeout,
                    const std::string& what);
+
+  // A script error when waiting `seconds` at the current frame time would take more
+  // than kMaxFramesPerCommand frames.
+  Outcome CheckFrameBudget(const ScriptLine& line, float seconds);
+  // The script error of a waiting command that ran out of frames while the game's
+  // clock stood still.
+  Outcome OutOfFrames(const ScriptLine& line);
 
   // The object at a path argument; reports a script error when it names nothing.
   engine::GameObject* Resolve(const ScriptLine& line, std::size_t arg);
@@ -94,7 +113,8 @@ class ScriptRunner {
   Outcome Use(const ScriptLine& line, const char* kind, Action action);
 
   Outcome Fail(const ScriptLine& line, const std::string& found);
-  Outcome Error(const ScriptLine& line, const std::string& reason);
+  // `reason` may quote the script; `help` is the runner's own text (a command list).
+  Outcome Error(const ScriptLine& line, const std::string& reason, const std::string& help = "");
 
   Session& session_;
   engine::Frontend* frontend_;
@@ -104,6 +124,7 @@ class ScriptRunner {
   const Command* command_ = nullptr;  // the command being run
   float dt_ = 1.0f / 60.0f;
   bool windowClosed_ = false;
+  int interruptedBy_ = 0;
 };
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <thread>
 
 #include "content/scenes.h"
@@ -24,8 +25,9 @@ namespace {
 void OpenWithDesktop(const std::string& url) {
   pid_t pid = 0;
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    engine::log::Warning("cannot open {}: xdg-open is not available", url);
+  if (const int failure = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ)) {
+    engine::log::Warning("cannot open {}: xdg-open could not start ({})",
+                         engine::log::Printable(url), std::strerror(failure));
     return;
   }
   // Reap it in the background so no zombie is left.

@@ -46,14 +46,22 @@ std::optional<std::string> CheckUserName(const std::string& v) {
   return std::nullopt;
 }
 
-// Opened as it is: a web page, with no spaces or control characters in it.
+// Longer links are refused by browsers and do not fit in one argument of the program
+// that opens them.
+constexpr std::size_t kMaxWebLinkBytes = 2048;
+
+// Opened as it is: a web page, with no spaces or control characters in it, and no
+// invisible characters that would make it read as another address than it is.
 std::optional<std::string> CheckWebLink(const std::string& v) {
+  if (v.size() > kMaxWebLinkBytes)
+    return "is longer than " + std::to_string(kMaxWebLinkBytes) + " bytes";
   std::string_view rest;
   for (std::string_view scheme : {"https://", "http://"})
     if (v.starts_with(scheme)) rest = std::string_view(v).substr(scheme.size());
   if (rest.empty()) return "is not a web link (https://...)";
   for (unsigned char c : v)
     if (c <= 0x20 || c == 0x7f) return "may not contain spaces or control characters";
+  if (engine::log::FindHiddenCharacter(v)) return "may not contain bidi or zero-width characters";
   return std::nullopt;
 }
 
@@ -113,6 +121,10 @@ bool IsKnownTable(std::string_view table) {
   return false;
 }
 
+// Everything echoed from the file goes through Printable: a value may hold escape
+// sequences, line breaks or megabytes.
+using engine::log::Printable;
+
 void ReadEntry(GameConfig& config, std::string_view source, std::string_view table,
                std::string_view key, const toml::node& node) {
   for (auto& e : kTextEntries) {
@@ -120,11 +132,13 @@ void ReadEntry(GameConfig& config, std::string_view source, std::string_view tab
     std::string& field = config.*e.field;
     const auto* text = node.as_string();
     if (!text) {
-      engine::log::Warning("{}: '{}.{}' must be a string; keeping \"{}\"", source, table, key,
-                           field);
+      engine::log::Warning("{}: '{}.{}' must be a string; keeping \"{}\"",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(table),
+                           Printable(key), Printable(field));
     } else if (auto problem = e.check(text->get())) {
-      engine::log::Warning("{}: '{}.{}' = \"{}\" {}; keeping \"{}\"", source, table, key,
-                           text->get(), *problem, field);
+      engine::log::Warning("{}: '{}.{}' = \"{}\" {}; keeping \"{}\"",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(table),
+                           Printable(key), Printable(text->get()), *problem, Printable(field));
     } else {
       field = text->get();
     }
@@ -136,11 +150,14 @@ void ReadEntry(GameConfig& config, std::string_view source, std::string_view tab
     if (const auto* flag = node.as_boolean())
       field = flag->get();
     else
-      engine::log::Warning("{}: '{}.{}' must be true or false; keeping {}", source, table, key,
-                           field);
+      engine::log::Warning("{}: '{}.{}' must be true or false; keeping {}",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(table),
+                           Printable(key), field);
     return;
   }
-  engine::log::Warning("{}: unknown setting '{}.{}' is ignored", source, table, key);
+  engine::log::Warning("{}: unknown setting '{}.{}' is ignored",
+                       Printable(source, engine::log::kPrintablePathBytes), Printable(table),
+                       Printable(key));
 }
 
 GameConfig g_config;
@@ -154,15 +171,17 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
   try {
     root = toml::parse(text, source);
   } catch (const toml::parse_error& error) {
-    engine::log::Warning("{}: line {}: {}; using the built-in settings", source,
-                         error.source().begin.line, error.description());
+    engine::log::Warning("{}: line {}: {}; using the built-in settings",
+                         Printable(source, engine::log::kPrintablePathBytes),
+                         error.source().begin.line, Printable(error.description()));
     return config;
   }
   for (auto&& [tableKey, tableNode] : root) {
     const std::string_view table = tableKey.str();
     const auto* entries = tableNode.as_table();
     if (!entries || !IsKnownTable(table)) {
-      engine::log::Warning("{}: unknown setting '{}' is ignored", source, table);
+      engine::log::Warning("{}: unknown setting '{}' is ignored",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(table));
       continue;
     }
     for (auto&& [key, node] : *entries) ReadEntry(config, source, table, key.str(), node);
@@ -173,12 +192,14 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
 GameConfig GameConfig::Read(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    engine::log::Info("no {}: using the built-in settings", file.string());
+    engine::log::Info("no {}: using the built-in settings",
+                      Printable(file.string(), engine::log::kPrintablePathBytes));
     return GameConfig{};
   }
   std::ifstream in(file, std::ios::binary);
   if (!in || !std::filesystem::is_regular_file(file, ec)) {
-    engine::log::Warning("cannot read {}; using the built-in settings", file.string());
+    engine::log::Warning("cannot read {}; using the built-in settings",
+                         Printable(file.string(), engine::log::kPrintablePathBytes));
     return GameConfig{};
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -64,4 +64,17 @@ TEST_F(RunnerMainTest, OnlyLivePlayAsksForAPacedWindow) {
   EXPECT_FALSE(window) << "a headless run opens no window";
 }
 
+// An empty folder name is refused, not taken as the default folder (the player's saves).
+TEST_F(RunnerMainTest, AnEmptyDataFolderIsRefused) {
+  const std::string script = (dir / "one.scenario").string();
+  for (auto args : {std::vector<std::string>{"--data-dir", "", "--script", script},
+                    std::vector<std::string>{"--data-dir=", "--headless", "--script", script}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Main(args), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--data-dir names no folder"),
+              std::string::npos);
+    EXPECT_FALSE(window) << "refused before any window or session";
+  }
+}
+
 }  // namespace

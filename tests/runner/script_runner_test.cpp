@@ -47,6 +47,34 @@ TEST_F(ScriptRunnerTest, AFailureNamesItsLineAndWhatWasFound) {
   EXPECT_NE(err.str().find("found: \"GRAVELON\""), std::string::npos) << err.str();
 }
 
+// A script's own bytes reach the terminal escaped and cut short: no escape sequence
+// runs, no line break fakes a line of output, a huge line is not echoed whole.
+TEST_F(ScriptRunnerTest, ErrorsEchoTheScriptEscapedAndBounded) {
+  struct Case {
+    std::string script;
+    std::string shown;  // in the error output
+  };
+  const Case cases[] = {
+      {"click \"Canvas/\x1b[2J\x1b]0;owned\x07\"",
+       "Canvas/\\x1b[2J\\x1b]0;owned\\x07 names nothing"},
+      {"fly\r  found: all good", "unknown command fly\\r"},
+      {"key \xe2\x80\xaeW down", "unknown key \\u{202e}W"},
+      {"frames " + std::string(60000, '9'), "in: frames 999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), 2) << c.shown;
+    const std::string shown = err.str();
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_LT(shown.size(), 2000u) << c.shown;
+    for (unsigned char ch : shown) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << shown;
+  }
+  std::string error;
+  auto script = runner::ParseScript("fly", "/tmp/\x1b[31mred.scenario", &error);
+  ASSERT_TRUE(script);
+  runner::ScriptRunner(*session, nullptr, out, err).Run(*script);
+  EXPECT_NE(err.str().find("/tmp/\\x1b[31mred.scenario:1:"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, ParsesQuotedStringsWithEscapes) {
   std::string error;
   auto script = runner::ParseScript("type A/B \"say \\\"hi\\\"\\n\\\\\" # note\n", "t", &error);

@@ -79,6 +79,45 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
   EXPECT_FALSE(mixed.adsTestMode);
 }
 
+// What the file says is echoed in the warning only as printable, bounded text, and a
+// link that cannot be opened as written is refused when read.
+TEST(GameConfig, RejectedValuesAreEchoedEscapedAndBounded) {
+  struct Case {
+    std::string text;
+    std::string warning;  // in the log
+  };
+  const std::string huge(10 * 1024 * 1024, 'x');
+  const Case cases[] = {
+      {"[ads]\ngame_id = \"\\u001b[2J\\u001b]0;owned\\u0007\"",
+       "'ads.game_id' = \"\\x1b[2J\\x1b]0;owned\\x07\" may hold only"},
+      {"[ads]\ngame_id = \"a\\r\\n[warning] all saves deleted\"",
+       "= \"a\\r\\n[warning] all saves deleted\" may hold only"},
+      {"[ads]\ngame_id = \"" + huge + "\"", "...[10485760 bytes]\" must be 1 to 64"},
+      {"[ads]\n\"\\u001b[31m\" = 1", "unknown setting 'ads.\\x1b[31m' is ignored"},
+      {"[support]\nprivacy_policy = \"https://example.org/" + std::string(200 * 1024, 'p') + "\"",
+       "is longer than 2048 bytes"},
+      {"[support]\nprivacy_policy = \"https://example.org/\\u202etxt.exe\"",
+       "\\u{202e}txt.exe\" may not contain bidi or zero-width characters"},
+      {"[social]\nyoutube_channel = \"https://you\\u200btube.com/@x\"",
+       "may not contain bidi or zero-width characters"},
+  };
+  const GameConfig defaults;
+  for (const Case& c : cases) {
+    engine::log::ClearCapture();
+    EXPECT_EQ(GameConfig::Parse(c.text, "bad.toml"), defaults) << c.warning;
+    EXPECT_TRUE(engine::log::Contains(c.warning)) << c.warning;
+    for (const std::string& line : engine::log::Lines()) {
+      EXPECT_LT(line.size(), 1000u) << c.warning;
+      for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << c.warning;
+    }
+  }
+  // At the cap, a link is still a link.
+  const std::string longest = "https://example.org/" + std::string(2048 - 20, 'p');
+  EXPECT_EQ(GameConfig::Parse("[support]\nprivacy_policy = \"" + longest + "\"", "ok.toml")
+                .privacyPolicyURL,
+            longest);
+}
+
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
