@@ -1,0 +1,54 @@
+// The frame loop's cost with many objects of which a tenth have an Update that does a
+// little work: the time per frame should follow the components that run, not the
+// objects that exist.
+#include <benchmark/benchmark.h>
+
+#include <glm/vec3.hpp>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace {
+
+// Present on every object, implementing no frame callback.
+class Idle : public engine::Component {};
+
+// Moves its object a little each frame.
+class Drifter : public engine::Component {
+ public:
+  void Update() override {
+    phase_ += 0.01f;
+    transform().localPosition = glm::vec3(phase_, 0.0f, -phase_);
+  }
+
+ private:
+  float phase_ = 0;
+};
+
+// Objects in groups of ten under a few hundred roots, as a city block of props would be;
+// every tenth object updates.
+void BuildWorld(engine::Scene& scene, int objects) {
+  constexpr int kPerRoot = 100;
+  engine::GameObject* root = nullptr;
+  for (int i = 0; i < objects; ++i) {
+    if (i % kPerRoot == 0) root = &scene.CreateRoot("Block");
+    engine::GameObject& o = root->AddChild("Prop");
+    o.AddComponent<Idle>();
+    if (i % 10 == 0) o.AddComponent<Drifter>();
+  }
+}
+
+void BM_FrameLoop(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  engine::Engine engine;
+  engine::SceneManager::Register(0, "World",
+                                 [objects](engine::Scene& s) { BuildWorld(s, objects); });
+  engine.Boot();
+  engine.Tick(1.0f / 60);  // Start runs once, outside the measure
+  for (auto _ : state) engine.Tick(1.0f / 60);
+  state.counters["updating"] = objects / 10;
+}
+BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
