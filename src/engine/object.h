@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/component_kind.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ class Component : public Object {
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
+  // The built-in kind this component is drawn or listed as (Other for game components).
+  ComponentKind kind() const { return kind_; }
   const std::string& name() const;
 
   // A disabled component gets no Update, FixedUpdate or LateUpdate.
@@ -117,6 +120,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  ComponentKind kind_ = ComponentKind::Other;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -158,6 +162,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.kind_ = KindOf<T>();
     AttachComponent(std::move(owned));
     return ref;
   }

@@ -1,6 +1,7 @@
 #include "desktop/render/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -70,14 +71,12 @@ engine::Color Scaled(engine::Color c, float k, float alpha) {
 }
 
 // The checkmark of a toggle: its child named "Checkmark", else its first child image.
-bool IsCheckmarkOf(const engine::GameObject& o, const engine::Toggle& t) {
-  if (o.parent() != &t.gameObject()) return false;
-  if (o.name == "Checkmark") return true;
-  for (auto& sibling : t.gameObject().children())
-    if (sibling->name == "Checkmark") return false;
-  for (auto& sibling : t.gameObject().children())
-    if (sibling->GetComponent<engine::Image>()) return sibling.get() == &o;
-  return false;
+const engine::GameObject* CheckmarkOf(const engine::Toggle& t) {
+  for (auto& child : t.gameObject().children())
+    if (child->name == "Checkmark") return child.get();
+  for (auto& child : t.gameObject().children())
+    if (child->GetComponent<engine::Image>()) return child.get();
+  return nullptr;
 }
 
 }  // namespace
@@ -172,6 +171,213 @@ void UiRenderer::DrawText(FontLibrary&, const TextLayout& layout, float alpha) {
   }
 }
 
+struct UiRenderer::Frame {
+  GpuCache& cache;
+  FontLibrary& fonts;
+  const UiPointer& pointer;
+  glm::vec2 screen;
+  float time;
+  struct Deferred {
+    int depth;
+    std::function<void()> draw;
+  };
+  std::vector<Deferred> deferred;
+  std::unordered_map<const engine::Text*, std::pair<engine::UiRect, float>> textRects;
+  std::vector<const engine::GameObject*> hidden;  // checkmarks of toggles that are off
+
+  TextLayout Layout(const engine::Text& t, const engine::UiRect& rect, float scale) const {
+    return LayoutText(fonts,
+                      ParseRichText(t.text, t.color, static_cast<float>(t.fontSize), t.richText),
+                      rect, scale, t.alignment);
+  }
+};
+
+const UiRenderer::KindDraw& UiRenderer::DrawOf(engine::ComponentKind kind) {
+  using K = engine::ComponentKind;
+  static const std::array<KindDraw, engine::kComponentKindCount> table = [] {
+    std::array<KindDraw, engine::kComponentKindCount> t{};
+    auto set = [&](K k, DrawFn fn, bool evenWhenDisabled = false) {
+      t[static_cast<int>(k)] = {fn, evenWhenDisabled};
+    };
+    set(K::Image, &UiRenderer::DrawImage);
+    set(K::RawImage, &UiRenderer::DrawRawImage);
+    set(K::Text, &UiRenderer::DrawTextWidget);
+    set(K::Toggle, &UiRenderer::DrawToggle, true);
+    set(K::Slider, &UiRenderer::DrawSlider);
+    set(K::Dropdown, &UiRenderer::DrawDropdown, true);
+    set(K::InputField, &UiRenderer::DrawInputField, true);
+    set(K::ColorPicker, &UiRenderer::DrawColorPicker);
+    return t;
+  }();
+  return table[static_cast<int>(kind)];
+}
+
+void UiRenderer::DrawImage(Frame& f, const Widget& w, engine::Component& c) {
+  auto& image = static_cast<engine::Image&>(c);
+  const engine::UiRect& r = w.node.rect;
+  const engine::Color color = Scaled(image.color, w.tint, w.tintAlpha * w.node.alpha);
+  Bind(image.sprite ? f.cache.Texture(image.sprite) : f.cache.white());
+  const float fill =
+      image.type == engine::Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (fill >= 1) {
+    Quad(r, {0, 0, 1, 1}, color, kTextured);
+  } else if (image.fillMethod == engine::Image::FillMethod::Horizontal) {
+    Quad({r.min, {r.min.x + r.size().x * fill, r.max.y}}, {0, 0, fill, 1}, color, kTextured);
+  } else if (image.fillMethod == engine::Image::FillMethod::Vertical) {
+    Quad({r.min, {r.max.x, r.min.y + r.size().y * fill}}, {0, 0, 1, fill}, color, kTextured);
+  } else if (fill > 0 && color.a > 0.001f) {
+    // Radial: a fan from the centre, clockwise from the bottom.
+    const glm::vec2 center = r.center(), half = r.size() * 0.5f;
+    auto at = [&](float a) {
+      const glm::vec2 dir{-std::sin(a), -std::cos(a)};
+      const float t = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f,
+                               std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f);
+      const glm::vec2 p = center + dir * t;
+      const glm::vec2 uv = (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f));
+      return Vertex{p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, 0};
+    };
+    const Vertex mid{center.x, center.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a, 0};
+    const int steps = std::max(2, static_cast<int>(std::ceil(fill * 72)));
+    const float end = fill * 6.2831853f;
+    for (int i = 0; i < steps; ++i) Triangle(mid, at(end * i / steps), at(end * (i + 1) / steps));
+  }
+}
+
+void UiRenderer::DrawRawImage(Frame& f, const Widget& w, engine::Component& c) {
+  auto& raw = static_cast<engine::RawImage&>(c);
+  Bind(raw.texture ? f.cache.Texture(raw.texture) : f.cache.white());
+  Quad(w.node.rect, {0, 0, 1, 1}, Scaled(raw.color, 1, w.node.alpha), kTextured);
+}
+
+void UiRenderer::DrawTextWidget(Frame& f, const Widget& w, engine::Component& c) {
+  auto& text = static_cast<engine::Text&>(c);
+  f.textRects[&text] = {w.node.rect, w.node.scale};
+  if (!text.text.empty())
+    DrawText(f.fonts, f.Layout(text, w.node.rect, w.node.scale), w.node.alpha);
+}
+
+// A toggle that is off hides its checkmark's subtree; its own image draws as an image.
+void UiRenderer::DrawToggle(Frame& f, const Widget&, engine::Component& c) {
+  auto& toggle = static_cast<engine::Toggle&>(c);
+  if (toggle.isOn()) return;
+  if (const engine::GameObject* mark = CheckmarkOf(toggle)) f.hidden.push_back(mark);
+}
+
+void UiRenderer::DrawSlider(Frame& f, const Widget& w, engine::Component& c) {
+  auto& slider = static_cast<engine::Slider&>(c);
+  const engine::UiRect& r = w.node.rect;
+  const float alpha = w.node.alpha;
+  const SliderGeometry g = SliderParts(r);
+  const float fraction = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+  const float disabled = slider.IsInteractable() ? 1.0f : 0.5f;
+  Bind(f.cache.white());
+  glm::vec2 handle;
+  if (g.vertical) {
+    handle = {r.center().x, g.track.min.y + g.track.size().y * fraction};
+    Quad({{r.min.x + r.size().x * 0.25f, r.min.y}, {r.max.x - r.size().x * 0.25f, handle.y}},
+         {0, 0, 1, 1}, Scaled(kAccent, 1, alpha * disabled), kTextured);
+  } else {
+    handle = {g.track.min.x + g.track.size().x * fraction, r.center().y};
+    Quad({{r.min.x, r.min.y + r.size().y * 0.25f}, {handle.x, r.max.y - r.size().y * 0.25f}},
+         {0, 0, 1, 1}, Scaled(kAccent, 1, alpha * disabled), kTextured);
+  }
+  const float hs = g.handleSize * (f.pointer.pressed() == &slider ? 1.1f : 1.0f);
+  Quad({handle - glm::vec2(hs * 0.5f + 1), handle + glm::vec2(hs * 0.5f + 1)}, {0, 0, 1, 1},
+       {0, 0, 0, 0.35f * alpha * disabled}, kDisk);
+  Quad({handle - glm::vec2(hs * 0.5f), handle + glm::vec2(hs * 0.5f)}, {0, 0, 1, 1},
+       Scaled(kHandle, w.tint > 1 ? 1.0f : w.tint, alpha * disabled), kDisk);
+}
+
+void UiRenderer::DrawColorPicker(Frame& f, const Widget& w, engine::Component& c) {
+  auto& picker = static_cast<engine::ColorPicker&>(c);
+  const ColorPickerGeometry g = ColorPickerParts(w.node.rect);
+  const float a = w.node.alpha * (picker.IsInteractable() ? 1.0f : 0.5f);
+  Bind(f.cache.white());
+  Quad(g.square, {0, 0, 1, 1}, Scaled(engine::HSVToRGB(picker.h(), 1, 1), 1, a), kSvSquare);
+  Quad(g.hue, {0, 0, 1, 1}, {1, 1, 1, a}, kHueStrip);
+  const glm::vec2 sv = g.square.min + g.square.size() * glm::vec2(picker.s(), picker.v());
+  const float ms = std::max(10.0f, std::min(g.square.size().x, g.square.size().y) * 0.07f);
+  const engine::Color mark = picker.v() > 0.6f && picker.s() < 0.5f
+                                 ? engine::Color{0.1f, 0.1f, 0.1f, a}
+                                 : engine::Color{1, 1, 1, a};
+  Quad({sv - glm::vec2(ms * 0.5f), sv + glm::vec2(ms * 0.5f)}, {0, 0, 1, 1}, mark, kRing);
+  const float hy = g.hue.min.y + g.hue.size().y * picker.h();
+  Quad({{g.hue.min.x - 2, hy - 2}, {g.hue.max.x + 2, hy + 2}}, {0, 0, 1, 1}, {1, 1, 1, a},
+       kTextured);
+  Quad({{g.hue.min.x - 2, hy - 3}, {g.hue.max.x + 2, hy - 2}}, {0, 0, 1, 1}, {0, 0, 0, 0.5f * a},
+       kTextured);
+}
+
+// The focused field's frame and blinking caret go over its subtree (its text).
+void UiRenderer::DrawInputField(Frame& f, const Widget& w, engine::Component& c) {
+  auto* field = &static_cast<engine::InputField&>(c);
+  if (f.pointer.focused() != field) return;
+  const engine::UiRect r = w.node.rect;
+  const float alpha = w.node.alpha;
+  f.deferred.push_back({w.node.depth, [this, &f, field, r, alpha] {
+                          Bind(f.cache.white());
+                          const float b = 2;
+                          const engine::Color edge = Scaled(kAccent, 1, alpha);
+                          Quad({r.min, {r.max.x, r.min.y + b}}, {0, 0, 1, 1}, edge, kTextured);
+                          Quad({{r.min.x, r.max.y - b}, r.max}, {0, 0, 1, 1}, edge, kTextured);
+                          Quad({r.min, {r.min.x + b, r.max.y}}, {0, 0, 1, 1}, edge, kTextured);
+                          Quad({{r.max.x - b, r.min.y}, r.max}, {0, 0, 1, 1}, edge, kTextured);
+                          if (std::fmod(f.time, 1.0f) > 0.6f || !field->textComponent) return;
+                          auto it = f.textRects.find(field->textComponent);
+                          if (it == f.textRects.end()) return;
+                          const TextLayout l =
+                              f.Layout(*field->textComponent, it->second.first, it->second.second);
+                          const engine::Color cc = Scaled(field->textComponent->color, 1, alpha);
+                          Bind(f.cache.white());
+                          Quad({{l.caret.x + 1, l.caret.y - l.caretHeight * 0.22f},
+                                {l.caret.x + 3, l.caret.y + l.caretHeight * 0.72f}},
+                               {0, 0, 1, 1}, cc, kTextured);
+                        }});
+}
+
+// The arrow goes over the caption, at the right end.
+void UiRenderer::DrawDropdown(Frame& f, const Widget& w, engine::Component& c) {
+  auto* dropdown = &static_cast<engine::Dropdown&>(c);
+  const engine::UiRect r = w.node.rect;
+  const float alpha = w.node.alpha;
+  f.deferred.push_back(
+      {w.node.depth, [this, &f, dropdown, r, alpha] {
+         const float px = r.size().y * 0.32f;
+         const engine::Color color =
+             dropdown->captionText ? dropdown->captionText->color : engine::Color::white();
+         const engine::UiRect box{{r.max.x - r.size().y, r.min.y}, r.max};
+         DrawText(f.fonts,
+                  LayoutText(f.fonts, ParseRichText("\xE2\x96\xBC", color, px, false), box, 1,
+                             engine::TextAnchor::MiddleCenter),
+                  alpha);
+       }});
+}
+
+// The open drop-down list goes over everything.
+void UiRenderer::DrawOpenDropdownList(Frame& f) {
+  const engine::Dropdown* d = f.pointer.openDropdown();
+  if (!d) return;
+  auto rect = engine::ScreenRectOf(d->gameObject(), f.screen);
+  if (!rect) return;
+  const auto rows = DropdownRows(*rect, static_cast<int>(d->options.size()), f.screen);
+  const engine::Text* caption = d->captionText;
+  const engine::Color textColor = caption ? caption->color : engine::Color{0.95f, 0.95f, 0.97f, 1};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Bind(f.cache.white());
+    Quad(rows[i], {0, 0, 1, 1}, kListBack, kTextured);
+    if (static_cast<int>(i) == d->value())
+      Quad(rows[i], {0, 0, 1, 1}, Scaled(kAccent, 1, 0.35f), kTextured);
+    if (static_cast<int>(i) == f.pointer.hoveredRow())
+      Quad(rows[i], {0, 0, 1, 1}, {1, 1, 1, 0.12f}, kTextured);
+    engine::UiRect inner = rows[i];
+    inner.min.x += rows[i].size().y * 0.3f;
+    DrawText(f.fonts,
+             LayoutText(f.fonts, ParseRichText(d->options[i], textColor, rows[i].size().y * 0.45f),
+                        inner, 1, engine::TextAnchor::MiddleLeft, false),
+             1);
+  }
+}
+
 void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& pointer, int width,
                         int height, float time) {
   drawCalls_ = 0;
@@ -195,192 +401,47 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
   glBindSampler(0, cache.clampSampler());
   texture_ = cache.white();
 
-  auto textLayout = [&](const engine::Text& t, const engine::UiRect& rect, float scale) {
-    return LayoutText(fonts,
-                      ParseRichText(t.text, t.color, static_cast<float>(t.fontSize), t.richText),
-                      rect, scale, t.alignment);
-  };
-
-  struct Deferred {
-    int depth;
-    std::function<void()> draw;
-  };
-  std::vector<Deferred> deferred;
-  std::unordered_map<const engine::Text*, std::pair<engine::UiRect, float>> textRects;
+  Frame frame{cache, fonts, pointer, screen, time, {}, {}, {}};
   int skipBelow = INT_MAX;  // a hidden checkmark hides its subtree
-
   for (const engine::UiNode& node : nodes) {
-    while (!deferred.empty() && deferred.back().depth >= node.depth) {
-      deferred.back().draw();
-      deferred.pop_back();
+    while (!frame.deferred.empty() && frame.deferred.back().depth >= node.depth) {
+      frame.deferred.back().draw();
+      frame.deferred.pop_back();
     }
     if (node.depth > skipBelow) continue;
     skipBelow = INT_MAX;
     engine::GameObject& o = *node.object;
-    if (auto* parent = o.parent())
-      if (auto* toggle = parent->GetComponent<engine::Toggle>();
-          toggle && !toggle->isOn() && IsCheckmarkOf(o, *toggle)) {
-        skipBelow = node.depth;
-        continue;
-      }
-    const float alpha = node.alpha;
-    const engine::UiRect& r = node.rect;
+    if (std::find(frame.hidden.begin(), frame.hidden.end(), &o) != frame.hidden.end()) {
+      skipBelow = node.depth;
+      continue;
+    }
 
     // The control's own image shows its state: dimmed when disabled, lighter under the
     // pointer, darker while pressed.
-    float tint = 1, tintAlpha = 1;
-    auto* control = o.GetComponent<engine::Selectable>();
-    if (control) {
+    Widget widget{node};
+    for (auto& component : o.components()) {
+      if (!engine::IsSelectableKind(component->kind())) continue;
+      auto* control = static_cast<const engine::Selectable*>(component.get());
       if (!control->IsInteractable())
-        tint = 0.78f, tintAlpha = 0.5f;
+        widget.tint = 0.78f, widget.tintAlpha = 0.5f;
       else if (pointer.pressed() == control)
-        tint = 0.8f;
+        widget.tint = 0.8f;
       else if (pointer.hovered() == control)
-        tint = 1.15f;
+        widget.tint = 1.15f;
+      break;
     }
 
     for (auto& component : o.components()) {
-      if (!component->enabled()) continue;
-      engine::Component* c = component.get();
-      if (auto* image = dynamic_cast<engine::Image*>(c)) {
-        const engine::Color color = Scaled(image->color, tint, tintAlpha * alpha);
-        Bind(image->sprite ? cache.Texture(image->sprite) : cache.white());
-        const float fill = image->type == engine::Image::Type::Filled
-                               ? std::clamp(image->fillAmount, 0.0f, 1.0f)
-                               : 1.0f;
-        if (fill >= 1) {
-          Quad(r, {0, 0, 1, 1}, color, kTextured);
-        } else if (image->fillMethod == engine::Image::FillMethod::Horizontal) {
-          Quad({r.min, {r.min.x + r.size().x * fill, r.max.y}}, {0, 0, fill, 1}, color, kTextured);
-        } else if (image->fillMethod == engine::Image::FillMethod::Vertical) {
-          Quad({r.min, {r.max.x, r.min.y + r.size().y * fill}}, {0, 0, 1, fill}, color, kTextured);
-        } else if (fill > 0 && color.a > 0.001f) {
-          // Radial: a fan from the centre, clockwise from the bottom.
-          const glm::vec2 center = r.center(), half = r.size() * 0.5f;
-          auto at = [&](float a) {
-            const glm::vec2 dir{-std::sin(a), -std::cos(a)};
-            const float t = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f,
-                                     std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f);
-            const glm::vec2 p = center + dir * t;
-            const glm::vec2 uv = (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f));
-            return Vertex{p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, 0};
-          };
-          const Vertex mid{center.x, center.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a, 0};
-          const int steps = std::max(2, static_cast<int>(std::ceil(fill * 72)));
-          const float end = fill * 6.2831853f;
-          for (int i = 0; i < steps; ++i)
-            Triangle(mid, at(end * i / steps), at(end * (i + 1) / steps));
-        }
-      } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
-        Bind(raw->texture ? cache.Texture(raw->texture) : cache.white());
-        Quad(r, {0, 0, 1, 1}, Scaled(raw->color, 1, alpha), kTextured);
-      } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
-        textRects[text] = {r, node.scale};
-        if (!text->text.empty()) DrawText(fonts, textLayout(*text, r, node.scale), alpha);
-      } else if (auto* slider = dynamic_cast<engine::Slider*>(c)) {
-        const SliderGeometry g = SliderParts(r);
-        const float f = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-        const float disabled = slider->IsInteractable() ? 1.0f : 0.5f;
-        Bind(cache.white());
-        glm::vec2 handle;
-        if (g.vertical) {
-          handle = {r.center().x, g.track.min.y + g.track.size().y * f};
-          Quad({{r.min.x + r.size().x * 0.25f, r.min.y}, {r.max.x - r.size().x * 0.25f, handle.y}},
-               {0, 0, 1, 1}, Scaled(kAccent, 1, alpha * disabled), kTextured);
-        } else {
-          handle = {g.track.min.x + g.track.size().x * f, r.center().y};
-          Quad({{r.min.x, r.min.y + r.size().y * 0.25f}, {handle.x, r.max.y - r.size().y * 0.25f}},
-               {0, 0, 1, 1}, Scaled(kAccent, 1, alpha * disabled), kTextured);
-        }
-        const float hs = g.handleSize * (pointer.pressed() == slider ? 1.1f : 1.0f);
-        Quad({handle - glm::vec2(hs * 0.5f + 1), handle + glm::vec2(hs * 0.5f + 1)}, {0, 0, 1, 1},
-             {0, 0, 0, 0.35f * alpha * disabled}, kDisk);
-        Quad({handle - glm::vec2(hs * 0.5f), handle + glm::vec2(hs * 0.5f)}, {0, 0, 1, 1},
-             Scaled(kHandle, tint > 1 ? 1.0f : tint, alpha * disabled), kDisk);
-      } else if (auto* picker = dynamic_cast<engine::ColorPicker*>(c)) {
-        const ColorPickerGeometry g = ColorPickerParts(r);
-        const float a = alpha * (picker->IsInteractable() ? 1.0f : 0.5f);
-        Bind(cache.white());
-        Quad(g.square, {0, 0, 1, 1}, Scaled(engine::HSVToRGB(picker->h(), 1, 1), 1, a), kSvSquare);
-        Quad(g.hue, {0, 0, 1, 1}, {1, 1, 1, a}, kHueStrip);
-        const glm::vec2 sv = g.square.min + g.square.size() * glm::vec2(picker->s(), picker->v());
-        const float ms = std::max(10.0f, std::min(g.square.size().x, g.square.size().y) * 0.07f);
-        const engine::Color mark = picker->v() > 0.6f && picker->s() < 0.5f
-                                       ? engine::Color{0.1f, 0.1f, 0.1f, a}
-                                       : engine::Color{1, 1, 1, a};
-        Quad({sv - glm::vec2(ms * 0.5f), sv + glm::vec2(ms * 0.5f)}, {0, 0, 1, 1}, mark, kRing);
-        const float hy = g.hue.min.y + g.hue.size().y * picker->h();
-        Quad({{g.hue.min.x - 2, hy - 2}, {g.hue.max.x + 2, hy + 2}}, {0, 0, 1, 1}, {1, 1, 1, a},
-             kTextured);
-        Quad({{g.hue.min.x - 2, hy - 3}, {g.hue.max.x + 2, hy - 2}}, {0, 0, 1, 1},
-             {0, 0, 0, 0.5f * a}, kTextured);
-      }
-    }
-
-    if (auto* field = o.GetComponent<engine::InputField>(); field && pointer.focused() == field) {
-      deferred.push_back({node.depth, [&, field, r, alpha] {
-                            Bind(cache.white());
-                            const float b = 2;
-                            const engine::Color edge = Scaled(kAccent, 1, alpha);
-                            Quad({r.min, {r.max.x, r.min.y + b}}, {0, 0, 1, 1}, edge, kTextured);
-                            Quad({{r.min.x, r.max.y - b}, r.max}, {0, 0, 1, 1}, edge, kTextured);
-                            Quad({r.min, {r.min.x + b, r.max.y}}, {0, 0, 1, 1}, edge, kTextured);
-                            Quad({{r.max.x - b, r.min.y}, r.max}, {0, 0, 1, 1}, edge, kTextured);
-                            if (std::fmod(time, 1.0f) > 0.6f || !field->textComponent) return;
-                            auto it = textRects.find(field->textComponent);
-                            if (it == textRects.end()) return;
-                            const TextLayout l = textLayout(*field->textComponent, it->second.first,
-                                                            it->second.second);
-                            const engine::Color cc = Scaled(field->textComponent->color, 1, alpha);
-                            Bind(cache.white());
-                            Quad({{l.caret.x + 1, l.caret.y - l.caretHeight * 0.22f},
-                                  {l.caret.x + 3, l.caret.y + l.caretHeight * 0.72f}},
-                                 {0, 0, 1, 1}, cc, kTextured);
-                          }});
-    }
-    if (auto* dropdown = o.GetComponent<engine::Dropdown>()) {
-      deferred.push_back(
-          {node.depth, [&, dropdown, r, alpha] {
-             const float px = r.size().y * 0.32f;
-             const engine::Color color =
-                 dropdown->captionText ? dropdown->captionText->color : engine::Color::white();
-             const engine::UiRect box{{r.max.x - r.size().y, r.min.y}, r.max};
-             DrawText(fonts,
-                      LayoutText(fonts, ParseRichText("\xE2\x96\xBC", color, px, false), box, 1,
-                                 engine::TextAnchor::MiddleCenter),
-                      alpha);
-           }});
+      const KindDraw& how = DrawOf(component->kind());
+      if (how.draw && (how.evenWhenDisabled || component->enabled()))
+        (this->*how.draw)(frame, widget, *component);
     }
   }
-  while (!deferred.empty()) {
-    deferred.back().draw();
-    deferred.pop_back();
+  while (!frame.deferred.empty()) {
+    frame.deferred.back().draw();
+    frame.deferred.pop_back();
   }
-
-  // The open drop-down list goes over everything.
-  if (auto* d = pointer.openDropdown()) {
-    if (auto rect = engine::ScreenRectOf(d->gameObject(), screen)) {
-      const auto rows = DropdownRows(*rect, static_cast<int>(d->options.size()), screen);
-      const engine::Text* caption = d->captionText;
-      const engine::Color textColor =
-          caption ? caption->color : engine::Color{0.95f, 0.95f, 0.97f, 1};
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        Bind(cache.white());
-        Quad(rows[i], {0, 0, 1, 1}, kListBack, kTextured);
-        if (static_cast<int>(i) == d->value())
-          Quad(rows[i], {0, 0, 1, 1}, Scaled(kAccent, 1, 0.35f), kTextured);
-        if (static_cast<int>(i) == pointer.hoveredRow())
-          Quad(rows[i], {0, 0, 1, 1}, {1, 1, 1, 0.12f}, kTextured);
-        engine::UiRect inner = rows[i];
-        inner.min.x += rows[i].size().y * 0.3f;
-        DrawText(
-            fonts,
-            LayoutText(fonts, ParseRichText(d->options[i], textColor, rows[i].size().y * 0.45f),
-                       inner, 1, engine::TextAnchor::MiddleLeft, false),
-            1);
-      }
-    }
-  }
+  DrawOpenDropdownList(frame);
   Flush();
   glBindSampler(0, 0);
   glBindVertexArray(0);

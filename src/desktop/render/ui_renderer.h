@@ -13,6 +13,8 @@
 #include "desktop/render/gpu_cache.h"
 #include "desktop/ui/font.h"
 #include "desktop/ui/pointer.h"
+#include "engine/component_kind.h"
+#include "engine/ui/layout.h"
 
 namespace desktop {
 
@@ -31,6 +33,31 @@ class UiRenderer {
   struct Vertex {
     float x, y, u, v, r, g, b, a, mode;
   };
+  // What one frame's widget draws share: the inputs, and the parts drawn after a
+  // widget's subtree (input field frames, drop-down arrows) or hidden with it.
+  struct Frame;
+  // One laid-out object and the state tint of the control on it.
+  struct Widget {
+    const engine::UiNode& node;
+    float tint = 1, tintAlpha = 1;
+  };
+  using DrawFn = void (UiRenderer::*)(Frame&, const Widget&, engine::Component&);
+  struct KindDraw {
+    DrawFn draw = nullptr;
+    bool evenWhenDisabled = false;  // controls draw their parts by state, enabled or not
+  };
+  static const KindDraw& DrawOf(engine::ComponentKind kind);
+
+  void DrawImage(Frame& f, const Widget& w, engine::Component& c);
+  void DrawRawImage(Frame& f, const Widget& w, engine::Component& c);
+  void DrawTextWidget(Frame& f, const Widget& w, engine::Component& c);
+  void DrawToggle(Frame& f, const Widget& w, engine::Component& c);
+  void DrawSlider(Frame& f, const Widget& w, engine::Component& c);
+  void DrawDropdown(Frame& f, const Widget& w, engine::Component& c);
+  void DrawInputField(Frame& f, const Widget& w, engine::Component& c);
+  void DrawColorPicker(Frame& f, const Widget& w, engine::Component& c);
+  void DrawOpenDropdownList(Frame& f);
+
   void Bind(GLuint texture);
   void Flush();
   void Quad(const engine::UiRect& r, glm::vec4 uv, const engine::Color& c, Mode mode);

@@ -15,6 +15,7 @@ namespace engine {
 
 class MeshRenderer : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::MeshRenderer;
   std::shared_ptr<Mesh> mesh;
   // Materials as authored, possibly shared with other renderers.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -33,6 +34,7 @@ class MeshRenderer : public Component {
 
 class Camera : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Camera;
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -44,6 +46,7 @@ class Camera : public Component {
 
 class Light : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Light;
   enum class Type { Directional, Point, Spot };
   Type type = Type::Point;
   Color color = Color::white();
@@ -55,6 +58,7 @@ class Light : public Component {
 
 class Projector : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Projector;
   std::shared_ptr<Material> material;
   bool orthographic = true;
   float orthographicSize = 1;

@@ -8,6 +8,7 @@ namespace engine {
 
 class ColorPicker : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::ColorPicker;
   Color color() const;
   // Sets the colour; a change runs onValueChanged.
   void set_color(const Color& c);

@@ -30,6 +30,7 @@ enum class TextAnchor {
 // Text may carry markup: <color=#RRGGBB>..</color>, <size=N>..</size>, <b>..</b>.
 class Text : public Graphic {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Text;
   std::string text;
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -38,6 +39,7 @@ class Text : public Graphic {
 
 class Image : public Graphic {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Image;
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   std::shared_ptr<Texture2D> sprite;
@@ -50,6 +52,7 @@ class Image : public Graphic {
 
 class RawImage : public Graphic {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::RawImage;
   std::shared_ptr<Texture2D> texture;
 };
 

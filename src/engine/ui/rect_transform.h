@@ -34,6 +34,7 @@ class RectTransform : public Component {
 // A screen-space UI root. The layout scales from the reference resolution.
 class Canvas : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Canvas;
   glm::vec2 referenceResolution{1280.0f, 720.0f};
   int sortingOrder = 0;
 };

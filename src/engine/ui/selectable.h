@@ -11,6 +11,7 @@ namespace engine {
 
 class Selectable : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Selectable;
   bool interactable = true;
   // Its own flag and every CanvasGroup above it.
   bool IsInteractable() const;
@@ -20,6 +21,7 @@ class Selectable : public Component {
 
 class Button : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Button;
   Event<> onClick;
   // A click: runs onClick when the button can be used; answers whether it did.
   bool Press();
@@ -29,6 +31,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Toggle;
   ~Toggle() override;
   bool isOn() const { return isOn_; }
   // Sets the state; a change runs onValueChanged (and lets the group switch others off).
@@ -61,6 +64,7 @@ class ToggleGroup : public Component {
 
 class Slider : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Slider;
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
@@ -80,6 +84,7 @@ class Text;
 
 class Dropdown : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Dropdown;
   std::vector<std::string> options;
   Text* captionText = nullptr;  // shows the chosen option
   int value() const { return value_; }
@@ -95,6 +100,7 @@ class Dropdown : public Selectable {
 
 class InputField : public Selectable {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::InputField;
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
   int characterLimit = 0;  // 0: no limit (counted in UTF-8 code points)
   ContentType contentType = ContentType::Standard;
