@@ -5,12 +5,14 @@
 // Frame order: main-thread work and input, Start of new components, fixed steps
 // (FixedUpdate, physics, contacts), Update, sequences, LateUpdate, end of frame
 // (destroys, then scene loads). Rendering happens outside, between frames.
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/component_list.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -47,6 +49,21 @@ class Engine {
   // Every root of every loaded scene, scene by scene.
   std::vector<GameObject*> AllRoots() const;
 
+  // The active and enabled components of a built-in kind (cameras, mesh renderers,
+  // canvases, ...), in the order they became so; what the renderers draw from. Valid
+  // until a component is next enabled or disabled.
+  const std::vector<Component*>& Listed(ComponentKind kind);
+  template <class T>
+  std::vector<T*> ListedOf() {
+    std::vector<T*> out;
+    for (Component* c : Listed(T::kKind)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Where an object stands in the drawing and search order of the loaded scenes: the
+  // scene's place, then the sibling index of each object from the root down. Objects
+  // earlier in that order compare less.
+  std::vector<std::size_t> TreeOrder(const GameObject& object) const;
+
   // ---- used by the facades and the object model ----
   struct TimeState {
     float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, scale = 1;
@@ -63,6 +80,10 @@ class Engine {
   Scene& KeepAliveScene();
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(Component* owner);
+  // Keep the lists in step with OnEnable, OnDisable and the destructor.
+  void ListComponent(Component& c);
+  void UnlistComponent(Component& c);
+  void ForgetComponent(Component& c);
 
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex, const std::string& name,
@@ -106,7 +127,13 @@ class Engine {
   void DispatchContacts();
   std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
 
+  ComponentList& List(ListRole role, const Component& c);
+
   TimeState time_;
+  std::array<ComponentList, 4> frameLists_{
+      ComponentList(ListRole::Start), ComponentList(ListRole::FixedUpdate),
+      ComponentList(ListRole::Update), ComponentList(ListRole::LateUpdate)};
+  std::array<ComponentList, kComponentKindCount> kindLists_;
   std::vector<SceneEntry> registry_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order
   std::unique_ptr<Scene> keepAlive_;
