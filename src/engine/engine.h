@@ -63,6 +63,25 @@ class Engine {
   // scene's place, then the sibling index of each object from the root down. Objects
   // earlier in that order compare less.
   std::vector<std::size_t> TreeOrder(const GameObject& object) const;
+  // The listed T that `accept` takes and that comes first in TreeOrder (what a search
+  // from the roots finds first), or null.
+  template <class T, class Accept>
+  T* FirstListed(Accept&& accept) {
+    T* best = nullptr;
+    std::vector<std::size_t> bestKey;
+    for (Component* c : Listed(T::kKind)) {
+      auto* t = static_cast<T*>(c);
+      if (!accept(*t)) continue;
+      if (!best) {
+        best = t;
+        continue;
+      }
+      if (bestKey.empty()) bestKey = TreeOrder(best->gameObject());
+      std::vector<std::size_t> key = TreeOrder(t->gameObject());
+      if (key < bestKey) best = t, bestKey = std::move(key);
+    }
+    return best;
+  }
 
   // ---- used by the facades and the object model ----
   struct TimeState {
