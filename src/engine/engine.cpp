@@ -193,9 +193,11 @@ void Engine::UnloadNow(Scene* scene) {
     for (std::size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
   };
   for (std::size_t i = 0; i < scene->roots_.size(); ++i) destroyAll(destroyAll, *scene->roots_[i]);
+  // Found again by pointer before anything is moved out: the callbacks above may have
+  // changed the list, and a moved-from entry no longer matches.
+  it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
   auto owned = std::move(*it);
-  scenes_.erase(
-      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; }));
+  scenes_.erase(it);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
   owned.reset();
 }
