@@ -110,7 +110,7 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoad(int buildIndex, const std::s
   // Scenes are built from code, so reading one is instant: an asynchronous load is at
   // 0.9 at once and waits there until its activation is allowed.
   op->progress_ = 0.9f;
-  loads_.push_back({entry, mode, op});
+  loads_.push_back({buildIndex, name, mode, op});
   return op;
 }
 
@@ -156,7 +156,7 @@ void Engine::Boot(int buildIndex) {
   ProcessLoads();
 }
 
-void Engine::Activate(const SceneEntry& entry, LoadSceneMode mode) {
+void Engine::Activate(SceneEntry entry, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     while (!scenes_.empty()) UnloadNow(scenes_.back().get());
     active_ = nullptr;
@@ -220,7 +220,12 @@ void Engine::ProcessLoads() {
       loads_.push_back(load);
       continue;
     }
-    Activate(*load.entry, load.mode);
+    // Found again now: the builder is the one registered when the scene activates.
+    if (const SceneEntry* entry = FindScene(load.buildIndex, load.name))
+      Activate(*entry, load.mode);
+    else
+      log::Error("scene {} is no longer registered",
+                 load.buildIndex >= 0 ? std::to_string(load.buildIndex) : load.name);
     op.progress_ = 1.0f;
     op.done_ = true;
   }

@@ -118,8 +118,11 @@ class Engine {
     std::string name;
     SceneBuilder builder;
   };
+  // Names the scene as it was asked for: registering scenes while a load is held may
+  // move the registry's entries.
   struct PendingLoad {
-    const SceneEntry* entry;
+    int buildIndex;
+    std::string name;
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> op;
   };
@@ -141,7 +144,9 @@ class Engine {
   void EndOfFrame();
   void ProcessDestroys();
   void ProcessLoads();
-  void Activate(const SceneEntry& entry, LoadSceneMode mode);
+  // A copy of the entry: the callbacks of the scenes it unloads, and its own builder, may
+  // register scenes.
+  void Activate(SceneEntry entry, LoadSceneMode mode);
   void UnloadNow(Scene* scene);
   void DispatchContacts();
   std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
