@@ -14,16 +14,19 @@ namespace {
 // Present on every object, implementing no frame callback.
 class Idle : public engine::Component {};
 
-// Moves its object a little each frame.
+// Moves its object a little each frame and reads where that put it.
 class Drifter : public engine::Component {
  public:
   void Update() override {
     phase_ += 0.01f;
     transform().localPosition = glm::vec3(phase_, 0.0f, -phase_);
+    travelled_ += transform().position().x;
+    benchmark::DoNotOptimize(travelled_);
   }
 
  private:
   float phase_ = 0;
+  float travelled_ = 0;
 };
 
 // Objects in groups of ten under a few hundred roots, as a city block of props would be;

@@ -4,9 +4,16 @@
 
 namespace engine {
 
+// A slot names this component's place only if the entry there is this component: one
+// listed by an engine that was replaced (tests that make a second engine) is not here.
+bool ComponentList::Holds(const Component& c, std::int32_t slot) const {
+  return slot >= 0 && static_cast<std::size_t>(slot) < entries_.size() &&
+         entries_[static_cast<std::size_t>(slot)].component == &c;
+}
+
 void ComponentList::Add(Component& c) {
   std::int32_t& slot = c.listSlots_[static_cast<int>(role_)];
-  if (slot >= 0) {
+  if (Holds(c, slot)) {
     entries_[static_cast<std::size_t>(slot)].listed = true;  // back in its old place
     return;
   }
@@ -16,15 +23,14 @@ void ComponentList::Add(Component& c) {
 
 void ComponentList::Remove(Component& c) {
   const std::int32_t slot = c.listSlots_[static_cast<int>(role_)];
-  if (slot < 0) return;
+  if (!Holds(c, slot)) return;
   entries_[static_cast<std::size_t>(slot)].listed = false;
   gaps_ = true;
 }
 
 void ComponentList::Forget(Component& c) {
   std::int32_t& slot = c.listSlots_[static_cast<int>(role_)];
-  if (slot < 0) return;
-  entries_[static_cast<std::size_t>(slot)] = {nullptr, false};
+  if (Holds(c, slot)) entries_[static_cast<std::size_t>(slot)] = {nullptr, false};
   slot = -1;
   gaps_ = true;
 }

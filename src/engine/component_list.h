@@ -49,6 +49,7 @@ class ComponentList {
     bool listed;
   };
   void Compact();
+  bool Holds(const Component& c, std::int32_t slot) const;
 
   std::vector<Entry> entries_;
   std::vector<Component*> snapshot_;

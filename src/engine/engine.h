@@ -50,8 +50,8 @@ class Engine {
   std::vector<GameObject*> AllRoots() const;
 
   // The active and enabled components of a built-in kind (cameras, mesh renderers,
-  // canvases, ...), in the order they became so; what the renderers draw from. Valid
-  // until a component is next enabled or disabled.
+  // canvases, ...), in the order they became so; what the renderers draw from. The
+  // reference is valid until the next call for the same kind.
   const std::vector<Component*>& Listed(ComponentKind kind);
   template <class T>
   std::vector<T*> ListedOf() {
