@@ -216,7 +216,8 @@ void Transform::set_localEulerAngles(const glm::vec3& d) { localRotation = Euler
 
 glm::vec3 Transform::lossyScale() const {
   glm::vec3 s = localScale;
-  for (Transform* p = parent(); p; p = p->parent()) s *= static_cast<const glm::vec3&>(p->localScale);
+  for (Transform* p = parent(); p; p = p->parent())
+    s *= static_cast<const glm::vec3&>(p->localScale);
   return s;
 }
 
