@@ -29,29 +29,37 @@ class Drifter : public engine::Component {
   float travelled_ = 0;
 };
 
-// Objects in groups of ten under a few hundred roots, as a city block of props would be;
-// every tenth object updates.
-void BuildWorld(engine::Scene& scene, int objects) {
+// Objects in blocks of a hundred under their roots, as a city block of props would be;
+// every `updateEvery`-th object updates (0: none does).
+void BuildWorld(engine::Scene& scene, int objects, int updateEvery) {
   constexpr int kPerRoot = 100;
   engine::GameObject* root = nullptr;
   for (int i = 0; i < objects; ++i) {
     if (i % kPerRoot == 0) root = &scene.CreateRoot("Block");
     engine::GameObject& o = root->AddChild("Prop");
     o.AddComponent<Idle>();
-    if (i % 10 == 0) o.AddComponent<Drifter>();
+    if (updateEvery > 0 && i % updateEvery == 0) o.AddComponent<Drifter>();
   }
 }
 
-void BM_FrameLoop(benchmark::State& state) {
+void RunFrames(benchmark::State& state, int updateEvery) {
   const int objects = static_cast<int>(state.range(0));
   engine::Engine engine;
-  engine::SceneManager::Register(0, "World",
-                                 [objects](engine::Scene& s) { BuildWorld(s, objects); });
+  engine::SceneManager::Register(0, "World", [objects, updateEvery](engine::Scene& s) {
+    BuildWorld(s, objects, updateEvery);
+  });
   engine.Boot();
   engine.Tick(1.0f / 60);  // Start runs once, outside the measure
   for (auto _ : state) engine.Tick(1.0f / 60);
-  state.counters["updating"] = objects / 10;
+  state.counters["updating"] = updateEvery > 0 ? objects / updateEvery : 0;
 }
+
+// A tenth of the objects update.
+void BM_FrameLoop(benchmark::State& state) { RunFrames(state, 10); }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Nothing updates: a frame should cost next to nothing however big the world is.
+void BM_FrameLoopIdleWorld(benchmark::State& state) { RunFrames(state, 0); }
+BENCHMARK(BM_FrameLoopIdleWorld)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
