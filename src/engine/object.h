@@ -14,6 +14,9 @@
 //   OnDestroy   once, at the end of the frame in which it was destroyed
 // Objects built by a scene or a template are not live until the whole hierarchy is
 // built, so Awake sees every field the builder set.
+// The engine keeps lists of the components that are active and enabled, one per frame
+// callback (only for classes that override it) and one per built-in kind, so a frame
+// costs what runs, not what exists.
 #include <memory>
 #include <string>
 #include <string_view>
