@@ -26,6 +26,9 @@ enum class ComponentKind : std::uint8_t {
   Dropdown,
   InputField,
   ColorPicker,
+  // Sound
+  AudioSource,
+  AudioListener,
   Count
 };
 

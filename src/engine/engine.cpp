@@ -104,7 +104,7 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoad(int buildIndex, const std::s
   // Scenes are built from code, so reading one is instant: an asynchronous load is at
   // 0.9 at once and waits there until its activation is allowed.
   op->progress_ = 0.9f;
-  loads_.push_back({entry, mode, op});
+  loads_.push_back({buildIndex, name, mode, op});
   return op;
 }
 
@@ -150,7 +150,7 @@ void Engine::Boot(int buildIndex) {
   ProcessLoads();
 }
 
-void Engine::Activate(const SceneEntry& entry, LoadSceneMode mode) {
+void Engine::Activate(SceneEntry entry, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     while (!scenes_.empty()) UnloadNow(scenes_.back().get());
     active_ = nullptr;
@@ -187,9 +187,11 @@ void Engine::UnloadNow(Scene* scene) {
     for (std::size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
   };
   for (std::size_t i = 0; i < scene->roots_.size(); ++i) destroyAll(destroyAll, *scene->roots_[i]);
+  // Found again by pointer before anything is moved out: the callbacks above may have
+  // changed the list, and a moved-from entry no longer matches.
+  it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; });
   auto owned = std::move(*it);
-  scenes_.erase(
-      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == scene; }));
+  scenes_.erase(it);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
   owned.reset();
 }
@@ -212,7 +214,12 @@ void Engine::ProcessLoads() {
       loads_.push_back(load);
       continue;
     }
-    Activate(*load.entry, load.mode);
+    // Found again now: the builder is the one registered when the scene activates.
+    if (const SceneEntry* entry = FindScene(load.buildIndex, load.name))
+      Activate(*entry, load.mode);
+    else
+      log::Error("scene {} is no longer registered",
+                 load.buildIndex >= 0 ? std::to_string(load.buildIndex) : load.name);
     op.progress_ = 1.0f;
     op.done_ = true;
   }
@@ -244,10 +251,7 @@ void Engine::ProcessDestroys() {
     for (auto& h : comps) {
       Component* c = h.get();
       if (!c) continue;
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
+      if (c->enableCalled_) c->BecomeDisabled();
       StopSequences(c);
       if (c->awoken_) c->OnDestroy();
       auto& list = c->gameObject_->components_;
@@ -352,20 +356,81 @@ void Engine::RunSequences() {
   runners_.remove_if([](const Runner& r) { return r.dead && !r.running; });
 }
 
-// ---- the frame ----
-
 std::vector<Component*> Engine::LiveComponents(bool includeDisabled) const {
   std::vector<Component*> out;
   for (GameObject* root : AllRoots()) Collect(*root, out, includeDisabled);
   return out;
 }
 
+// ---- lists ----
+
+namespace {
+constexpr bool Implements(const Component& c, ListRole role) {
+  return (c.frameCallbacks() >> static_cast<int>(role)) & 1u;
+}
+// Start runs once before the first frame callback, so it is listed for those too.
+constexpr std::uint8_t kNeedsStart =
+    (1u << static_cast<int>(ListRole::Start)) | (1u << static_cast<int>(ListRole::FixedUpdate)) |
+    (1u << static_cast<int>(ListRole::Update)) | (1u << static_cast<int>(ListRole::LateUpdate));
+}  // namespace
+
+ComponentList& Engine::List(ListRole role, const Component& c) {
+  if (role == ListRole::Kind) return kindLists_[static_cast<int>(c.kind())];
+  return frameLists_[static_cast<int>(role)];
+}
+
+void Engine::ListComponent(Component& c) {
+  if (!c.started_ && (c.frameCallbacks() & kNeedsStart)) List(ListRole::Start, c).Add(c);
+  for (ListRole role : {ListRole::FixedUpdate, ListRole::Update, ListRole::LateUpdate})
+    if (Implements(c, role)) List(role, c).Add(c);
+  if (c.kind() != ComponentKind::Other) List(ListRole::Kind, c).Add(c);
+}
+
+void Engine::UnlistComponent(Component& c) {
+  for (int role = 0; role < kListRoleCount; ++role)
+    if (c.listSlots_[role] >= 0) List(static_cast<ListRole>(role), c).Remove(c);
+}
+
+void Engine::ForgetComponent(Component& c) {
+  for (int role = 0; role < kListRoleCount; ++role)
+    if (c.listSlots_[role] >= 0) List(static_cast<ListRole>(role), c).Forget(c);
+}
+
+const std::vector<Component*>& Engine::Listed(ComponentKind kind) {
+  return kindLists_[static_cast<int>(kind)].Snapshot();
+}
+
+std::vector<std::size_t> Engine::TreeOrder(const GameObject& object) const {
+  std::vector<std::size_t> key;
+  const GameObject* o = &object;
+  for (; o->parent(); o = o->parent()) {
+    auto& siblings = o->parent()->children();
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i].get() == o) key.push_back(i);
+  }
+  const std::vector<Scene*> scenes = loadedScenes();
+  for (std::size_t s = 0; s < scenes.size(); ++s) {
+    if (o->scene() != scenes[s]) continue;
+    auto& roots = scenes[s]->roots();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+      if (roots[i].get() == o) key.push_back(i);
+    key.push_back(s);
+    break;
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+// ---- the frame ----
+
 void Engine::RunStarts() {
-  for (Component* c : LiveComponents())
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
+  ComponentList& starts = frameLists_[static_cast<int>(ListRole::Start)];
+  starts.ForEach([&](Component* c) {
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
+    starts.Remove(*c);
+    c->started_ = true;
+    c->Start();
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -375,8 +440,9 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    for (Component* c : LiveComponents())
+    frameLists_[static_cast<int>(ListRole::FixedUpdate)].ForEach([](Component* c) {
       if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    });
     physics_->Step(static_cast<float>(step));
     time_.inFixedStep = false;
     physics_->DispatchContacts();
@@ -384,8 +450,10 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates(bool late) {
-  for (Component* c : LiveComponents())
-    if (c->started_ && c->isActiveAndEnabled()) late ? c->LateUpdate() : c->Update();
+  frameLists_[static_cast<int>(late ? ListRole::LateUpdate : ListRole::Update)].ForEach(
+      [late](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) late ? c->LateUpdate() : c->Update();
+      });
 }
 
 void Engine::EndOfFrame() {

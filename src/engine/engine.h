@@ -5,12 +5,14 @@
 // Frame order: main-thread work and input, Start of new components, fixed steps
 // (FixedUpdate, physics, contacts), Update, sequences, LateUpdate, end of frame
 // (destroys, then scene loads). Rendering happens outside, between frames.
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/component_list.h"
 #include "engine/event.h"
 #include "engine/main_thread.h"
 #include "engine/object.h"
@@ -58,6 +60,40 @@ class Engine {
   // Every root of every loaded scene, scene by scene.
   std::vector<GameObject*> AllRoots() const;
 
+  // The active and enabled components of a built-in kind (cameras, mesh renderers,
+  // canvases, ...), in the order they became so; what the renderers draw from. The
+  // reference is valid until the next call for the same kind.
+  const std::vector<Component*>& Listed(ComponentKind kind);
+  template <class T>
+  std::vector<T*> ListedOf() {
+    std::vector<T*> out;
+    for (Component* c : Listed(T::kKind)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Where an object stands in the drawing and search order of the loaded scenes: the
+  // scene's place, then the sibling index of each object from the root down. Objects
+  // earlier in that order compare less.
+  std::vector<std::size_t> TreeOrder(const GameObject& object) const;
+  // The listed T that `accept` takes and that comes first in TreeOrder (what a search
+  // from the roots finds first), or null.
+  template <class T, class Accept>
+  T* FirstListed(Accept&& accept) {
+    T* best = nullptr;
+    std::vector<std::size_t> bestKey;
+    for (Component* c : Listed(T::kKind)) {
+      auto* t = static_cast<T*>(c);
+      if (!accept(*t)) continue;
+      if (!best) {
+        best = t;
+        continue;
+      }
+      if (bestKey.empty()) bestKey = TreeOrder(best->gameObject());
+      std::vector<std::size_t> key = TreeOrder(t->gameObject());
+      if (key < bestKey) best = t, bestKey = std::move(key);
+    }
+    return best;
+  }
+
   // ---- used by the facades and the object model ----
   struct TimeState {
     float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, scale = 1;
@@ -74,6 +110,10 @@ class Engine {
   Scene& KeepAliveScene();
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(Component* owner);
+  // Keep the lists in step with OnEnable, OnDisable and the destructor.
+  void ListComponent(Component& c);
+  void UnlistComponent(Component& c);
+  void ForgetComponent(Component& c);
 
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex, const std::string& name,
@@ -89,8 +129,11 @@ class Engine {
     std::string name;
     SceneBuilder builder;
   };
+  // Names the scene as it was asked for: registering scenes while a load is held may
+  // move the registry's entries.
   struct PendingLoad {
-    const SceneEntry* entry;
+    int buildIndex;
+    std::string name;
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> op;
   };
@@ -112,11 +155,19 @@ class Engine {
   void EndOfFrame();
   void ProcessDestroys();
   void ProcessLoads();
-  void Activate(const SceneEntry& entry, LoadSceneMode mode);
+  // A copy of the entry: the callbacks of the scenes it unloads, and its own builder, may
+  // register scenes.
+  void Activate(SceneEntry entry, LoadSceneMode mode);
   void UnloadNow(Scene* scene);
   std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
 
+  ComponentList& List(ListRole role, const Component& c);
+
   TimeState time_;
+  std::array<ComponentList, 4> frameLists_{
+      ComponentList(ListRole::Start), ComponentList(ListRole::FixedUpdate),
+      ComponentList(ListRole::Update), ComponentList(ListRole::LateUpdate)};
+  std::array<ComponentList, kComponentKindCount> kindLists_;
   std::vector<SceneEntry> registry_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order
   std::unique_ptr<Scene> keepAlive_;

@@ -11,14 +11,28 @@ namespace engine {
 // ---- Component ----
 
 Component::~Component() {
-  if (Engine::exists()) Engine::instance().StopSequences(this);
+  if (!Engine::exists()) return;
+  Engine::instance().StopSequences(this);
+  Engine::instance().ForgetComponent(*this);
+}
+
+void Component::BecomeEnabled() {
+  enableCalled_ = true;
+  if (Engine::exists()) Engine::instance().ListComponent(*this);
+  OnEnable();
+}
+
+void Component::BecomeDisabled() {
+  enableCalled_ = false;
+  if (Engine::exists()) Engine::instance().UnlistComponent(*this);
+  OnDisable();
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->isLive() && gameObject_->activeInHierarchy() &&
+  return enabled_ && gameObject_ && gameObject_->live_ && gameObject_->activeInHierarchy_ &&
          !destroyQueued_;
 }
 
@@ -26,13 +40,10 @@ void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!gameObject_ || !gameObject_->isLive() || !gameObject_->activeInHierarchy()) return;
-  if (enabled && awoken_ && !enableCalled_) {
-    enableCalled_ = true;
-    OnEnable();
-  } else if (!enabled && enableCalled_) {
-    enableCalled_ = false;
-    OnDisable();
-  }
+  if (enabled && awoken_ && !enableCalled_)
+    BecomeEnabled();
+  else if (!enabled && enableCalled_)
+    BecomeDisabled();
 }
 
 void Component::StartSequence(Sequence sequence) {
@@ -58,10 +69,11 @@ std::unique_ptr<GameObject> GameObject::Create(std::string name) {
   return std::make_unique<GameObject>(std::move(name));
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below agrees already
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 Scene* GameObject::scene() const {
@@ -72,9 +84,10 @@ Scene* GameObject::scene() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool now = activeInHierarchy();
+  RefreshActiveInHierarchy();
+  const bool now = activeInHierarchy_;
   if (live_ && was != now) ActivationChanged(now);
 }
 
@@ -96,10 +109,7 @@ void GameObject::CallEnable() {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) {
-      c->enableCalled_ = true;
-      c->OnEnable();
-    }
+    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) c->BecomeEnabled();
   }
   for (auto& handle : ChildSnapshot()) {
     if (!activeInHierarchy()) return;
@@ -111,10 +121,7 @@ void GameObject::CallEnable() {
 void GameObject::CallDisable() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
+    if (c->enableCalled_) c->BecomeDisabled();
     c->StopAllSequences();
   }
   for (auto& handle : ChildSnapshot()) {
@@ -150,6 +157,7 @@ GameObject& GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   child->scene_ = nullptr;
   children_.push_back(std::move(child));
+  ref.HierarchyChanged();
   if (live_) ref.GoLive(nullptr);
   return ref;
 }
@@ -161,11 +169,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   if (live_ && activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) {
-      c->enableCalled_ = true;
-      c->OnEnable();
-    }
+    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) c->BecomeEnabled();
   }
+}
+
+void GameObject::HierarchyChanged() {
+  RefreshActiveInHierarchy();
+  transform_.MarkWorldDirty();
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
@@ -184,6 +194,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     owned = take(scene_->roots_);
     scene_ = nullptr;
   }
+  HierarchyChanged();
   return owned;
 }
 

@@ -14,6 +14,9 @@
 //   OnDestroy   once, at the end of the frame in which it was destroyed
 // Objects built by a scene or a template are not live until the whole hierarchy is
 // built, so Awake sees every field the builder set.
+// The engine keeps lists of the components that are active and enabled, one per frame
+// callback (only for classes that override it) and one per built-in kind, so a frame
+// costs what runs, not what exists.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/component_kind.h"
+#include "engine/component_list.h"
 #include "engine/lifetime.h"
 #include "engine/transform.h"
 
@@ -77,6 +81,9 @@ class Component : public Object {
   void set_enabled(bool enabled);
   // Enabled, and its object active in the hierarchy and live.
   bool isActiveAndEnabled() const;
+  // Which of Start, FixedUpdate, Update and LateUpdate this component's class overrides
+  // (bits by ListRole): the engine lists it only for those.
+  std::uint8_t frameCallbacks() const { return frameCallbacks_; }
 
   template <class T>
   T* GetComponent() const;
@@ -112,14 +119,47 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class ComponentList;
+  // OnEnable / OnDisable with the engine's lists kept in step.
+  void BecomeEnabled();
+  void BecomeDisabled();
+
   GameObject* gameObject_ = nullptr;
+  std::int32_t listSlots_[kListRoleCount] = {-1, -1, -1, -1, -1};
   ComponentKind kind_ = ComponentKind::Other;
+  std::uint8_t frameCallbacks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool destroyQueued_ = false;
 };
+
+// Whether T overrides a frame callback: naming it through T finds Component's own
+// unless a class on the way redeclares it. One that cannot be named from here (declared
+// private) counts as overridden.
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+  auto bit = [](ListRole role) { return static_cast<std::uint8_t>(1u << static_cast<int>(role)); };
+  std::uint8_t mask = 0;
+  if constexpr (!requires { &T::Start; })
+    mask |= bit(ListRole::Start);
+  else if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>)
+    mask |= bit(ListRole::Start);
+  if constexpr (!requires { &T::FixedUpdate; })
+    mask |= bit(ListRole::FixedUpdate);
+  else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    mask |= bit(ListRole::FixedUpdate);
+  if constexpr (!requires { &T::Update; })
+    mask |= bit(ListRole::Update);
+  else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+    mask |= bit(ListRole::Update);
+  if constexpr (!requires { &T::LateUpdate; })
+    mask |= bit(ListRole::LateUpdate);
+  else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    mask |= bit(ListRole::LateUpdate);
+  return mask;
+}
 
 class GameObject : public Object {
  public:
@@ -138,7 +178,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every parent too (kept up to date as objects move and switch).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   // Belongs to a loaded scene and has been brought to life.
   bool isLive() const { return live_; }
@@ -156,6 +197,7 @@ class GameObject : public Object {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     ref.kind_ = KindOf<T>();
+    ref.frameCallbacks_ = FrameCallbacksOf<T>();
     AttachComponent(std::move(owned));
     return ref;
   }
@@ -202,10 +244,15 @@ class GameObject : public Object {
   void CallEnable();
   void CallDisable();
   std::unique_ptr<GameObject> DetachFromParent();
+  // After SetActive or a parent change: the cached activeInHierarchy of this subtree.
+  void RefreshActiveInHierarchy();
+  // After a parent change: the caches above, and the world matrices of this subtree.
+  void HierarchyChanged();
   std::vector<Handle<GameObject>> ChildSnapshot() const;
 
   Transform transform_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool live_ = false;
   bool destroyQueued_ = false;
   Scene* scene_ = nullptr;  // set on roots; children ask their root

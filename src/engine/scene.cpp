@@ -17,6 +17,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
   root->parent_ = nullptr;
   root->scene_ = this;
   roots_.push_back(std::move(root));
+  ref.HierarchyChanged();
   if (loaded_) ref.GoLive(this);
   return ref;
 }

@@ -15,14 +15,12 @@ void Time::set_fixedDeltaTime(float s) {
 }
 float Time::timeScale() { return Engine::instance().time().scale; }
 void Time::set_timeScale(float s) { Engine::instance().time().scale = s < 0 ? 0 : s; }
-float Time::time() {
+double Time::time() {
   auto& t = Engine::instance().time();
-  return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
+  return t.inFixedStep ? t.fixedTime : t.time;
 }
-float Time::unscaledTime() { return static_cast<float>(Engine::instance().time().unscaledTime); }
-float Time::realtimeSinceStartup() {
-  return static_cast<float>(Engine::instance().time().realtime);
-}
+double Time::unscaledTime() { return Engine::instance().time().unscaledTime; }
+double Time::realtimeSinceStartup() { return Engine::instance().time().realtime; }
 int Time::frameCount() { return Engine::instance().time().frame; }
 
 }  // namespace engine

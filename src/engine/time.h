@@ -11,10 +11,11 @@ class Time {
   static void set_fixedDeltaTime(float seconds);
   static float timeScale();
   static void set_timeScale(float scale);
-  // Scaled seconds since start (the fixed time while inside FixedUpdate).
-  static float time();
-  static float unscaledTime();
-  static float realtimeSinceStartup();
+  // Scaled seconds since start (the fixed time while inside FixedUpdate). Clocks are
+  // double: a float clock loses milliseconds after a few hours of play.
+  static double time();
+  static double unscaledTime();
+  static double realtimeSinceStartup();
   static int frameCount();
   // Longest frame the game advances by at once (slow frames are clamped).
   static constexpr float maximumDeltaTime = 0.3333333f;

@@ -67,9 +67,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& p = newParent->gameObject();
     owned->parent_ = &p;
     p.children_.push_back(std::move(owned));
+    self.HierarchyChanged();
   } else if (scene) {
     self.scene_ = scene;
     scene->roots_.push_back(std::move(owned));
+    self.HierarchyChanged();
   } else {
     log::Error("SetParent(null) on {}, which belongs to no scene", self.name);
     return;  // the object is lost: only reachable by a misuse on a detached hierarchy
@@ -161,10 +163,27 @@ glm::mat4 Transform::localMatrix() const {
          glm::scale(glm::mat4(1.0f), localScale);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = localMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-  return m;
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (auto& child : owner_->children()) child->transform().MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (const Transform* p = parent()) {
+    if (p->worldDirty_) p->UpdateWorld();
+    world_ = p->world_ * localMatrix();
+    worldRotation_ = p->worldRotation_ * localRotation;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = localRotation;
+  }
+  worldDirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (worldDirty_) UpdateWorld();
+  return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -179,9 +198,8 @@ void Transform::set_position(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  glm::quat q = localRotation;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation * q;
-  return q;
+  if (worldDirty_) UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const glm::quat& world) {
@@ -198,7 +216,8 @@ void Transform::set_localEulerAngles(const glm::vec3& d) { localRotation = Euler
 
 glm::vec3 Transform::lossyScale() const {
   glm::vec3 s = localScale;
-  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale;
+  for (Transform* p = parent(); p; p = p->parent())
+    s *= static_cast<const glm::vec3&>(p->localScale);
   return s;
 }
 

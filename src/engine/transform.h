@@ -9,6 +9,47 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// A local position, rotation or scale that tells its transform when it is assigned, so
+// that world matrices are computed again only after something moved. It reads as the glm
+// value it holds. Assign whole values (or use +=, -=, *=, /=): writing one coordinate
+// (`localPosition.x = 1`) is not seen by the cache.
+template <class Value>
+class TrackedLocal : public Value {
+ public:
+  explicit TrackedLocal(Transform* owner, const Value& v) : Value(v), owner_(owner) {}
+  // A copy is a plain value that moves nothing.
+  TrackedLocal(const TrackedLocal& other) : Value(other), owner_(nullptr) {}
+  TrackedLocal& operator=(const TrackedLocal& other) {
+    return *this = static_cast<const Value&>(other);
+  }
+  TrackedLocal& operator=(const Value& v) {
+    Value::operator=(v);
+    Touch();
+    return *this;
+  }
+  template <class Rhs>
+  TrackedLocal& operator+=(const Rhs& r) {
+    return *this = static_cast<const Value&>(*this) + r;
+  }
+  template <class Rhs>
+  TrackedLocal& operator-=(const Rhs& r) {
+    return *this = static_cast<const Value&>(*this) - r;
+  }
+  template <class Rhs>
+  TrackedLocal& operator*=(const Rhs& r) {
+    return *this = static_cast<const Value&>(*this) * r;
+  }
+  template <class Rhs>
+  TrackedLocal& operator/=(const Rhs& r) {
+    return *this = static_cast<const Value&>(*this) / r;
+  }
+
+ private:
+  void Touch();
+  Transform* owner_;
+};
 
 class Transform {
  public:
@@ -18,9 +59,9 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  TrackedLocal<glm::vec3> localPosition{this, glm::vec3(0.0f)};
+  TrackedLocal<glm::quat> localRotation{this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  TrackedLocal<glm::vec3> localScale{this, glm::vec3(1.0f)};
 
   Transform* parent() const;
   // Moves this object under `parent` (null: to the root of its scene) as the last
@@ -36,7 +77,8 @@ class Transform {
   void SetAsFirstSibling();
   Transform& root();
 
-  glm::mat4 localToWorldMatrix() const;
+  // Cached: computed again only after this transform or one above it changed.
+  const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
   glm::mat4 localMatrix() const;
 
@@ -64,8 +106,24 @@ class Transform {
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
  private:
+  template <class Value>
+  friend class TrackedLocal;
+  friend class GameObject;
+  // This transform's world pose and those below it are out of date. A dirty transform
+  // has only dirty transforms below it, so the walk stops at the first dirty one.
+  void MarkWorldDirty();
+  void UpdateWorld() const;
+
   GameObject* owner_;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldDirty_ = true;
 };
+
+template <class Value>
+void TrackedLocal<Value>::Touch() {
+  if (owner_) owner_->MarkWorldDirty();
+}
 
 // Euler angles in degrees, applied Z then X then Y (roll, pitch, yaw).
 glm::quat EulerToQuat(const glm::vec3& degrees);

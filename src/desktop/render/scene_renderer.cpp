@@ -274,21 +274,17 @@ struct SceneContents {
   engine::Camera* firstCamera = nullptr;
 };
 
-void Gather(engine::GameObject& o, SceneContents& s) {
-  if (!o.activeSelf()) return;
-  for (auto& c : o.components()) {
-    if (!c->enabled()) continue;
-    engine::Component* p = c.get();
-    if (auto* r = dynamic_cast<engine::MeshRenderer*>(p))
-      s.renderers.push_back(r);
-    else if (auto* l = dynamic_cast<engine::Light*>(p))
-      s.lights.push_back(l);
-    else if (auto* pr = dynamic_cast<engine::Projector*>(p))
-      s.projectors.push_back(pr);
-    else if (auto* cam = dynamic_cast<engine::Camera*>(p); cam && !s.firstCamera)
-      s.firstCamera = cam;
-  }
-  for (auto& child : o.children()) Gather(*child, s);
+// What the engine lists as active and enabled: the cost follows what is shown, not the
+// size of the world.
+SceneContents Gather() {
+  SceneContents s;
+  if (!engine::Engine::exists()) return s;
+  engine::Engine& e = engine::Engine::instance();
+  s.renderers = e.ListedOf<engine::MeshRenderer>();
+  s.lights = e.ListedOf<engine::Light>();
+  s.projectors = e.ListedOf<engine::Projector>();
+  s.firstCamera = e.FirstListed<engine::Camera>([](const engine::Camera&) { return true; });
+  return s;
 }
 
 const engine::Material& DefaultMaterial() {
@@ -358,9 +354,7 @@ glm::vec3 Rgb(const engine::Color& c, float k = 1) { return glm::vec3(c.r, c.g, 
 void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   stats_ = {};
   glViewport(0, 0, width, height);
-  SceneContents scene;
-  if (engine::Engine::exists())
-    for (engine::GameObject* root : engine::Engine::instance().AllRoots()) Gather(*root, scene);
+  const SceneContents scene = Gather();
   engine::Camera* camera = engine::Camera::main();
   if (!camera) camera = scene.firstCamera;
 
@@ -392,12 +386,12 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     Draw d;
     d.mesh = mesh;
     d.model = r->transform().localToWorldMatrix();
-    d.normalMat = glm::inverseTranspose(glm::mat3(d.model));
     WorldBounds(d.model, mesh->boundsMin, mesh->boundsMax, d.boundsMin, d.boundsMax);
     if (!frustum.Overlaps(d.boundsMin, d.boundsMax)) {
       ++stats_.culled;
       continue;
     }
+    d.normalMat = glm::inverseTranspose(glm::mat3(d.model));
     d.distance = glm::length((d.boundsMin + d.boundsMax) * 0.5f - cameraPos_);
     d.receive = r->receiveShadows;
     d.object = &r->gameObject();

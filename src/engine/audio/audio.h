@@ -65,6 +65,7 @@ float LinearToDecibel(float gain);
 
 class AudioSource : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::AudioSource;
   std::shared_ptr<AudioClip> clip;
   float volume = 1;
   float pitch = 1;
@@ -107,6 +108,7 @@ class AudioSource : public Component {
 
 class AudioListener : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::AudioListener;
   // The master volume of everything heard, 0..1.
   static float volume();
   static void set_volume(float v);

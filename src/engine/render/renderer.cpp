@@ -33,10 +33,9 @@ void MeshRenderer::set_material(std::shared_ptr<Material> m) {
 
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;
-  for (GameObject* root : Engine::instance().AllRoots())
-    for (Camera* cam : root->GetComponentsInChildren<Camera>())
-      if (cam->gameObject().tag == "MainCamera" && cam->isActiveAndEnabled()) return cam;
-  return nullptr;
+  return Engine::instance().FirstListed<Camera>([](const Camera& cam) {
+    return cam.gameObject().tag == "MainCamera" && cam.isActiveAndEnabled();
+  });
 }
 
 namespace {

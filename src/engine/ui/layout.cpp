@@ -33,16 +33,29 @@ namespace {
 struct CanvasRoot {
   GameObject* object;
   int sortingOrder;
-  int order;
+  std::vector<std::size_t> treeOrder;
 };
 
-void FindCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
-  if (!o.activeSelf()) return;
-  if (auto* c = o.GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back({&o, c->sortingOrder, static_cast<int>(out.size())});
-    return;  // a canvas inside a canvas is laid out as part of the outer one
+// The object's first canvas decides whether it is one, as GetComponent finds it.
+bool IsCanvasRoot(const GameObject& o) {
+  const Canvas* c = o.GetComponent<Canvas>();
+  return c && c->enabled();
+}
+
+// The enabled canvases with no enabled canvas above them: a canvas inside a canvas is
+// laid out as part of the outer one.
+std::vector<CanvasRoot> FindCanvases() {
+  std::vector<CanvasRoot> out;
+  Engine& engine = Engine::instance();
+  for (Canvas* canvas : engine.ListedOf<Canvas>()) {
+    GameObject& o = canvas->gameObject();
+    if (o.GetComponent<Canvas>() != canvas) continue;
+    bool nested = false;
+    for (const GameObject* up = o.parent(); up && !nested; up = up->parent())
+      nested = IsCanvasRoot(*up);
+    if (!nested) out.push_back({&o, canvas->sortingOrder, engine.TreeOrder(o)});
   }
-  for (auto& child : o.children()) FindCanvases(*child, out);
+  return out;
 }
 
 void Walk(GameObject& o, const UiNode& parent, bool isCanvas, std::vector<UiNode>& out) {
@@ -82,15 +95,13 @@ UiNode CanvasNode(GameObject& canvasObject, glm::vec2 screen) {
 std::vector<UiNode> LayoutCanvases(glm::vec2 screen) {
   std::vector<UiNode> out;
   if (!Engine::exists()) return out;
-  std::vector<CanvasRoot> canvases;
-  for (GameObject* root : Engine::instance().AllRoots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
-    return a.sortingOrder < b.sortingOrder;
+  // By sorting order, then in the order of the scenes and their hierarchies.
+  std::vector<CanvasRoot> canvases = FindCanvases();
+  std::sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.treeOrder < b.treeOrder;
   });
-  for (const CanvasRoot& c : canvases) {
-    if (!c.object->activeInHierarchy()) continue;
-    Walk(*c.object, CanvasNode(*c.object, screen), true, out);
-  }
+  for (const CanvasRoot& c : canvases) Walk(*c.object, CanvasNode(*c.object, screen), true, out);
   return out;
 }
 
