@@ -230,6 +230,7 @@ bool PhysicsWorld::BuildJoint(Joint& j) {
   def.swingSpan2 = j.swingSpan2;
   def.twistSpan = j.twistSpan;
   def.collideConnected = j.enableCollision;
+  j.hadConnectedBody_ = other != nullptr;
   j.joint_ = server_->CreateJoint(def);
   j.bodyA_ = def.bodyA;
   j.bodyB_ = def.bodyB;
@@ -250,7 +251,8 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::SyncToServer() {
   for (Joint* j : joints_)
-    if (!j->joint_ && j->isActiveAndEnabled()) BuildJoint(*j);
+    if (!j->joint_ && j->isActiveAndEnabled() && !(j->hadConnectedBody_ && !j->connectedBody))
+      BuildJoint(*j);
   for (Rigidbody* rb : bodies_) {
     if (rb->gameObject().layer != rb->lastLayer_) UpdateBody(*rb);
     const Pose now = WorldPose(rb->transform());
