@@ -146,11 +146,34 @@ TEST_F(VehicleTest, ChangesAskedForInsideTheStepWaitForItsEnd) {
   server().CreateVehicle(def);
   Steps(1);
   EXPECT_TRUE(locked);
+  EXPECT_EQ(ball.GetComponent<Rigidbody>()->velocity().z, 3);
   EXPECT_FALSE(server().isLocked());
   EXPECT_NE(made, 0u);
   EXPECT_NEAR(server().GetVelocity(ballBody).z, 3, 1e-4f);
   Steps(1);
   EXPECT_LT(server().GetPose(made).position.y, 5);  // it exists and falls
+}
+
+TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
+  GameObject& ground = Ground();
+  ground.AddComponent<ContactLog>();
+  GameObject& chassis = Chassis({0, 1.0f, 0});
+  GameObject& ball = Sphere("Ball", {10, 0.5f, 0}, 0.5f, 1);
+  Steps(5);
+  ASSERT_EQ(ground.GetComponent<ContactLog>()->events,
+            (std::vector<std::string>{"CollisionEnter Ball"}));
+  VehicleDef def = Car(chassis);
+  bool done = false;
+  def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact>,
+                   const std::vector<WheelDef>&, engine::VehicleForces&) {
+    if (!done) ball.SetActive(false);
+    done = true;
+  };
+  server().CreateVehicle(def);
+  Steps(3);
+  EXPECT_EQ(ground.GetComponent<ContactLog>()->events,
+            (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
+  EXPECT_FALSE(engine::Physics::Raycast({10, 5, 0}, {0, -1, 0}, nullptr, 4.2f));
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void BulletWorld::ApplyBodySettings(BodyRecord& r) {
     if (r.children.empty())
       btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
     else
-      r.compound->calculateLocalInertia(mass, inertia);
+      b.getCollisionShape()->calculateLocalInertia(mass, inertia);
     b.setMassProps(mass, inertia);
   } else {
     b.setMassProps(0, btVector3(0, 0, 0));
@@ -198,8 +198,17 @@ void BulletWorld::RebuildBody(BodyRecord& r) {
     const ShapeRecord& shape = *shapes_.at(s);
     compound->addChildShape(fromCenter * ToBt(shape.def.local), shape.shape.get());
   }
-  b.setCollisionShape(r.children.empty() ? static_cast<btCollisionShape*>(&placeholder_)
-                                         : compound.get());
+  btCollisionShape* shape = compound.get();
+  if (r.children.empty()) {
+    shape = &placeholder_;
+  } else if (r.children.size() == 1) {
+    // One shape at the centre of mass needs no compound around it, which spares the
+    // compound's extra collision pass.
+    const btTransform& offset = compound->getChildTransform(0);
+    if (offset.getOrigin().isZero() && offset.getRotation() == btQuaternion::getIdentity())
+      shape = compound->getChildShape(0);
+  }
+  b.setCollisionShape(shape);
   r.compound = std::move(compound);
   ApplyBodySettings(r);
   world_.addRigidBody(&b);
@@ -224,7 +233,10 @@ void BulletWorld::DestroyBody(BodyId id) {
   owned.insert(owned.end(), r->triggers.begin(), r->triggers.end());
   for (ShapeId s : r->triggers) world_.removeCollisionObject(shapes_.at(s)->sensor.get());
   bodies_.erase(id);
-  for (ShapeId s : owned) shapes_.erase(s);
+  for (ShapeId s : owned) {
+    shapes_.erase(s);
+    ForgetContacts(s);
+  }
 }
 
 void BulletWorld::UpdateBody(BodyId id, const BodyDef& def) {
@@ -293,6 +305,17 @@ void BulletWorld::RemoveShape(ShapeId id) {
     RebuildBody(*body);
   }
   shapes_.erase(it);
+  ForgetContacts(id);
+}
+
+// A shape that went (say, at the end of a step that deferred its removal) must not
+// come back to life in that step's contacts.
+void BulletWorld::ForgetContacts(ShapeId id) {
+  if (contacts_.empty()) return;
+  std::erase_if(contacts_, [id](const ContactPair& c) { return c.shapeA == id || c.shapeB == id; });
+  contactIndex_.clear();
+  for (std::size_t i = 0; i < contacts_.size(); ++i)
+    contactIndex_[{contacts_[i].shapeA, contacts_[i].shapeB}] = i;
 }
 
 void BulletWorld::PlaceSensors(const BodyRecord& r) {

@@ -135,6 +135,7 @@ class BulletWorld final : public PhysicsServer {
   void SubStep(int index, int count, float seconds);
   void DriveVehicles(float seconds);
   void CollectContacts();
+  void ForgetContacts(ShapeId shape);
 
   BulletSettings settings_;
   btDefaultCollisionConfiguration config_;
