@@ -57,6 +57,7 @@ void BareBullet(benchmark::State& state) {
                                     vertices.data(), 3 * sizeof(float));
   btBvhTriangleMeshShape groundShape(&arrays, true);
   btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
+  ground.setFriction(0.6f);  // the server's default material
   world.addRigidBody(&ground);
 
   btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
@@ -69,6 +70,7 @@ void BareBullet(benchmark::State& state) {
     info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
     boxes.push_back(std::make_unique<btRigidBody>(info));
     boxes.back()->setActivationState(DISABLE_DEACTIVATION);
+    boxes.back()->setFriction(0.6f);
     world.addRigidBody(boxes.back().get());
   }
   auto step = [&] {
