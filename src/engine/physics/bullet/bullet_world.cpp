@@ -31,6 +31,15 @@ class PairFilter : public btOverlapFilterCallback {
   const BulletWorld& world_;
 };
 
+// Surfaces mix as in Box2D: friction as the geometric mean, bounciness as the larger,
+// so a rubber ball bounces on a floor that does not.
+btScalar MixFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::sqrt(a->getFriction() * b->getFriction());
+}
+btScalar MixBounciness(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+
 float Damping(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); }
 
 }  // namespace
@@ -44,6 +53,9 @@ BulletWorld::BulletWorld(const BulletSettings& settings)
   world_.setGravity(ToBt(settings_.gravity));
   world_.getSolverInfo().m_numIterations = settings_.solverIterations;
   world_.getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet keeps these for the whole process; every server sets the same.
+  gCalculateCombinedFrictionCallback = MixFriction;
+  gCalculateCombinedRestitutionCallback = MixBounciness;
 }
 
 BulletWorld::~BulletWorld() {
