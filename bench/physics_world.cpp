@@ -2,10 +2,13 @@
 // (0.02 s, three sub-steps of 1/150 s) per iteration: through the physics server,
 // through the engine's whole physics world (components, transform sync, contacts),
 // and in a bare Bullet world with the same bodies and sub-steps. The ratios to the
-// bare world are the cost of the seam.
+// bare world are the cost of the seam; the engine world is also run beside 5,000
+// static colliders, to show what checking them for moves costs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -40,7 +43,18 @@ std::shared_ptr<engine::Mesh> GroundMesh() {
 
 glm::vec3 BoxPlace(int i) { return {(i % 20) * 1.5f - 15, 0.5f, (i / 20) * 1.5f - 7.5f}; }
 
+// The server mixes surfaces as Box2D does; the bare world does the same, so both
+// solve the same contacts.
+btScalar MixFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::sqrt(a->getFriction() * b->getFriction());
+}
+btScalar MixBounciness(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+
 void BareBullet(benchmark::State& state) {
+  gCalculateCombinedFrictionCallback = MixFriction;
+  gCalculateCombinedRestitutionCallback = MixBounciness;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
@@ -107,10 +121,22 @@ void ThroughServer(benchmark::State& state) {
 }
 BENCHMARK(ThroughServer)->Unit(benchmark::kMicrosecond);
 
+// state.range(0): static colliders beside the boxes, in blocks under a parent (a
+// city's kerbs and walls), which the transform sync checks for moves every step.
 void ThroughEngineWorld(benchmark::State& state) {
   engine::Engine e;
   e.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
-  engine::SceneManager::Register(0, "Bench", [](engine::Scene& scene) {
+  const int statics = static_cast<int>(state.range(0));
+  engine::SceneManager::Register(0, "Bench", [statics](engine::Scene& scene) {
+    for (int b = 0; b < statics / 100; ++b) {
+      auto& block = scene.CreateRoot("Block");
+      block.transform().localPosition = {200.0f + (b % 10) * 30.0f, 0, (b / 10) * 30.0f};
+      for (int i = 0; i < 100; ++i) {
+        auto& wall = block.AddChild("Wall");
+        wall.transform().localPosition = {(i % 10) * 3.0f, 1, (i / 10) * 3.0f};
+        wall.AddComponent<engine::BoxCollider>().set_size({2, 2, 0.3f});
+      }
+    }
     auto& ground = scene.CreateRoot("Ground");
     ground.AddComponent<engine::MeshCollider>().set_mesh(GroundMesh());
     for (int i = 0; i < kBoxes; ++i) {
@@ -126,6 +152,6 @@ void ThroughEngineWorld(benchmark::State& state) {
   for (int i = 0; i < kSettleSteps; ++i) e.Tick(0.02f);
   for (auto _ : state) e.Tick(0.02f);
 }
-BENCHMARK(ThroughEngineWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ThroughEngineWorld)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,6 +53,9 @@ BulletWorld::BulletWorld(const BulletSettings& settings)
   world_.setGravity(ToBt(settings_.gravity));
   world_.getSolverInfo().m_numIterations = settings_.solverIterations;
   world_.getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Only awake objects need new bounds each step; whatever moves a sleeping or static
+  // one (a placed body, a sensor following its body) updates its bounds itself.
+  world_.setForceUpdateAllAabbs(false);
   // Bullet keeps these for the whole process; every server sets the same.
   gCalculateCombinedFrictionCallback = MixFriction;
   gCalculateCombinedRestitutionCallback = MixBounciness;
@@ -66,6 +69,7 @@ BulletWorld::~BulletWorld() {
   for (auto& [id, shape] : shapes_)
     if (shape->sensor) world_.removeCollisionObject(shape->sensor.get());
   for (auto& [id, body] : bodies_) world_.removeRigidBody(body->body.get());
+  moving_.clear();
   bodies_.clear();
   shapes_.clear();
 }
@@ -152,6 +156,17 @@ void BulletWorld::MakeBody(BodyId id, const BodyDef& def) {
   r.body->setInterpolationWorldTransform(start);
   bodies_[id] = std::move(record);
   RebuildBody(r);
+  TrackMoving(r);
+}
+
+// Each sub-step visits only what can move; a city's static colliders are most bodies.
+void BulletWorld::TrackMoving(BodyRecord& r) {
+  auto at = std::lower_bound(moving_.begin(), moving_.end(), r.id,
+                             [](const BodyRecord* b, BodyId id) { return b->id < id; });
+  const bool listed = at != moving_.end() && (*at)->id == r.id;
+  const bool moves = bodies_.count(r.id) && r.def.type != BodyType::Static;
+  if (moves && !listed) moving_.insert(at, &r);
+  if (!moves && listed) moving_.erase(at);
 }
 
 void BulletWorld::ApplyBodySettings(BodyRecord& r) {
@@ -244,6 +259,8 @@ void BulletWorld::DestroyBody(BodyId id) {
   std::vector<ShapeId> owned = r->children;
   owned.insert(owned.end(), r->triggers.begin(), r->triggers.end());
   for (ShapeId s : r->triggers) world_.removeCollisionObject(shapes_.at(s)->sensor.get());
+  r->def.type = BodyType::Static;
+  TrackMoving(*r);
   bodies_.erase(id);
   for (ShapeId s : owned) {
     shapes_.erase(s);
@@ -263,6 +280,7 @@ void BulletWorld::UpdateBody(BodyId id, const BodyDef& def) {
   r->body->setWorldTransform(t);
   r->body->setInterpolationWorldTransform(t);
   RebuildBody(*r);
+  TrackMoving(*r);
   PlaceSensors(*r);
 }
 
@@ -485,11 +503,11 @@ void BulletWorld::Step(float seconds) {
   locked_ = true;
   for (int i = 0; i < count; ++i) SubStep(i, count, h);
   locked_ = false;
-  for (auto& [id, r] : bodies_) {
+  for (BodyRecord* r : moving_) {
     r->force.setZero();
     r->torque.setZero();
     r->hasTarget = false;
-    if (r->def.type != BodyType::Static) PlaceSensors(*r);
+    PlaceSensors(*r);
   }
   auto changes = std::move(deferred_);
   deferred_.clear();
@@ -497,7 +515,7 @@ void BulletWorld::Step(float seconds) {
 }
 
 void BulletWorld::SubStep(int index, int count, float seconds) {
-  for (auto& [id, r] : bodies_) {
+  for (BodyRecord* r : moving_) {
     btRigidBody& b = *r->body;
     if (r->hasTarget) {
       // Along the way to the target, so Bullet sees the speed it moves at.
@@ -515,7 +533,7 @@ void BulletWorld::SubStep(int index, int count, float seconds) {
         b.applyTorque(r->torque);
       }
     }
-    if (r->def.type != BodyType::Static) PlaceSensors(*r);
+    PlaceSensors(*r);
   }
   DriveVehicles(seconds);
   // One internal step of exactly `seconds`: no accumulator, so no step is ever
@@ -546,23 +564,34 @@ void BulletWorld::CollectContacts() {
     if (!t0 || !t1) continue;
     const bool trigger = t0->trigger || t1->trigger;
     const float limit = trigger ? 0.0f : kTouchDistance;
+    // A pair of one-shape objects is one pair for every point of its manifold: look
+    // it up once.
+    const bool perPoint = (!t0->trigger && t0->body->children.size() > 1) ||
+                          (!t1->trigger && t1->body->children.size() > 1);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t cached = kNone;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > limit) continue;
-      const ShapeRecord* s0 = ShapeAt(*t0, p.m_index0);
-      const ShapeRecord* s1 = ShapeAt(*t1, p.m_index1);
-      if (!s0 || !s1) continue;
-      auto [it, fresh] = contactIndex_.try_emplace({s0->id, s1->id}, contacts_.size());
-      if (fresh) {
-        ContactPair c;
-        c.shapeA = s0->id;
-        c.shapeB = s1->id;
-        c.a = s0->def.owner;
-        c.b = s1->def.owner;
-        c.trigger = trigger;
-        contacts_.push_back(c);
+      std::size_t index = cached;
+      if (perPoint || cached == kNone) {
+        const ShapeRecord* s0 = ShapeAt(*t0, p.m_index0);
+        const ShapeRecord* s1 = ShapeAt(*t1, p.m_index1);
+        if (!s0 || !s1) continue;
+        auto [it, fresh] = contactIndex_.try_emplace({s0->id, s1->id}, contacts_.size());
+        if (fresh) {
+          ContactPair c;
+          c.shapeA = s0->id;
+          c.shapeB = s1->id;
+          c.a = s0->def.owner;
+          c.b = s1->def.owner;
+          c.trigger = trigger;
+          contacts_.push_back(c);
+        }
+        index = it->second;
+        if (!perPoint) cached = index;
       }
-      ContactPair& c = contacts_[it->second];
+      ContactPair& c = contacts_[index];
       const btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
       c.point = ToGlm(point);
       c.normal = ToGlm(p.m_normalWorldOnB);
