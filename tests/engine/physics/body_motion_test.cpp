@@ -193,7 +193,7 @@ TEST_F(BodyMotionTest, ColliderUnderABodyMakeOneCompoundThatFallsTogether) {
   EXPECT_GT(std::abs(glm::dot(root.transform().right(), glm::vec3(0, 1, 0))), 0.05f);
 }
 
-TEST(NullPhysicsTest, WithoutABackendBodiesStayWhereTheyArePut) {
+TEST(NullPhysicsTest, WithoutABackendBodiesStayWhereTheyArePutUntilOneComes) {
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   engine::SceneManager::Register(0, "Null", [&](engine::Scene& s) { scene = &s; });
@@ -206,6 +206,11 @@ TEST(NullPhysicsTest, WithoutABackendBodiesStayWhereTheyArePut) {
   for (int i = 0; i < 10; ++i) engine.Tick(0.02f);
   EXPECT_EQ(box.transform().position(), glm::vec3(1, 2, 3));
   EXPECT_FALSE(engine::Physics::Raycast({1, 10, 3}, {0, -1, 0}, nullptr));
+  // A backend installed later takes over what is already there.
+  engine.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
+  EXPECT_TRUE(engine::Physics::Raycast({1, 10, 3}, {0, -1, 0}, nullptr));
+  for (int i = 0; i < 10; ++i) engine.Tick(0.02f);
+  EXPECT_LT(box.transform().position().y, 2);
 }
 
 }  // namespace
