@@ -129,6 +129,7 @@ void PhysicsWorld::UpdateBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  c.slot_ = colliders_.size();
   colliders_.push_back(&c);
   Attach(c);
 }
@@ -137,7 +138,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (!c.registered_) return;
   Detach(c);
   c.registered_ = false;
-  EraseOne(colliders_, &c);
+  // A scene of thousands unloads collider by collider: take the last one's place.
+  Collider* last = colliders_.back();
+  colliders_[c.slot_] = last;
+  last->slot_ = c.slot_;
+  colliders_.pop_back();
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
