@@ -2,8 +2,8 @@
 // (0.02 s, three sub-steps of 1/150 s) per iteration: through the physics server,
 // through the engine's whole physics world (components, transform sync, contacts),
 // and in a bare Bullet world with the same bodies and sub-steps. The ratios to the
-// bare world are the cost of the seam; the engine world is also run beside 5,000
-// static colliders, to show what checking them for moves costs.
+// bare world are the cost of the seam. Each also runs beside 5,000 static walls
+// (the argument), to show what a city's static colliders cost.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -43,6 +43,11 @@ std::shared_ptr<engine::Mesh> GroundMesh() {
 
 glm::vec3 BoxPlace(int i) { return {(i % 20) * 1.5f - 15, 0.5f, (i / 20) * 1.5f - 7.5f}; }
 
+// Static walls in blocks of 100 beside the boxes, as a city's kerbs and walls.
+glm::vec3 BlockPlace(int block) { return {200.0f + (block % 10) * 30.0f, 0, (block / 10) * 30.0f}; }
+glm::vec3 WallInBlock(int i) { return {(i % 10) * 3.0f, 1, (i / 10) * 3.0f}; }
+glm::vec3 WallPlace(int i) { return BlockPlace(i / 100) + WallInBlock(i % 100); }
+
 // The server mixes surfaces as Box2D does; the bare world does the same, so both
 // solve the same contacts.
 btScalar MixFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -74,6 +79,17 @@ void BareBullet(benchmark::State& state) {
   ground.setFriction(0.6f);  // the server's default material
   world.addRigidBody(&ground);
 
+  btBoxShape wallShape(btVector3(1, 1, 0.15f));
+  std::vector<std::unique_ptr<btRigidBody>> walls;
+  for (int i = 0; i < state.range(0); ++i) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &wallShape);
+    const glm::vec3 p = WallPlace(i);
+    info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+    walls.push_back(std::make_unique<btRigidBody>(info));
+    walls.back()->setFriction(0.6f);
+    world.addRigidBody(walls.back().get());
+  }
+
   btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
   btVector3 inertia;
   boxShape.calculateLocalInertia(1, inertia);
@@ -93,9 +109,10 @@ void BareBullet(benchmark::State& state) {
   for (int i = 0; i < kSettleSteps; ++i) step();
   for (auto _ : state) step();
   for (auto& b : boxes) world.removeRigidBody(b.get());
+  for (auto& w : walls) world.removeRigidBody(w.get());
   world.removeRigidBody(&ground);
 }
-BENCHMARK(BareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBullet)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void ThroughServer(benchmark::State& state) {
   auto server = engine::CreateBulletPhysicsServer();
@@ -105,6 +122,14 @@ void ThroughServer(benchmark::State& state) {
   groundShape.kind = engine::ShapeKind::TriangleMesh;
   groundShape.mesh = GroundMesh();
   server->AddShape(server->CreateBody(groundDef), groundShape);
+  for (int i = 0; i < state.range(0); ++i) {
+    engine::BodyDef def;
+    def.type = engine::BodyType::Static;
+    def.pose.position = WallPlace(i);
+    engine::ShapeDef wall;
+    wall.halfExtents = {1, 1, 0.15f};
+    server->AddShape(server->CreateBody(def), wall);
+  }
   for (int i = 0; i < kBoxes; ++i) {
     engine::BodyDef def;
     def.pose.position = BoxPlace(i);
@@ -119,10 +144,10 @@ void ThroughServer(benchmark::State& state) {
   for (int i = 0; i < kSettleSteps; ++i) step();
   for (auto _ : state) step();
 }
-BENCHMARK(ThroughServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ThroughServer)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// state.range(0): static colliders beside the boxes, in blocks under a parent (a
-// city's kerbs and walls), which the transform sync checks for moves every step.
+// The walls stand in blocks under a parent object, which the transform sync checks for
+// moves every step.
 void ThroughEngineWorld(benchmark::State& state) {
   engine::Engine e;
   e.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
@@ -130,10 +155,10 @@ void ThroughEngineWorld(benchmark::State& state) {
   engine::SceneManager::Register(0, "Bench", [statics](engine::Scene& scene) {
     for (int b = 0; b < statics / 100; ++b) {
       auto& block = scene.CreateRoot("Block");
-      block.transform().localPosition = {200.0f + (b % 10) * 30.0f, 0, (b / 10) * 30.0f};
+      block.transform().localPosition = BlockPlace(b);
       for (int i = 0; i < 100; ++i) {
         auto& wall = block.AddChild("Wall");
-        wall.transform().localPosition = {(i % 10) * 3.0f, 1, (i / 10) * 3.0f};
+        wall.transform().localPosition = WallInBlock(i);
         wall.AddComponent<engine::BoxCollider>().set_size({2, 2, 0.3f});
       }
     }

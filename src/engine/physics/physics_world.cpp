@@ -277,6 +277,7 @@ void PhysicsWorld::SyncToServer() {
         rb->lastPose_ = WritePose(rb->transform(), rb->target_);
       }
     } else if (!(now == rb->lastPose_)) {
+      rb->lastPose_ = now;
       if (kinematic) {
         server_->SetKinematicTarget(rb->body_, now);
       } else {
