@@ -83,6 +83,29 @@ TEST_F(VehicleTest, SpringsHoldTheChassisUpAtTheCompressionItsWeightAsks) {
   EXPECT_NEAR(chassis.transform().position().y, 0.2f + 0.8f - expected, 0.01f);
 }
 
+TEST_F(VehicleTest, SubStepsAreEqualAndNeverLongerThanTheRateAllows) {
+  GameObject& chassis = Chassis({0, 1.0f, 0});
+  VehicleDef def = Car(chassis);
+  std::vector<float> seen;
+  def.forces = [&](const engine::VehicleSubStep& step, std::span<const WheelContact>,
+                   const std::vector<WheelDef>&,
+                   engine::VehicleForces&) { seen.push_back(step.seconds); };
+  server().CreateVehicle(def);
+  struct Case {
+    float step;
+    std::size_t subSteps;
+  };
+  for (const Case& c : {Case{0.02f, 3}, Case{0.01f, 2}, Case{0.021f, 4}, Case{1.0f / 30, 5}}) {
+    seen.clear();
+    server().Step(c.step);
+    ASSERT_EQ(seen.size(), c.subSteps) << c.step;
+    for (float s : seen) {
+      EXPECT_FLOAT_EQ(s, c.step / c.subSteps) << c.step;
+      EXPECT_LE(s, 1.0f / 150 + 1e-6f) << c.step;
+    }
+  }
+}
+
 TEST_F(VehicleTest, AWheelOffTheGroundReportsNoContactAndGetsNoForce) {
   Ground();
   GameObject& chassis = Chassis({0, 5, 0});

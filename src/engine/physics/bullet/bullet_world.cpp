@@ -141,7 +141,10 @@ void BulletWorld::Step(float seconds) {
   contacts_.clear();
   contactIndex_.clear();
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  const int count = std::max(1, static_cast<int>(std::lround(seconds * settings_.subStepRate)));
+  // Never longer than 1/rate; the slack keeps 0.02 s at 150 Hz three sub-steps, not
+  // four, whatever float rounding does to 0.02 * 150.
+  const int count =
+      std::max(1, static_cast<int>(std::ceil(seconds * settings_.subStepRate - 1e-3f)));
   const float h = seconds / static_cast<float>(count);
   locked_ = true;
   for (int i = 0; i < count; ++i) SubStep(i, count, h);
