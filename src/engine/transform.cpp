@@ -163,26 +163,32 @@ glm::mat4 Transform::localMatrix() const {
          glm::scale(glm::mat4(1.0f), localScale);
 }
 
-void Transform::MarkWorldDirty() {
-  if (worldDirty_) return;
-  worldDirty_ = true;
-  for (auto& child : owner_->children()) child->transform().MarkWorldDirty();
-}
-
 void Transform::UpdateWorld() const {
-  if (const Transform* p = parent()) {
-    if (p->worldDirty_) p->UpdateWorld();
+  const Transform* p = parent();
+  if (p) p->UpdateWorld();
+  const std::uint64_t parentVersion = p ? p->worldVersion_ : 0;
+  if (!worldDirty_ && p == cachedParent_ && parentVersion == cachedParentVersion_ &&
+      localPosition == cachedPosition_ && localRotation == cachedRotation_ &&
+      localScale == cachedScale_)
+    return;
+  if (p) {
     world_ = p->world_ * localMatrix();
     worldRotation_ = p->worldRotation_ * localRotation;
   } else {
     world_ = localMatrix();
     worldRotation_ = localRotation;
   }
+  cachedPosition_ = localPosition;
+  cachedRotation_ = localRotation;
+  cachedScale_ = localScale;
+  cachedParent_ = p;
+  cachedParentVersion_ = parentVersion;
+  ++worldVersion_;
   worldDirty_ = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) UpdateWorld();
+  UpdateWorld();
   return world_;
 }
 
@@ -198,7 +204,7 @@ void Transform::set_position(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  if (worldDirty_) UpdateWorld();
+  UpdateWorld();
   return worldRotation_;
 }
 

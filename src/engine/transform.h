@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent.
 // Y is up, +Z forward, +X right; angles are in degrees.
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -11,46 +12,6 @@ namespace engine {
 class GameObject;
 class Transform;
 
-// A local position, rotation or scale that tells its transform when it is assigned, so
-// that world matrices are computed again only after something moved. It reads as the glm
-// value it holds. Assign whole values (or use +=, -=, *=, /=): writing one coordinate
-// (`localPosition.x = 1`) is not seen by the cache.
-template <class Value>
-class TrackedLocal : public Value {
- public:
-  explicit TrackedLocal(Transform* owner, const Value& v) : Value(v), owner_(owner) {}
-  // A copy is a plain value that moves nothing.
-  TrackedLocal(const TrackedLocal& other) : Value(other), owner_(nullptr) {}
-  TrackedLocal& operator=(const TrackedLocal& other) {
-    return *this = static_cast<const Value&>(other);
-  }
-  TrackedLocal& operator=(const Value& v) {
-    Value::operator=(v);
-    Touch();
-    return *this;
-  }
-  template <class Rhs>
-  TrackedLocal& operator+=(const Rhs& r) {
-    return *this = static_cast<const Value&>(*this) + r;
-  }
-  template <class Rhs>
-  TrackedLocal& operator-=(const Rhs& r) {
-    return *this = static_cast<const Value&>(*this) - r;
-  }
-  template <class Rhs>
-  TrackedLocal& operator*=(const Rhs& r) {
-    return *this = static_cast<const Value&>(*this) * r;
-  }
-  template <class Rhs>
-  TrackedLocal& operator/=(const Rhs& r) {
-    return *this = static_cast<const Value&>(*this) / r;
-  }
-
- private:
-  void Touch();
-  Transform* owner_;
-};
-
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -59,9 +20,10 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
-  TrackedLocal<glm::vec3> localPosition{this, glm::vec3(0.0f)};
-  TrackedLocal<glm::quat> localRotation{this, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
-  TrackedLocal<glm::vec3> localScale{this, glm::vec3(1.0f)};
+  // Written freely, a coordinate at a time too: the world pose cached below notices.
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
 
   Transform* parent() const;
   // Moves this object under `parent` (null: to the root of its scene) as the last
@@ -77,7 +39,9 @@ class Transform {
   void SetAsFirstSibling();
   Transform& root();
 
-  // Cached: computed again only after this transform or one above it changed.
+  // Cached: computed again only after this transform or one above it changed. A read
+  // compares each transform up to the root with what its cache was made from (its local
+  // values, its parent and the parent's world version), so no write can be missed.
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
   glm::mat4 localMatrix() const;
@@ -106,24 +70,25 @@ class Transform {
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
  private:
-  template <class Value>
-  friend class TrackedLocal;
   friend class GameObject;
-  // This transform's world pose and those below it are out of date. A dirty transform
-  // has only dirty transforms below it, so the walk stops at the first dirty one.
-  void MarkWorldDirty();
+  // The cached world pose must be made again (the object changed parents).
+  void MarkWorldDirty() { worldDirty_ = true; }
+  // Brings the cached world pose up to date with this transform and those above it.
   void UpdateWorld() const;
 
   GameObject* owner_;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = true;
+  // What the cache was made from.
+  mutable glm::vec3 cachedPosition_{0.0f};
+  mutable glm::quat cachedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 cachedScale_{1.0f};
+  mutable const Transform* cachedParent_ = nullptr;
+  mutable std::uint64_t cachedParentVersion_ = 0;
+  // Counts the times world_ changed, so the transforms below can tell.
+  mutable std::uint64_t worldVersion_ = 0;
 };
-
-template <class Value>
-void TrackedLocal<Value>::Touch() {
-  if (owner_) owner_->MarkWorldDirty();
-}
 
 // Euler angles in degrees, applied Z then X then Y (roll, pitch, yaw).
 glm::quat EulerToQuat(const glm::vec3& degrees);

@@ -35,6 +35,11 @@ TEST(TransformCache, AChildFollowsEveryKindOfChangeAboveIt) {
   ExpectNear(leaf.transform().position(), {12, 5, 0});
   mid.transform().Translate({0, 0, 1});  // one world unit along its own forward
   ExpectNear(leaf.transform().position(), {13, 5, 0});
+  // One coordinate at a time, as game code moves things.
+  root->transform().localPosition.x += 1;
+  ExpectNear(leaf.transform().position(), {14, 5, 0});
+  mid.transform().localScale.z = 0.5f;
+  ExpectNear(leaf.transform().position(), {13, 5, 0});
 }
 
 TEST(TransformCache, ReparentingKeepsOrMovesTheWorldPoseAsAsked) {

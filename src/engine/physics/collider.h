@@ -51,7 +51,8 @@ class Collider : public Component {
   ShapeId shape_ = 0;
   bool ownsBody_ = false;  // a static body of its own
   bool registered_ = false;
-  Pose lastPose_;  // of a static collider's object, to notice it was moved
+  std::size_t slot_ = 0;  // its place in the world's list
+  Pose lastPose_;         // of a static collider's object, to notice it was moved
   int lastLayer_ = 0;
 };
 

@@ -33,7 +33,8 @@ class Joint : public Component {
  private:
   friend class PhysicsWorld;
   JointId joint_ = 0;
-  BodyId bodyA_ = 0, bodyB_ = 0;  // what it was built between
+  BodyId bodyA_ = 0, bodyB_ = 0;   // what it was built between
+  bool hadConnectedBody_ = false;  // so losing it does not pin this body to the world
   bool registered_ = false;
 };
 

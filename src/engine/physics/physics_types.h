@@ -28,7 +28,8 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
-// Surface properties; friction and bounciness of two surfaces multiply.
+// Surface properties. Two surfaces in contact mix as in Box2D: friction as the
+// geometric mean, bounciness as the larger of the two.
 struct PhysicsMaterial {
   std::string name = "Default";
   float friction = 0.6f;

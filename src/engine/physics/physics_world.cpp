@@ -58,7 +58,9 @@ void PhysicsWorld::SetServer(std::unique_ptr<PhysicsServer> server) {
   }
   for (Joint* j : joints_)
     if (j->joint_) server_->DestroyJoint(std::exchange(j->joint_, 0));
+  ++quiet_;
   for (Collider* c : colliders_) Detach(*c);
+  --quiet_;
   for (Rigidbody* rb : bodies_) server_->DestroyBody(std::exchange(rb->body_, 0));
   for (int a = 0; a < kPhysicsLayerCount; ++a)
     for (int b = a; b < kPhysicsLayerCount; ++b)
@@ -97,19 +99,21 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (!rb.body_) return;
   UnbuildJointsOf(rb.body_);
-  std::vector<Collider*> moved;
+  // Detaching sends exits, whose receivers may change the world: walk a copy.
+  std::vector<Handle<Collider>> moved;
   for (Collider* c : colliders_)
-    if (c->attached_.get() == &rb) {
-      Detach(*c);
-      moved.push_back(c);
-    }
+    if (c->attached_.get() == &rb) moved.emplace_back(c);
+  for (auto& h : moved)
+    if (Collider* c = h.get(); c && c->attached_.get() == &rb) Detach(*c);
   rb.velocity_ = server_->GetVelocity(rb.body_);
   rb.angularVelocity_ = server_->GetAngularVelocity(rb.body_);
   server_->DestroyBody(std::exchange(rb.body_, 0));
   EraseOne(bodies_, &rb);
   // What stays in the world falls back on the next body up, or becomes static.
-  for (Collider* c : moved)
-    if (c->isActiveAndEnabled() && !GoingAway(c->gameObject())) Attach(*c);
+  for (auto& h : moved)
+    if (Collider* c = h.get();
+        c && c->registered_ && !c->shape_ && c->isActiveAndEnabled() && !GoingAway(c->gameObject()))
+      Attach(*c);
 }
 
 void PhysicsWorld::UpdateBody(Rigidbody& rb) {
@@ -125,6 +129,7 @@ void PhysicsWorld::UpdateBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  c.slot_ = colliders_.size();
   colliders_.push_back(&c);
   Attach(c);
 }
@@ -133,7 +138,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (!c.registered_) return;
   Detach(c);
   c.registered_ = false;
-  EraseOne(colliders_, &c);
+  // A scene of thousands unloads collider by collider: take the last one's place.
+  Collider* last = colliders_.back();
+  colliders_[c.slot_] = last;
+  last->slot_ = c.slot_;
+  colliders_.pop_back();
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
@@ -182,7 +191,7 @@ void PhysicsWorld::Detach(Collider& c) {
   if (!c.shape_) return;
   // The survivors hear their exits now, while this collider still exists.
   contacts_.Remove(c.shape_);
-  if (!server_->isLocked()) contacts_.Dispatch();
+  if (!server_->isLocked() && !quiet_) contacts_.Dispatch();
   server_->RemoveShape(std::exchange(c.shape_, 0));
   if (c.ownsBody_) server_->DestroyBody(c.body_);
   c.body_ = 0;
@@ -230,6 +239,7 @@ bool PhysicsWorld::BuildJoint(Joint& j) {
   def.swingSpan2 = j.swingSpan2;
   def.twistSpan = j.twistSpan;
   def.collideConnected = j.enableCollision;
+  j.hadConnectedBody_ = other != nullptr;
   j.joint_ = server_->CreateJoint(def);
   j.bodyA_ = def.bodyA;
   j.bodyB_ = def.bodyB;
@@ -250,7 +260,8 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::SyncToServer() {
   for (Joint* j : joints_)
-    if (!j->joint_ && j->isActiveAndEnabled()) BuildJoint(*j);
+    if (!j->joint_ && j->isActiveAndEnabled() && !(j->hadConnectedBody_ && !j->connectedBody))
+      BuildJoint(*j);
   for (Rigidbody* rb : bodies_) {
     if (rb->gameObject().layer != rb->lastLayer_) UpdateBody(*rb);
     const Pose now = WorldPose(rb->transform());
@@ -266,6 +277,7 @@ void PhysicsWorld::SyncToServer() {
         rb->lastPose_ = WritePose(rb->transform(), rb->target_);
       }
     } else if (!(now == rb->lastPose_)) {
+      rb->lastPose_ = now;
       if (kinematic) {
         server_->SetKinematicTarget(rb->body_, now);
       } else {
@@ -274,10 +286,11 @@ void PhysicsWorld::SyncToServer() {
       }
     }
   }
+  std::vector<Collider*> relayered;
   for (Collider* c : colliders_) {
     const GameObject& object = c->gameObject();
     if (object.layer != c->lastLayer_) {
-      RefreshCollider(*c);
+      relayered.push_back(c);
       continue;
     }
     if (!c->ownsBody_) continue;
@@ -287,6 +300,10 @@ void PhysicsWorld::SyncToServer() {
       c->lastPose_ = now;
     }
   }
+  // Their exits wait for this step's dispatch: no component code runs mid-sync.
+  ++quiet_;
+  for (Collider* c : relayered) RefreshCollider(*c);
+  --quiet_;
 }
 
 void PhysicsWorld::SyncFromServer() {

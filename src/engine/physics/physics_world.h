@@ -59,6 +59,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;
   std::vector<Joint*> joints_;
   ContactTracker contacts_;
+  int quiet_ = 0;  // while above 0, exits from detaching wait for the next dispatch
 };
 
 // The current engine's physics world.

@@ -11,6 +11,8 @@ namespace {
 std::unique_ptr<btCollisionShape> Hull(const ShapeDef& def) {
   auto hull = std::make_unique<btConvexHullShape>();
   for (const glm::vec3& v : def.mesh->vertices) hull->addPoint(ToBt(v * def.meshScale), false);
+  // Bullet pads a hull by its margin (4 cm by default): keep it close to the mesh.
+  hull->setMargin(0.01f);
   hull->recalcLocalAabb();
   return hull;
 }

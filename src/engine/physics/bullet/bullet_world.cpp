@@ -31,7 +31,14 @@ class PairFilter : public btOverlapFilterCallback {
   const BulletWorld& world_;
 };
 
-float Damping(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); }
+// Surfaces mix as in Box2D: friction as the geometric mean, bounciness as the larger,
+// so a rubber ball bounces on a floor that does not.
+btScalar MixFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::sqrt(a->getFriction() * b->getFriction());
+}
+btScalar MixBounciness(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
 
 }  // namespace
 
@@ -44,6 +51,12 @@ BulletWorld::BulletWorld(const BulletSettings& settings)
   world_.setGravity(ToBt(settings_.gravity));
   world_.getSolverInfo().m_numIterations = settings_.solverIterations;
   world_.getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Only awake objects need new bounds each step; whatever moves a sleeping or static
+  // one (a placed body, a sensor following its body) updates its bounds itself.
+  world_.setForceUpdateAllAabbs(false);
+  // Bullet keeps these for the whole process; every server sets the same.
+  gCalculateCombinedFrictionCallback = MixFriction;
+  gCalculateCombinedRestitutionCallback = MixBounciness;
 }
 
 BulletWorld::~BulletWorld() {
@@ -54,6 +67,7 @@ BulletWorld::~BulletWorld() {
   for (auto& [id, shape] : shapes_)
     if (shape->sensor) world_.removeCollisionObject(shape->sensor.get());
   for (auto& [id, body] : bodies_) world_.removeRigidBody(body->body.get());
+  moving_.clear();
   bodies_.clear();
   shapes_.clear();
 }
@@ -117,324 +131,6 @@ void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
     world_.refreshBroadphaseProxy(world_.getCollisionObjectArray()[i]);
 }
 
-// ---- bodies ----
-
-BodyId BulletWorld::CreateBody(const BodyDef& def) {
-  const BodyId id = NextId();
-  if (!Deferred([=, this] { MakeBody(id, def); }, "a new body")) MakeBody(id, def);
-  return id;
-}
-
-void BulletWorld::MakeBody(BodyId id, const BodyDef& def) {
-  auto record = std::make_unique<BodyRecord>();
-  BodyRecord& r = *record;
-  r.id = id;
-  r.def = def;
-  r.tag.body = &r;
-  r.compound = std::make_unique<btCompoundShape>(true, 0);
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &placeholder_);
-  r.body = std::make_unique<btRigidBody>(info);
-  r.body->setUserPointer(&r.tag);
-  const btTransform start = ToBt(def.pose) * CenterOfMass(r);
-  r.body->setWorldTransform(start);
-  r.body->setInterpolationWorldTransform(start);
-  bodies_[id] = std::move(record);
-  RebuildBody(r);
-}
-
-void BulletWorld::ApplyBodySettings(BodyRecord& r) {
-  const BodyDef& d = r.def;
-  btRigidBody& b = *r.body;
-  int flags = b.getCollisionFlags() &
-              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (d.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-  if (d.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (r.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  b.setCollisionFlags(flags);
-  if (d.type == BodyType::Dynamic) {
-    const float mass = std::max(d.mass, 1e-4f);
-    btVector3 inertia(0, 0, 0);
-    if (r.children.empty())
-      btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
-    else
-      r.compound->calculateLocalInertia(mass, inertia);
-    b.setMassProps(mass, inertia);
-  } else {
-    b.setMassProps(0, btVector3(0, 0, 0));
-    b.setLinearVelocity(btVector3(0, 0, 0));
-    b.setAngularVelocity(btVector3(0, 0, 0));
-  }
-  b.updateInertiaTensor();
-  b.setDamping(Damping(d.drag), Damping(d.angularDrag));
-  b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.setGravity(d.type == BodyType::Dynamic && d.useGravity ? ToBt(settings_.gravity)
-                                                           : btVector3(0, 0, 0));
-  if (!r.children.empty()) {
-    const PhysicsMaterial& m = shapes_.at(r.children.front())->def.material;
-    b.setFriction(m.friction);
-    b.setRestitution(m.bounciness);
-  }
-  if (d.type == BodyType::Kinematic || (d.type == BodyType::Dynamic && !d.canSleep))
-    b.forceActivationState(DISABLE_DEACTIVATION);
-  else if (b.getActivationState() == DISABLE_DEACTIVATION)
-    b.forceActivationState(ACTIVE_TAG);
-  for (ShapeId s : r.triggers) {
-    btCollisionObject& sensor = *shapes_.at(s)->sensor;
-    sensor.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                             (d.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
-                                                         : btCollisionObject::CF_KINEMATIC_OBJECT));
-    sensor.forceActivationState(d.type == BodyType::Static ? ISLAND_SLEEPING
-                                                           : DISABLE_DEACTIVATION);
-  }
-}
-
-void BulletWorld::RebuildBody(BodyRecord& r) {
-  btRigidBody& b = *r.body;
-  if (b.isInWorld()) world_.removeRigidBody(&b);
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.children.size()));
-  const btTransform fromCenter = CenterOfMass(r).inverse();
-  for (ShapeId s : r.children) {
-    const ShapeRecord& shape = *shapes_.at(s);
-    compound->addChildShape(fromCenter * ToBt(shape.def.local), shape.shape.get());
-  }
-  b.setCollisionShape(r.children.empty() ? static_cast<btCollisionShape*>(&placeholder_)
-                                         : compound.get());
-  r.compound = std::move(compound);
-  ApplyBodySettings(r);
-  world_.addRigidBody(&b);
-  if (r.def.type == BodyType::Dynamic) b.activate(true);
-}
-
-void BulletWorld::DestroyBody(BodyId id) {
-  if (Deferred([=, this] { DestroyBody(id); }, "a body destroyed")) return;
-  BodyRecord* r = Body(id);
-  if (!r) return;
-  for (auto it = joints_.begin(); it != joints_.end();) {
-    if (it->second->a == id || it->second->b == id) {
-      world_.removeConstraint(it->second->constraint.get());
-      it = joints_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::erase_if(vehicles_, [id](auto& v) { return v.second->def.chassis == id; });
-  world_.removeRigidBody(r->body.get());
-  std::vector<ShapeId> owned = r->children;
-  owned.insert(owned.end(), r->triggers.begin(), r->triggers.end());
-  for (ShapeId s : r->triggers) world_.removeCollisionObject(shapes_.at(s)->sensor.get());
-  bodies_.erase(id);
-  for (ShapeId s : owned) shapes_.erase(s);
-}
-
-void BulletWorld::UpdateBody(BodyId id, const BodyDef& def) {
-  if (Deferred([=, this] { UpdateBody(id, def); }, "a body change")) return;
-  BodyRecord* r = Body(id);
-  if (!r) return;
-  const Pose pose = GetPose(id);
-  r->def = def;
-  r->def.pose = pose;
-  r->hasTarget = false;
-  const btTransform t = ToBt(pose) * CenterOfMass(*r);
-  r->body->setWorldTransform(t);
-  r->body->setInterpolationWorldTransform(t);
-  RebuildBody(*r);
-  PlaceSensors(*r);
-}
-
-// ---- shapes ----
-
-ShapeId BulletWorld::AddShape(BodyId body, const ShapeDef& def) {
-  const ShapeId id = NextId();
-  if (!Deferred([=, this] { MakeShape(id, body, def); }, "a new shape")) MakeShape(id, body, def);
-  return id;
-}
-
-void BulletWorld::MakeShape(ShapeId id, BodyId bodyId, const ShapeDef& def) {
-  BodyRecord* body = Body(bodyId);
-  if (!body) {
-    log::Error("a shape was added to body {}, which does not exist", bodyId);
-    return;
-  }
-  auto record = std::make_unique<ShapeRecord>();
-  ShapeRecord& r = *record;
-  r.id = id;
-  r.body = bodyId;
-  r.def = def;
-  r.tag.body = body;
-  BuildShape(r, body->def.type == BodyType::Static);
-  shapes_[id] = std::move(record);
-  if (def.isTrigger) {
-    r.tag.trigger = &r;
-    r.sensor = std::make_unique<btCollisionObject>();
-    r.sensor->setCollisionShape(r.shape.get());
-    r.sensor->setUserPointer(&r.tag);
-    world_.addCollisionObject(r.sensor.get());
-    body->triggers.push_back(id);
-    ApplyBodySettings(*body);
-    PlaceSensors(*body);
-  } else {
-    body->children.push_back(id);
-    RebuildBody(*body);
-  }
-}
-
-void BulletWorld::RemoveShape(ShapeId id) {
-  if (Deferred([=, this] { RemoveShape(id); }, "a shape removed")) return;
-  auto it = shapes_.find(id);
-  if (it == shapes_.end()) return;
-  ShapeRecord& r = *it->second;
-  BodyRecord* body = Body(r.body);
-  if (r.sensor) {
-    world_.removeCollisionObject(r.sensor.get());
-    if (body) std::erase(body->triggers, id);
-  } else if (body) {
-    std::erase(body->children, id);
-    RebuildBody(*body);
-  }
-  shapes_.erase(it);
-}
-
-void BulletWorld::PlaceSensors(const BodyRecord& r) {
-  if (r.triggers.empty()) return;
-  const btTransform pose = r.body->getWorldTransform() * CenterOfMass(r).inverse();
-  for (ShapeId s : r.triggers) {
-    ShapeRecord& shape = *shapes_.at(s);
-    shape.sensor->setWorldTransform(pose * ToBt(shape.def.local));
-    if (shape.sensor->getBroadphaseHandle()) world_.updateSingleAabb(shape.sensor.get());
-  }
-}
-
-// ---- body state ----
-
-void BulletWorld::SetPose(BodyId id, const Pose& pose) {
-  if (Deferred([=, this] { SetPose(id, pose); }, "a body placed")) return;
-  BodyRecord* r = Body(id);
-  if (!r) return;
-  const btTransform t = ToBt(pose) * CenterOfMass(*r);
-  r->body->setWorldTransform(t);
-  r->body->setInterpolationWorldTransform(t);
-  r->hasTarget = false;
-  if (r->body->getBroadphaseHandle()) world_.updateSingleAabb(r->body.get());
-  PlaceSensors(*r);
-}
-
-void BulletWorld::SetKinematicTarget(BodyId id, const Pose& pose) {
-  if (Deferred([=, this] { SetKinematicTarget(id, pose); }, "a kinematic move")) return;
-  BodyRecord* r = Body(id);
-  if (!r) return;
-  if (r->def.type != BodyType::Kinematic) {
-    SetPose(id, pose);
-    return;
-  }
-  r->hasTarget = true;
-  r->targetFrom = r->body->getWorldTransform();
-  r->targetTo = ToBt(pose) * CenterOfMass(*r);
-}
-
-Pose BulletWorld::GetPose(BodyId id) const {
-  const BodyRecord* r = Body(id);
-  if (!r) return {};
-  return ToPose(r->body->getWorldTransform() * CenterOfMass(*r).inverse());
-}
-
-glm::vec3 BulletWorld::GetVelocity(BodyId id) const {
-  const BodyRecord* r = Body(id);
-  return r ? ToGlm(r->body->getLinearVelocity()) : glm::vec3(0.0f);
-}
-
-void BulletWorld::SetVelocity(BodyId id, const glm::vec3& v) {
-  if (Deferred([=, this] { SetVelocity(id, v); }, "a velocity change")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  r->body->setLinearVelocity(ToBt(v));
-  r->body->activate();
-}
-
-glm::vec3 BulletWorld::GetAngularVelocity(BodyId id) const {
-  const BodyRecord* r = Body(id);
-  return r ? ToGlm(r->body->getAngularVelocity()) : glm::vec3(0.0f);
-}
-
-void BulletWorld::SetAngularVelocity(BodyId id, const glm::vec3& w) {
-  if (Deferred([=, this] { SetAngularVelocity(id, w); }, "a velocity change")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  r->body->setAngularVelocity(ToBt(w));
-  r->body->activate();
-}
-
-void BulletWorld::AddForce(BodyId id, const glm::vec3& force, ForceMode mode) {
-  BodyRecord* r = Body(id);
-  if (!r) return;
-  AddForceAtPoint(id, force, ToGlm(r->body->getCenterOfMassPosition()), mode);
-}
-
-void BulletWorld::AddForceAtPoint(BodyId id, const glm::vec3& force, const glm::vec3& point,
-                                  ForceMode mode) {
-  if (Deferred([=, this] { AddForceAtPoint(id, force, point, mode); }, "a force")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  btRigidBody& b = *r->body;
-  const btVector3 arm = ToBt(point) - b.getCenterOfMassPosition();
-  const float mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
-  btVector3 f = ToBt(force);
-  switch (mode) {
-    case ForceMode::Acceleration: f *= mass; [[fallthrough]];
-    case ForceMode::Force:
-      r->force += f;
-      r->torque += arm.cross(f);
-      break;
-    case ForceMode::VelocityChange: f *= mass; [[fallthrough]];
-    case ForceMode::Impulse: b.applyImpulse(f, arm); break;
-  }
-  b.activate();
-}
-
-void BulletWorld::AddTorque(BodyId id, const glm::vec3& torque, ForceMode mode) {
-  if (Deferred([=, this] { AddTorque(id, torque, mode); }, "a torque")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  btRigidBody& b = *r->body;
-  btVector3 t = ToBt(torque);
-  const bool ignoresMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
-  if (ignoresMass) t = b.getInvInertiaTensorWorld().inverse() * t;
-  if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-    r->torque += t;
-  else
-    b.applyTorqueImpulse(t);
-  b.activate();
-}
-
-glm::vec3 BulletWorld::GetWorldCenterOfMass(BodyId id) const {
-  const BodyRecord* r = Body(id);
-  return r ? ToGlm(r->body->getCenterOfMassPosition()) : glm::vec3(0.0f);
-}
-
-void BulletWorld::Sleep(BodyId id) {
-  if (Deferred([=, this] { Sleep(id); }, "a body put to sleep")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  r->body->setLinearVelocity(btVector3(0, 0, 0));
-  r->body->setAngularVelocity(btVector3(0, 0, 0));
-  r->body->forceActivationState(ISLAND_SLEEPING);
-}
-
-void BulletWorld::WakeUp(BodyId id) {
-  if (Deferred([=, this] { WakeUp(id); }, "a body woken")) return;
-  BodyRecord* r = Body(id);
-  if (!r || r->def.type != BodyType::Dynamic) return;
-  r->body->forceActivationState(r->def.canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
-  r->body->setDeactivationTime(0);
-}
-
-bool BulletWorld::IsSleeping(BodyId id) const {
-  const BodyRecord* r = Body(id);
-  if (!r || r->def.type == BodyType::Static) return true;
-  if (r->def.type == BodyType::Kinematic) return false;
-  return r->body->getActivationState() == ISLAND_SLEEPING;
-}
-
 // ---- the step ----
 
 void BulletWorld::Step(float seconds) {
@@ -445,16 +141,19 @@ void BulletWorld::Step(float seconds) {
   contacts_.clear();
   contactIndex_.clear();
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  const int count = std::max(1, static_cast<int>(std::lround(seconds * settings_.subStepRate)));
+  // Never longer than 1/rate; the slack keeps 0.02 s at 150 Hz three sub-steps, not
+  // four, whatever float rounding does to 0.02 * 150.
+  const int count =
+      std::max(1, static_cast<int>(std::ceil(seconds * settings_.subStepRate - 1e-3f)));
   const float h = seconds / static_cast<float>(count);
   locked_ = true;
   for (int i = 0; i < count; ++i) SubStep(i, count, h);
   locked_ = false;
-  for (auto& [id, r] : bodies_) {
+  for (BodyRecord* r : moving_) {
     r->force.setZero();
     r->torque.setZero();
     r->hasTarget = false;
-    if (r->def.type != BodyType::Static) PlaceSensors(*r);
+    PlaceSensors(*r);
   }
   auto changes = std::move(deferred_);
   deferred_.clear();
@@ -462,7 +161,7 @@ void BulletWorld::Step(float seconds) {
 }
 
 void BulletWorld::SubStep(int index, int count, float seconds) {
-  for (auto& [id, r] : bodies_) {
+  for (BodyRecord* r : moving_) {
     btRigidBody& b = *r->body;
     if (r->hasTarget) {
       // Along the way to the target, so Bullet sees the speed it moves at.
@@ -480,7 +179,7 @@ void BulletWorld::SubStep(int index, int count, float seconds) {
         b.applyTorque(r->torque);
       }
     }
-    if (r->def.type != BodyType::Static) PlaceSensors(*r);
+    PlaceSensors(*r);
   }
   DriveVehicles(seconds);
   // One internal step of exactly `seconds`: no accumulator, so no step is ever
@@ -511,23 +210,34 @@ void BulletWorld::CollectContacts() {
     if (!t0 || !t1) continue;
     const bool trigger = t0->trigger || t1->trigger;
     const float limit = trigger ? 0.0f : kTouchDistance;
+    // A pair of one-shape objects is one pair for every point of its manifold: look
+    // it up once.
+    const bool perPoint = (!t0->trigger && t0->body->children.size() > 1) ||
+                          (!t1->trigger && t1->body->children.size() > 1);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t cached = kNone;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > limit) continue;
-      const ShapeRecord* s0 = ShapeAt(*t0, p.m_index0);
-      const ShapeRecord* s1 = ShapeAt(*t1, p.m_index1);
-      if (!s0 || !s1) continue;
-      auto [it, fresh] = contactIndex_.try_emplace({s0->id, s1->id}, contacts_.size());
-      if (fresh) {
-        ContactPair c;
-        c.shapeA = s0->id;
-        c.shapeB = s1->id;
-        c.a = s0->def.owner;
-        c.b = s1->def.owner;
-        c.trigger = trigger;
-        contacts_.push_back(c);
+      std::size_t index = cached;
+      if (perPoint || cached == kNone) {
+        const ShapeRecord* s0 = ShapeAt(*t0, p.m_index0);
+        const ShapeRecord* s1 = ShapeAt(*t1, p.m_index1);
+        if (!s0 || !s1) continue;
+        auto [it, fresh] = contactIndex_.try_emplace({s0->id, s1->id}, contacts_.size());
+        if (fresh) {
+          ContactPair c;
+          c.shapeA = s0->id;
+          c.shapeB = s1->id;
+          c.a = s0->def.owner;
+          c.b = s1->def.owner;
+          c.trigger = trigger;
+          contacts_.push_back(c);
+        }
+        index = it->second;
+        if (!perPoint) cached = index;
       }
-      ContactPair& c = contacts_[it->second];
+      ContactPair& c = contacts_[index];
       const btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
       c.point = ToGlm(point);
       c.normal = ToGlm(p.m_normalWorldOnB);

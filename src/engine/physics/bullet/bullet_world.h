@@ -128,6 +128,7 @@ class BulletWorld final : public PhysicsServer {
   void MakeShape(ShapeId id, BodyId body, const ShapeDef& def);
   void RebuildBody(BodyRecord& record);
   void ApplyBodySettings(BodyRecord& record);
+  void TrackMoving(BodyRecord& record);
   btTransform CenterOfMass(const BodyRecord& record) const;
   void PlaceSensors(const BodyRecord& record);
   BodyRecord* Body(BodyId id);
@@ -135,6 +136,7 @@ class BulletWorld final : public PhysicsServer {
   void SubStep(int index, int count, float seconds);
   void DriveVehicles(float seconds);
   void CollectContacts();
+  void ForgetContacts(ShapeId shape);
 
   BulletSettings settings_;
   btDefaultCollisionConfiguration config_;
@@ -149,6 +151,7 @@ class BulletWorld final : public PhysicsServer {
   std::map<ShapeId, std::unique_ptr<ShapeRecord>> shapes_;
   std::map<JointId, std::unique_ptr<JointRecord>> joints_;
   std::map<VehicleId, std::unique_ptr<VehicleRecord>> vehicles_;
+  std::vector<BodyRecord*> moving_;  // the kinematic and dynamic bodies, by id
 
   bool locked_ = false;
   std::vector<std::function<void()>> deferred_;

@@ -1,0 +1,96 @@
+// Joints hold bodies together within their limits (ragdoll limbs).
+#include <glm/geometric.hpp>
+
+#include "engine/physics/joint.h"
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::GameObject;
+using engine::Joint;
+using engine::JointType;
+using engine::Rigidbody;
+
+class JointsTest : public PhysicsFixture {
+ protected:
+  // A 1 m rod hanging from the world at (0, 5, 0), its middle 0.5 m below, pushed
+  // sideways so it swings as far as its joint lets it.
+  GameObject& Limb(JointType type, const glm::vec3& axis) {
+    auto o = Object("Limb", {0, 4.5f, 0});
+    o->AddComponent<Rigidbody>().set_mass(2);
+    o->AddComponent<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
+    auto& joint = o->AddComponent<Joint>();
+    joint.type = type;
+    joint.anchor = {0, 0.5f, 0};
+    joint.axis = axis;
+    joint.lowerAngle = -30;
+    joint.upperAngle = 30;
+    joint.swingSpan1 = joint.swingSpan2 = 20;
+    joint.twistSpan = 10;
+    GameObject& limb = Add(std::move(o));
+    limb.GetComponent<Rigidbody>()->set_velocity({0, 0, 6});
+    return limb;
+  }
+
+  // The largest angle from hanging straight down over `steps`, in degrees.
+  float WidestSwing(GameObject& limb, int steps) {
+    float widest = 0;
+    for (int i = 0; i < steps; ++i) {
+      Steps(1);
+      const glm::vec3 down = -limb.transform().up();
+      widest = std::max(widest, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
+    }
+    return widest;
+  }
+};
+
+TEST_F(JointsTest, EachJointKeepsItsAnchorAndItsLimits) {
+  struct Case {
+    JointType type;
+    glm::vec3 axis;
+    float widest;  // degrees, with Bullet's softness
+  };
+  for (const Case& c : {Case{JointType::Fixed, {1, 0, 0}, 2}, Case{JointType::Hinge, {1, 0, 0}, 33},
+                        Case{JointType::ConeTwist, {0, -1, 0}, 23}}) {
+    GameObject& limb = Limb(c.type, c.axis);
+    const float widest = WidestSwing(limb, 100);
+    EXPECT_LT(widest, c.widest) << int(c.type);
+    if (c.type != JointType::Fixed) EXPECT_GT(widest, c.widest - 8) << int(c.type);
+    // The top end stays at the anchor.
+    const glm::vec3 top = limb.transform().TransformPoint({0, 0.5f, 0});
+    EXPECT_LT(glm::distance(top, glm::vec3(0, 5, 0)), 0.02f) << int(c.type);
+    engine::Destroy(&limb);
+    Steps(1);
+  }
+}
+
+TEST_F(JointsTest, AFreeHingeSwingsPastWhereALimitedOneStops) {
+  GameObject& limb = Limb(JointType::Hinge, {1, 0, 0});
+  limb.GetComponent<Joint>()->useLimits = false;
+  limb.GetComponent<Joint>()->Rebuild();
+  EXPECT_GT(WidestSwing(limb, 100), 40);
+}
+
+TEST_F(JointsTest, TwoJoinedBodiesFallTogetherAndAJointGoesWithItsBody) {
+  Ground();
+  GameObject& upper = Box("Upper", {0, 3, 0}, {0.3f, 0.6f, 0.3f}, 5);
+  auto o = Object("Lower", {0, 2.4f, 0});
+  o->AddComponent<Rigidbody>().set_mass(3);
+  o->AddComponent<engine::BoxCollider>().set_size({0.3f, 0.6f, 0.3f});
+  auto& joint = o->AddComponent<Joint>();
+  joint.type = JointType::Fixed;
+  joint.connectedBody = upper.GetComponent<Rigidbody>();
+  joint.anchor = {0, 0.3f, 0};
+  GameObject& lower = Add(std::move(o));
+  EXPECT_TRUE(joint.isBuilt());
+  Steps(100);
+  EXPECT_NEAR(glm::distance(upper.transform().position(), lower.transform().position()), 0.6f,
+              0.02f);
+  engine::Destroy(&upper);
+  Steps(2);
+  EXPECT_FALSE(joint.isBuilt());  // the other body went, and the joint with it
+}
+
+}  // namespace
+}  // namespace physics_test
