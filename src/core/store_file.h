@@ -8,7 +8,8 @@
 //   entries    count x { u32 key length, key bytes, u8 type tag, value }
 //              value: int i32 | float u32 bits | bool u8 0/1 | string u32 length + bytes
 //                     | colour 4 x u32 bits (profile files only)
-//   checksum   u64       StoreChecksum of every byte before it
+//   checksum   u64       StoreChecksum (XXH3-64) of every byte before it; version 1
+//                        files, which still open, carry LegacyStoreChecksum instead
 // The tag is the StoreValue alternative's index. Keys are non-empty and unique; the
 // writer emits them sorted.
 #include <cstdint>
@@ -27,7 +28,9 @@ using StoreMap = std::map<std::string, StoreValue, std::less<>>;
 
 enum class StoreKind { Profile, Device };
 
-inline constexpr std::uint32_t kStoreFormatVersion = 1;
+// The version files are written with, and the oldest one that still opens.
+inline constexpr std::uint32_t kStoreFormatVersion = 2;
+inline constexpr std::uint32_t kOldestStoreFormatVersion = 1;
 
 // "profile" or "device", for messages.
 std::string_view StoreKindName(StoreKind kind);
@@ -44,11 +47,6 @@ struct DecodedStore {
 // Never throws on bad input and allocates no more than the input's size. With
 // `expected`, a file of the other kind is refused; without, either kind is accepted.
 DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected = std::nullopt);
-
-// The file's 64-bit checksum (a fast multiply-accumulate hash; see store_file.cpp).
-std::uint64_t StoreChecksum(std::string_view bytes);
-// The same sum without SIMD: the reference the fast form is tested against.
-std::uint64_t StoreChecksumPortable(std::string_view bytes);
 
 // Same keys with SameValue values (floats by their bits).
 bool SameStore(const StoreMap& a, const StoreMap& b);
