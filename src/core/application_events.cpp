@@ -15,9 +15,11 @@ void Focus(bool focused) {
   if (!focused && ProfileStore::IsOpen()) ProfileStore::Flush();
 }
 
+// The only place that waits for the write: the process may end right after.
 void Quit() {
   if (engine::Engine::exists()) engine::Engine::instance().SendApplicationQuit();
-  if (ProfileStore::IsOpen()) ProfileStore::Flush();
+  if (ProfileStore::IsOpen()) ProfileStore::FlushNow();
+  ProfileStore::WaitForPendingWrite();
 }
 
 }  // namespace gravelon::ApplicationEvents

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/device_store.h"
+#include "core/store_writer.h"
 #include "engine/application.h"
 #include "engine/log.h"
 
@@ -12,12 +13,40 @@ struct State {
   bool open = false;
   std::filesystem::path path;
   StoreMap values;
-  bool dirty = false;  // memory differs from the file
+  bool dirty = false;           // memory differs from the file, and no write of it is under way
+  std::uint64_t openCount = 0;  // tells a late completion which opening it belongs to
 };
 
 State& S() {
   static State state;
   return state;
+}
+
+// Outlives every State: a write started before Close still completes.
+StoreWriter& Writer() {
+  static StoreWriter writer;
+  return writer;
+}
+
+engine::Task<bool> Resolved(bool value) {
+  engine::TaskSource<bool> source;
+  source.SetResult(value);
+  return source.task();
+}
+
+// Sets `source` when the write ends; a failed write marks the store unsaved again so
+// that the next save point tries again.
+StoreWriter::Done CompleteInto(engine::TaskSource<bool> source) {
+  const std::uint64_t openCount = S().openCount;
+  return [source, openCount](WriteOutcome outcome, const std::string& error) mutable {
+    auto& s = S();
+    const bool current = s.open && s.openCount == openCount;
+    if (outcome == WriteOutcome::Failed) {
+      engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
+      if (current) s.dirty = true;
+    }
+    source.SetResult(outcome == WriteOutcome::Written);
+  };
 }
 
 // Logs why a call cannot go ahead; `op` is the method name.
@@ -63,12 +92,17 @@ void ProfileStore::Open(const std::string& fileName) {
   s.values = LoadStoreFile(s.path, StoreKind::Profile);
   s.dirty = false;
   s.open = true;
+  ++s.openCount;
   engine::log::Info("ProfileStore opened {} ({} keys)", s.path.string(), s.values.size());
 }
 
 void ProfileStore::Close() {
-  if (S().open) engine::log::Info("ProfileStore closed {}", S().path.string());
-  S() = State{};
+  WaitForPendingWrite();
+  auto& s = S();
+  if (s.open) engine::log::Info("ProfileStore closed {}", s.path.string());
+  const std::uint64_t openCount = s.openCount;
+  s = State{};
+  s.openCount = openCount;
 }
 
 bool ProfileStore::IsOpen() { return S().open; }
@@ -131,6 +165,7 @@ void ProfileStore::RemoveAll() {
     return;
   }
   s.values.clear();
+  Writer().Cancel(s.path);
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
   if (ec)
@@ -146,32 +181,47 @@ void ProfileStore::RemoveFile(const std::string& fileName) {
     return;
   }
   const auto path = engine::Application::persistentDataPath() / fileName;
+  Writer().Cancel(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec)
     engine::log::Error("ProfileStore.RemoveFile cannot delete {}: {}", path.string(), ec.message());
 }
 
-bool ProfileStore::Flush() {
+engine::Task<bool> ProfileStore::Flush() {
   auto& s = S();
   if (!s.open) {
     engine::log::Error("ProfileStore.Flush while the store is closed");
-    return false;
+    return Resolved(false);
   }
-  if (!s.dirty) return true;
-  std::string error;
-  if (!WriteFileAtomically(s.path, EncodeStore(StoreKind::Profile, s.values), &error)) {
-    engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
-    return false;
+  engine::TaskSource<bool> source;
+  if (!s.dirty) {
+    // Nothing new: the caller still needs the write under way, if any, to land.
+    if (!Writer().Follow(s.path, CompleteInto(source))) source.SetResult(true);
+    return source.task();
   }
   s.dirty = false;
-  return true;
+  Writer().Submit(s.path, EncodeStore(StoreKind::Profile, s.values), CompleteInto(source));
+  return source.task();
 }
+
+bool ProfileStore::FlushNow() {
+  engine::Task<bool> written = Flush();
+  WaitForPendingWrite();
+  return written.ready() && written.await_resume();
+}
+
+void ProfileStore::WaitForPendingWrite() { Writer().WaitIdle(); }
 
 std::string ProfileStore::FilePath() { return S().open ? S().path.string() : std::string(); }
 
 const StoreMap& ProfileStore::Values() { return S().values; }
 
-void ProfileStore::ResetForTests() { S() = State{}; }
+void ProfileStore::ResetForTests() {
+  WaitForPendingWrite();
+  const std::uint64_t openCount = S().openCount;
+  S() = State{};
+  S().openCount = openCount;
+}
 
 }  // namespace gravelon

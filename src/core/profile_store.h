@@ -1,12 +1,13 @@
 #pragma once
 // The player's profile: one process-wide key-value store backed by one file in the
 // persistent data folder. Values live in memory while open; the file is written by
-// Flush only (Close forgets unsaved changes). Main thread only.
+// Flush only (Close forgets unsaved changes), on a worker thread. Main thread only.
 #include <string>
 #include <string_view>
 
 #include "core/store_file.h"
 #include "engine/color.h"
+#include "engine/sequence.h"
 
 namespace gravelon {
 
@@ -16,7 +17,8 @@ class ProfileStore {
   // an empty store; an unreadable one is kept aside (see LoadStoreFile) and the store
   // opens empty. Already open: logs and does nothing.
   static void Open(const std::string& fileName);
-  // Forgets every key without writing.
+  // Forgets every key without writing; a write that Flush started is finished first
+  // (this waits for it), so that nothing reaches the file after Close.
   static void Close();
   static bool IsOpen();
 
@@ -43,15 +45,23 @@ class ProfileStore {
 
   static bool HasValue(std::string_view key);
   static void RemoveValue(std::string_view key);
-  // Deletes every key and the file itself.
+  // Deletes every key and the file itself. A write of the file that Flush started is
+  // cancelled first, so it cannot bring the old profile back.
   static void RemoveAll();
   // Deletes another profile file of the data folder ("user.bin" or "game.bin"), open
-  // or not; clear data removes both.
+  // or not; clear data removes both. Cancels a pending write of it first.
   static void RemoveFile(const std::string& fileName);
 
-  // Writes the file crash-safely if anything changed since it was loaded or last
-  // written. False (with an error logged) when closed or the write failed.
-  static bool Flush();
+  // Starts writing the file crash-safely on the worker if anything changed since it was
+  // loaded or last written, and returns at once. The task turns true on the main thread
+  // once the file holds at least this call's values (at once when nothing changed and
+  // nothing is being written); false when closed, when the write failed (an error is
+  // logged and the next Flush tries again) or when RemoveAll, RemoveFile cancelled it.
+  static engine::Task<bool> Flush();
+  // Flush, then blocks until the file is written: for quitting, tools and tests.
+  static bool FlushNow();
+  // Blocks until a write that Flush started has finished and its task is set.
+  static void WaitForPendingWrite();
 
   // Full path of the open file; empty when closed.
   static std::string FilePath();
