@@ -72,37 +72,50 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   return ok;
 }
 
-// An open descriptor on a regular file and its size, or -1 with `error`.
+const char* FileTypeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+// An open descriptor on a regular file and its size, or -1 with `error`. Opened without
+// blocking: a FIFO in the file's place would otherwise wait for a writer forever.
 int OpenRegularFile(const std::filesystem::path& path, std::size_t* size, std::string* error) {
   int fd = -1;
   if (int fault = InjectedFault(FileStep::OpenForRead, path))
     errno = fault;
   else
-    fd = OpenRetrying(path.c_str(), O_RDONLY);
+    fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     SetError(error, Describe("cannot open", path, errno));
     return -1;
   }
   struct stat info {};
-  int statError = 0;
-  if (::fstat(fd, &info) != 0)
-    statError = errno;
-  else if (!S_ISREG(info.st_mode))
-    statError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  if (statError != 0) {
-    SetError(error, Describe("cannot read", path, statError));
+  if (::fstat(fd, &info) != 0) {
+    SetError(error, Describe("cannot read", path, errno));
     ::close(fd);
     return -1;
   }
+  if (!S_ISREG(info.st_mode)) {
+    SetError(error, fmt::format("cannot read {}: it is {}, not a file", path.string(),
+                                FileTypeName(info.st_mode)));
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *size = static_cast<std::size_t>(info.st_size);
   return fd;
 }
 
 }  // namespace
 
-std::optional<PendingReplacement> PendingReplacement::Write(const std::filesystem::path& target,
+std::optional<PendingReplacement> PendingReplacement::Write(const std::filesystem::path& link,
                                                             std::string_view bytes,
                                                             std::string* error) {
+  const std::filesystem::path target = FollowLinks(link);
   std::filesystem::path temp = target;
   temp += fmt::format("{}{}", kTempMarker, ::getpid());
 
@@ -221,7 +234,21 @@ MappedFile::~MappedFile() {
   if (data_) ::munmap(data_, size_);
 }
 
-void RemoveStaleTempFiles(const std::filesystem::path& target) {
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit, against link loops
+  std::filesystem::path at = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& link) {
+  const std::filesystem::path target = FollowLinks(link);
   std::error_code ec;
   const std::string prefix = target.filename().string() + std::string(kTempMarker);
   std::filesystem::path folder = target.parent_path();

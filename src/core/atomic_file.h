@@ -12,7 +12,8 @@ namespace gravelon {
 // disk, renames it over `target` and flushes the folder, so that after a crash at any
 // moment `target` holds either its old or its new content. On failure returns false,
 // describes why in `error` (when given), leaves `target` untouched and removes the
-// temporary file.
+// temporary file. When `target` is a symbolic link, the file it leads to is replaced
+// (the temporary file sits beside that one) and the link stays.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error);
 
@@ -23,6 +24,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 class PendingReplacement {
  public:
   // nullopt (and `error`) when the temporary file cannot be created, written or flushed.
+  // `target` may be a symbolic link: see WriteFileAtomically.
   static std::optional<PendingReplacement> Write(const std::filesystem::path& target,
                                                  std::string_view bytes, std::string* error);
   PendingReplacement(PendingReplacement&& other) noexcept;
@@ -41,7 +43,8 @@ class PendingReplacement {
 };
 
 // The whole content of a file, read with one read of its size; nullopt (and `error`)
-// when it cannot be opened or read.
+// when it cannot be opened or read, or is not a regular file (a FIFO, a folder...:
+// those are refused without blocking).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
 
 // A read-only view of a whole file, mapped rather than copied (opening a profile reads
@@ -64,6 +67,10 @@ class MappedFile {
 
 // Deletes the temporary files an interrupted WriteFileAtomically of `target` left behind.
 void RemoveStaleTempFiles(const std::filesystem::path& target);
+
+// Where `path` leads once every symbolic link on its last component is followed (a link
+// to a missing file gives the missing file); `path` itself when it is no link.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 // Test seam for faults a test cannot make for real (a full disk; an unreadable file when
 // tests run as root): the hook is asked before each step below with the path it works

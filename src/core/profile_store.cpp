@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/device_store.h"
+#include "core/save_failure_notice.h"
 #include "core/store_writer.h"
 #include "engine/application.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@ struct State {
   std::filesystem::path path;
   StoreMap values;
   bool dirty = false;           // memory differs from the file, and no write of it is under way
+  std::string unreadable;       // why the file could not be opened: then it is never written
   std::uint64_t openCount = 0;  // tells a late completion which opening it belongs to
 };
 
@@ -26,6 +28,11 @@ State& S() {
 StoreWriter& Writer() {
   static StoreWriter writer;
   return writer;
+}
+
+SaveFailureNotice& Notice() {
+  static SaveFailureNotice notice("YOUR PROGRESS");
+  return notice;
 }
 
 engine::Task<bool> Resolved(bool value) {
@@ -44,6 +51,9 @@ StoreWriter::Done CompleteInto(engine::TaskSource<bool> source) {
     if (outcome == WriteOutcome::Failed) {
       engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
       if (current) s.dirty = true;
+      Notice().Failed(error);
+    } else if (outcome == WriteOutcome::Written) {
+      Notice().Succeeded();
     }
     source.SetResult(outcome == WriteOutcome::Written);
   };
@@ -89,7 +99,9 @@ void ProfileStore::Open(const std::string& fileName) {
     return;
   }
   s.path = engine::Application::persistentDataPath() / fileName;
-  s.values = LoadStoreFile(s.path, StoreKind::Profile);
+  LoadedStore loaded = LoadStoreFile(s.path, StoreKind::Profile);
+  s.values = std::move(loaded.values);
+  s.unreadable = std::move(loaded.unreadable);
   s.dirty = false;
   s.open = true;
   ++s.openCount;
@@ -171,6 +183,8 @@ void ProfileStore::RemoveAll() {
   if (ec)
     engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}", s.path.string(),
                        ec.message());
+  else
+    s.unreadable.clear();  // the file that was not ours to overwrite is gone
   // An absent file reads as the empty store memory now holds.
   s.dirty = static_cast<bool>(ec);
 }
@@ -194,6 +208,14 @@ engine::Task<bool> ProfileStore::Flush() {
     engine::log::Error("ProfileStore.Flush while the store is closed");
     return Resolved(false);
   }
+  if (!s.unreadable.empty()) {
+    engine::log::Error(
+        "ProfileStore.Flush: the profile is not saved: {} could not be opened ({}), so "
+        "nothing is written over it until the next start",
+        s.path.string(), s.unreadable);
+    Notice().Refused(s.unreadable);
+    return Resolved(false);
+  }
   engine::TaskSource<bool> source;
   if (!s.dirty) {
     // Nothing new: the caller still needs the write under way, if any, to land.
@@ -213,12 +235,15 @@ bool ProfileStore::FlushNow() {
 
 void ProfileStore::WaitForPendingWrite() { Writer().WaitIdle(); }
 
+bool ProfileStore::WritePending() { return Writer().Busy(); }
+
 std::string ProfileStore::FilePath() { return S().open ? S().path.string() : std::string(); }
 
 const StoreMap& ProfileStore::Values() { return S().values; }
 
 void ProfileStore::ResetForTests() {
   WaitForPendingWrite();
+  Notice().Succeeded();
   const std::uint64_t openCount = S().openCount;
   S() = State{};
   S().openCount = openCount;

@@ -14,8 +14,9 @@ namespace gravelon {
 class ProfileStore {
  public:
   // Opens on `fileName` in engine::Application::persistentDataPath(). An absent file is
-  // an empty store; an unreadable one is kept aside (see LoadStoreFile) and the store
-  // opens empty. Already open: logs and does nothing.
+  // an empty store; a damaged one is kept aside (see LoadStoreFile) and the store opens
+  // empty; one that cannot be opened at all is left alone, the store opens empty and
+  // Flush refuses to write over it. Already open: logs and does nothing.
   static void Open(const std::string& fileName);
   // Forgets every key without writing; a write that Flush started is finished first
   // (this waits for it), so that nothing reaches the file after Close.
@@ -56,12 +57,17 @@ class ProfileStore {
   // loaded or last written, and returns at once. The task turns true on the main thread
   // once the file holds at least this call's values (at once when nothing changed and
   // nothing is being written); false when closed, when the write failed (an error is
-  // logged and the next Flush tries again) or when RemoveAll, RemoveFile cancelled it.
+  // logged, the player is told once by a dialog, and the next Flush tries again) or when
+  // RemoveAll, RemoveFile cancelled it. A symbolic link in the file's place is written
+  // through: the file it leads to is replaced.
   static engine::Task<bool> Flush();
   // Flush, then blocks until the file is written: for quitting, tools and tests.
   static bool FlushNow();
   // Blocks until a write that Flush started has finished and its task is set.
   static void WaitForPendingWrite();
+  // Whether a write that Flush started is still under way (its task is set on the main
+  // thread's next frame after it ends).
+  static bool WritePending();
 
   // Full path of the open file; empty when closed.
   static std::string FilePath();

@@ -305,18 +305,24 @@ bool SameStore(const StoreMap& a, const StoreMap& b) {
   return true;
 }
 
-StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
+LoadedStore LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
   RemoveStaleTempFiles(path);
   std::error_code ec;
-  auto status = std::filesystem::symlink_status(path, ec);
-  if (!std::filesystem::exists(status)) return {};
+  // Through links: a link to a missing file is a missing file, written through later.
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return {};
 
   std::string why;
-  if (auto file = MappedFile::Open(path, &why)) {
-    DecodedStore decoded = DecodeStore(file->bytes(), kind);
-    if (decoded.ok) return std::move(decoded.values);
-    why = std::move(decoded.error);
+  auto file = MappedFile::Open(path, &why);
+  if (!file) {
+    engine::log::Error(
+        "{} file {} is there but cannot be opened ({}); it is left as it is, the game "
+        "starts without it and saves nothing over it until the next start",
+        StoreKindName(kind), path.string(), why);
+    return {{}, std::move(why)};
   }
+  DecodedStore decoded = DecodeStore(file->bytes(), kind);
+  if (decoded.ok) return {std::move(decoded.values), {}};
+  why = std::move(decoded.error);
 
   std::filesystem::path aside = AsideName(path);
   std::filesystem::rename(path, aside, ec);

@@ -51,11 +51,21 @@ DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expect
 // Same keys with SameValue values (floats by their bits).
 bool SameStore(const StoreMap& a, const StoreMap& b);
 
-// Loads a store file that is being opened. An absent file is an empty store. A file
-// that cannot be read or decoded is renamed aside to "<name>.corrupt-YYYYMMDD-HHMMSS"
-// (with "-2", "-3"... if taken) and a warning names both paths and the reason; the
-// store then starts empty. Temporary files left by an interrupted save are removed.
-StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind);
+struct LoadedStore {
+  StoreMap values;
+  // Empty when the store may write its file; else why not: the file is there but could
+  // not be opened, so it is no proof of damage and must not be written over.
+  std::string unreadable;
+};
+
+// Loads a store file that is being opened. An absent file is an empty store. A file that
+// cannot be opened (no permission, an I/O error, a FIFO or folder in its place) is left
+// where it is with an error logged: the store starts empty and `unreadable` says why. A
+// file that opens but does not decode is damaged: it is renamed aside to
+// "<name>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3"... if taken), a warning names both
+// paths and the reason, and the store starts empty. Temporary files left by an
+// interrupted save are removed.
+LoadedStore LoadStoreFile(const std::filesystem::path& path, StoreKind kind);
 
 // Shared by the two stores; `store` and `op` name the call in log lines.
 // The value under `key` when it holds a T; nullptr when absent, or (with a warning) when

@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 
+#include "core/data_folder_lock.h"
 #include "core/store_inspect.h"
 #include "engine/log.h"
 #include "runner/script_runner.h"
@@ -15,6 +16,9 @@
 
 namespace runner {
 namespace {
+
+// The exit status when another game holds the data folder (docs/scripts.md).
+constexpr int kExitDataFolderInUse = 3;
 
 // What a run without a script does: boot, press start, reach the garage, show its UI.
 constexpr const char* kDemoScript = R"(# the built-in demo
@@ -104,6 +108,14 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
 
   if (!headless && !windowed)
     std::cerr << "This build has no window; running headless (see --headless in --help).\n";
+
+  // A second game on the same data folder would break the first one's saves.
+  std::string lockError;
+  bool lockHeld = false;
+  auto folderLock = gravelon::DataFolderLock::Take(
+      options.dataDir.value_or(engine::Application::DefaultDataPath()), &lockError, &lockHeld);
+  if (!folderLock) std::cerr << lockError << '\n';
+  if (lockHeld) return kExitDataFolderInUse;
 
   Session session(options);
   if (!options.headless) {
