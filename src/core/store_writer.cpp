@@ -118,7 +118,11 @@ struct StoreWriter::Core : std::enable_shared_from_this<Core> {
   }
 };
 
-StoreWriter::StoreWriter() : core_(std::make_shared<Core>()) {}
+StoreWriter::StoreWriter() : core_(std::make_shared<Core>()) {
+  // The worker posts to the main thread's queue until this writer is gone: building the
+  // queue first (a no-op job) makes it outlive a writer that is a static too.
+  engine::MainThread::Post([] {});
+}
 
 StoreWriter::~StoreWriter() {
   {
