@@ -1,5 +1,8 @@
 #include "core/store_checksum.h"
 
+// Inlined rather than called in the shared library: the compiler then builds XXH3 for
+// this program, about a third faster on a large profile than the packaged build here.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <new>
