@@ -54,7 +54,7 @@ struct LargeProfile {
       for (std::size_t i = 0; i + 2 < decal.size(); ++i) decal[i] = kBase64[rng() % 64];
       ProfileStore::WriteString("BodyDecale" + suffix, std::move(decal));
     }
-    ProfileStore::Flush();
+    ProfileStore::FlushNow();
     ProfileStore::Close();
     fileBytes = std::filesystem::file_size(folder / "user.bin");
   }
@@ -96,16 +96,32 @@ void BM_PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.fileBytes));
 }
 
+// Flush and wait until the file is on disk, as at quit.
 void BM_ProfileStoreFlush(benchmark::State& state) {
   auto& profile = Profile();
   ProfileStore::Open("user.bin");
   int coins = 0;
   for (auto _ : state) {
     ProfileStore::WriteInt("PlayerCoins", ++coins);  // Flush skips an unchanged store
-    if (!ProfileStore::Flush()) state.SkipWithError("flush failed");
+    if (!ProfileStore::FlushNow()) state.SkipWithError("flush failed");
   }
   ProfileStore::Close();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.fileBytes));
+}
+
+// What a save point costs the frame: Flush encodes and hands the bytes to the worker.
+void BM_ProfileStoreFlushMainThread(benchmark::State& state) {
+  Profile();
+  ProfileStore::Open("user.bin");
+  int coins = 0;
+  for (auto _ : state) {
+    ProfileStore::WriteInt("PlayerCoins", ++coins);
+    benchmark::DoNotOptimize(ProfileStore::Flush());
+    state.PauseTiming();
+    ProfileStore::WaitForPendingWrite();
+    state.ResumeTiming();
+  }
+  ProfileStore::Close();
 }
 
 // The baseline: the same durable replace (write, fsync, rename, fsync the folder) of
@@ -131,6 +147,7 @@ void BM_PlainWriteRename(benchmark::State& state) {
 BENCHMARK(BM_ProfileStoreOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProfileStoreFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProfileStoreFlushMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteRename)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/store_checksum.h"
 #include "core/store_file.h"
 
 namespace {
@@ -27,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (auto kind : {gravelon::StoreKind::Profile, gravelon::StoreKind::Device}) {
     CheckRoundTrip(bytes, kind);
-    // Random mutations almost never keep the checksum right; resealing the input lets
-    // the fuzzer reach the entry parser too.
+    // Random mutations almost never keep the checksum right; resealing the input (with
+    // either version's sum) lets the fuzzer reach the entry parser too.
     if (size >= 8) {
-      std::string resealed(bytes.substr(0, size - 8));
-      std::uint64_t sum = gravelon::StoreChecksum(resealed);
-      for (int i = 0; i < 8; ++i) resealed.push_back(static_cast<char>(sum >> (8 * i)));
-      CheckRoundTrip(resealed, kind);
+      for (auto checksum : {gravelon::StoreChecksum, gravelon::LegacyStoreChecksum}) {
+        std::string resealed(bytes.substr(0, size - 8));
+        std::uint64_t sum = checksum(resealed);
+        for (int i = 0; i < 8; ++i) resealed.push_back(static_cast<char>(sum >> (8 * i)));
+        CheckRoundTrip(resealed, kind);
+      }
     }
   }
   return 0;

@@ -6,8 +6,15 @@
 namespace gravelon::ApplicationEvents {
 namespace {
 
+// In the background: the game goes on while the file is written.
 void FlushIfOpen() {
-  if (ProfileStore::IsOpen()) ProfileStore::Flush();
+  if (ProfileStore::IsOpen()) (void)ProfileStore::Flush();
+}
+
+// The only place that waits for the write: the process may end right after.
+void FlushBeforeQuitting() {
+  if (ProfileStore::IsOpen()) ProfileStore::FlushNow();
+  ProfileStore::WaitForPendingWrite();
 }
 
 }  // namespace
@@ -19,7 +26,7 @@ void Bind(engine::Engine& engine) {
   engine.applicationFocused.AddListener([](bool focused) {
     if (!focused) FlushIfOpen();
   });
-  engine.applicationQuitting.AddListener(FlushIfOpen);
+  engine.applicationQuitting.AddListener(FlushBeforeQuitting);
 }
 
 void Pause(bool paused) {
@@ -40,7 +47,7 @@ void Quit() {
   if (engine::Engine::exists())
     engine::Engine::instance().SendApplicationQuit();
   else
-    FlushIfOpen();
+    FlushBeforeQuitting();
 }
 
 }  // namespace gravelon::ApplicationEvents

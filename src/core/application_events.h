@@ -1,7 +1,8 @@
 #pragma once
-// The game's answer to the application's events: paused, focus lost and quitting each
-// write the profile store to disk. Bind ties that to a session's engine; the window and
-// the runner send the events through the engine, and these calls send them the same way.
+// The game's answer to the application's events: paused and focus lost write the
+// profile store to disk in the background; quitting writes it and returns once the file
+// is written. Bind ties that to a session's engine; the window and the runner send the
+// events through the engine, and these calls send them the same way.
 namespace engine {
 class Engine;
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,6 +17,20 @@ namespace gravelon {
 namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
+
+using FaultHook = std::function<int(FileStep, const std::filesystem::path&)>;
+std::mutex hookMutex;
+std::shared_ptr<const FaultHook> faultHook;
+
+// The errno a test wants `step` to fail with, or 0.
+int InjectedFault(FileStep step, const std::filesystem::path& path) {
+  std::shared_ptr<const FaultHook> hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = faultHook;
+  }
+  return hook ? (*hook)(step, path) : 0;
+}
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -56,57 +72,106 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   return ok;
 }
 
-// An open descriptor on a regular file and its size, or -1 with `error`.
+const char* FileTypeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+// An open descriptor on a regular file and its size, or -1 with `error`. Opened without
+// blocking: a FIFO in the file's place would otherwise wait for a writer forever.
 int OpenRegularFile(const std::filesystem::path& path, std::size_t* size, std::string* error) {
-  int fd = OpenRetrying(path.c_str(), O_RDONLY);
+  int fd = -1;
+  if (int fault = InjectedFault(FileStep::OpenForRead, path))
+    errno = fault;
+  else
+    fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     SetError(error, Describe("cannot open", path, errno));
     return -1;
   }
   struct stat info {};
-  int statError = 0;
-  if (::fstat(fd, &info) != 0)
-    statError = errno;
-  else if (!S_ISREG(info.st_mode))
-    statError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  if (statError != 0) {
-    SetError(error, Describe("cannot read", path, statError));
+  if (::fstat(fd, &info) != 0) {
+    SetError(error, Describe("cannot read", path, errno));
     ::close(fd);
     return -1;
   }
+  if (!S_ISREG(info.st_mode)) {
+    SetError(error, fmt::format("cannot read {}: it is {}, not a file", path.string(),
+                                FileTypeName(info.st_mode)));
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *size = static_cast<std::size_t>(info.st_size);
   return fd;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::string* error) {
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+std::optional<PendingReplacement> PendingReplacement::Write(const std::filesystem::path& link,
+                                                            std::string_view bytes,
+                                                            std::string* error) {
+  const std::filesystem::path target = FollowLinks(link);
   std::filesystem::path temp = target;
   temp += fmt::format("{}{}", kTempMarker, ::getpid());
 
-  int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = -1;
+  if (int fault = InjectedFault(FileStep::CreateTemp, temp))
+    errno = fault;
+  else
+    fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {
     SetError(error, Describe("cannot create", temp, errno));
-    return false;
+    return std::nullopt;
   }
   std::string why;
-  if (!WriteAll(fd, bytes))
+  if (int fault = InjectedFault(FileStep::WriteTemp, temp))
+    why = Describe("cannot write", temp, fault);
+  else if (!WriteAll(fd, bytes))
     why = Describe("cannot write", temp, errno);
   else if (::fsync(fd) != 0)
     why = Describe("cannot flush", temp, errno);
   if (::close(fd) != 0 && why.empty()) why = Describe("cannot close", temp, errno);
-  if (why.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
-    why = fmt::format("cannot rename {} to {}: {}", temp.string(), target.string(),
-                      std::strerror(errno));
   if (!why.empty()) {
     ::unlink(temp.c_str());
     SetError(error, std::move(why));
-    return false;
+    return std::nullopt;
   }
-  return SyncFolder(folder, error);
+  return PendingReplacement(target, std::move(temp));
+}
+
+PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
+    : target_(std::move(other.target_)), temp_(std::exchange(other.temp_, {})) {}
+
+PendingReplacement::~PendingReplacement() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool PendingReplacement::Rename(std::string* error) {
+  int fault = InjectedFault(FileStep::Rename, target_);
+  if (fault != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    SetError(error, fmt::format("cannot rename {} to {}: {}", temp_.string(), target_.string(),
+                                std::strerror(fault != 0 ? fault : errno)));
+    return false;  // the destructor removes the temporary file
+  }
+  temp_.clear();
+  return true;
+}
+
+bool PendingReplacement::SyncFolder(std::string* error) const {
+  std::filesystem::path folder = target_.parent_path();
+  if (folder.empty()) folder = ".";
+  return gravelon::SyncFolder(folder, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error) {
+  auto pending = PendingReplacement::Write(target, bytes, error);
+  return pending && pending->Rename(error) && pending->SyncFolder(error);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
@@ -169,7 +234,21 @@ MappedFile::~MappedFile() {
   if (data_) ::munmap(data_, size_);
 }
 
-void RemoveStaleTempFiles(const std::filesystem::path& target) {
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit, against link loops
+  std::filesystem::path at = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& link) {
+  const std::filesystem::path target = FollowLinks(link);
   std::error_code ec;
   const std::string prefix = target.filename().string() + std::string(kTempMarker);
   std::filesystem::path folder = target.parent_path();
@@ -181,6 +260,11 @@ void RemoveStaleTempFiles(const std::filesystem::path& target) {
       std::filesystem::remove(it->path(), ignored);
     }
   }
+}
+
+void SetFileFaultHookForTests(FaultHook hook) {
+  std::lock_guard lock(hookMutex);
+  faultHook = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
 }
 
 }  // namespace gravelon

@@ -1,6 +1,7 @@
 #include "core/device_store.h"
 
 #include "core/atomic_file.h"
+#include "core/save_failure_notice.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
@@ -12,7 +13,13 @@ struct State {
   bool loaded = false;
   std::filesystem::path path;
   StoreMap values;
+  std::string unreadable;  // why the file could not be opened: then it is never written
 };
+
+SaveFailureNotice& Notice() {
+  static SaveFailureNotice notice("THE SETTINGS OF THIS DEVICE");
+  return notice;
+}
 
 State& S() {
   static State state;
@@ -20,25 +27,40 @@ State& S() {
 }
 
 // A new session forgets it; the next call loads it again from the data folder.
-[[maybe_unused]] const bool kSessionReset =
-    engine::SessionResets::Add("device store", [] { S() = State{}; });
+[[maybe_unused]] const bool kSessionReset = engine::SessionResets::Add("device store", [] {
+  S() = State{};
+  Notice().Succeeded();
+});
 
 // Loads on first use, and again after the data folder moved (tests, --data-dir).
 State& Loaded() {
   auto& s = S();
   auto path = engine::Application::persistentDataPath() / DeviceStore::kFileName;
   if (!s.loaded || path != s.path) {
-    s.values = LoadStoreFile(path, StoreKind::Device);
+    LoadedStore loaded = LoadStoreFile(path, StoreKind::Device);
+    s.values = std::move(loaded.values);
+    s.unreadable = std::move(loaded.unreadable);
     s.path = std::move(path);
     s.loaded = true;
   }
   return s;
 }
 
+// Every change writes the whole store, so a failed save is retried by the next change.
 void Save(const State& s) {
   std::string error;
-  if (!WriteFileAtomically(s.path, EncodeStore(StoreKind::Device, s.values), &error))
+  if (!s.unreadable.empty()) {
+    engine::log::Error(
+        "DeviceStore cannot save, the change is kept in memory only: {} could not be "
+        "opened ({}), so nothing is written over it until the next start",
+        s.path.string(), s.unreadable);
+    Notice().Refused(s.unreadable);
+  } else if (!WriteFileAtomically(s.path, EncodeStore(StoreKind::Device, s.values), &error)) {
     engine::log::Error("DeviceStore cannot save, the change is kept in memory only: {}", error);
+    Notice().Failed(error);
+  } else {
+    Notice().Succeeded();
+  }
 }
 
 bool KeyUsable(std::string_view op, std::string_view key) {
@@ -99,6 +121,8 @@ void DeviceStore::RemoveAll() {
                        engine::log::Printable(s.path.string(), engine::log::kPrintablePathBytes),
                        ec.message());
     Save(s);  // an empty file reads the same as none
+  } else {
+    s.unreadable.clear();  // the file that was not ours to overwrite is gone
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/atomic_file.h"
 #include "core/device_store.h"
+#include "core/save_failure_notice.h"
+#include "core/store_writer.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
@@ -13,7 +15,9 @@ struct State {
   bool open = false;
   std::filesystem::path path;
   StoreMap values;
-  bool dirty = false;  // memory differs from the file
+  bool dirty = false;           // memory differs from the file, and no write of it is under way
+  std::string unreadable;       // why the file could not be opened: then it is never written
+  std::uint64_t openCount = 0;  // tells a late completion which opening it belongs to
 };
 
 State& S() {
@@ -21,9 +25,50 @@ State& S() {
   return state;
 }
 
+// Outlives every State: a write started before Close still completes.
+StoreWriter& Writer() {
+  static StoreWriter writer;
+  return writer;
+}
+
+SaveFailureNotice& Notice() {
+  static SaveFailureNotice notice("YOUR PROGRESS");
+  return notice;
+}
+
+engine::Task<bool> Resolved(bool value) {
+  engine::TaskSource<bool> source;
+  source.SetResult(value);
+  return source.task();
+}
+
+// Sets `source` when the write ends; a failed write marks the store unsaved again so
+// that the next save point tries again.
+StoreWriter::Done CompleteInto(engine::TaskSource<bool> source) {
+  const std::uint64_t openCount = S().openCount;
+  return [source, openCount](WriteOutcome outcome, const std::string& error) mutable {
+    auto& s = S();
+    const bool current = s.open && s.openCount == openCount;
+    if (outcome == WriteOutcome::Failed) {
+      engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
+      if (current) s.dirty = true;
+      Notice().Failed(error);
+    } else if (outcome == WriteOutcome::Written) {
+      Notice().Succeeded();
+    }
+    source.SetResult(outcome == WriteOutcome::Written);
+  };
+}
+
 // A new session starts with it closed, quietly: unsaved changes of the last one are gone.
-[[maybe_unused]] const bool kSessionReset =
-    engine::SessionResets::Add("profile store", [] { S() = State{}; });
+// A write the last session started still completes first.
+[[maybe_unused]] const bool kSessionReset = engine::SessionResets::Add("profile store", [] {
+  ProfileStore::WaitForPendingWrite();
+  Notice().Succeeded();
+  const std::uint64_t openCount = S().openCount;
+  S() = State{};
+  S().openCount = openCount;
+});
 
 // Logs why a call cannot go ahead; `op` is the method name.
 bool Usable(std::string_view op, std::string_view key) {
@@ -65,15 +110,22 @@ void ProfileStore::Open(const std::string& fileName) {
     return;
   }
   s.path = engine::Application::persistentDataPath() / fileName;
-  s.values = LoadStoreFile(s.path, StoreKind::Profile);
+  LoadedStore loaded = LoadStoreFile(s.path, StoreKind::Profile);
+  s.values = std::move(loaded.values);
+  s.unreadable = std::move(loaded.unreadable);
   s.dirty = false;
   s.open = true;
+  ++s.openCount;
   engine::log::Info("ProfileStore opened {} ({} keys)", s.path.string(), s.values.size());
 }
 
 void ProfileStore::Close() {
-  if (S().open) engine::log::Info("ProfileStore closed {}", S().path.string());
-  S() = State{};
+  WaitForPendingWrite();
+  auto& s = S();
+  if (s.open) engine::log::Info("ProfileStore closed {}", s.path.string());
+  const std::uint64_t openCount = s.openCount;
+  s = State{};
+  s.openCount = openCount;
 }
 
 bool ProfileStore::IsOpen() { return S().open; }
@@ -136,12 +188,15 @@ void ProfileStore::RemoveAll() {
     return;
   }
   s.values.clear();
+  Writer().Cancel(s.path);
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
   if (ec)
     engine::log::Error("ProfileStore.RemoveAll cannot delete {}: {}",
                        engine::log::Printable(s.path.string(), engine::log::kPrintablePathBytes),
                        ec.message());
+  else
+    s.unreadable.clear();  // the file that was not ours to overwrite is gone
   // An absent file reads as the empty store memory now holds.
   s.dirty = static_cast<bool>(ec);
 }
@@ -153,6 +208,7 @@ void ProfileStore::RemoveFile(const std::string& fileName) {
     return;
   }
   const auto path = engine::Application::persistentDataPath() / fileName;
+  Writer().Cancel(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec)
@@ -161,21 +217,42 @@ void ProfileStore::RemoveFile(const std::string& fileName) {
                        ec.message());
 }
 
-bool ProfileStore::Flush() {
+engine::Task<bool> ProfileStore::Flush() {
   auto& s = S();
   if (!s.open) {
     engine::log::Error("ProfileStore.Flush while the store is closed");
-    return false;
+    return Resolved(false);
   }
-  if (!s.dirty) return true;
-  std::string error;
-  if (!WriteFileAtomically(s.path, EncodeStore(StoreKind::Profile, s.values), &error)) {
-    engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
-    return false;
+  if (!s.unreadable.empty()) {
+    engine::log::Error(
+        "ProfileStore.Flush: the profile is not saved: {} could not be opened ({}), so "
+        "nothing is written over it until the next start",
+        s.path.string(), s.unreadable);
+    Notice().Refused(s.unreadable);
+    return Resolved(false);
+  }
+  engine::TaskSource<bool> source;
+  if (!s.dirty) {
+    // Nothing new: the caller still needs the write under way, if any, to land.
+    if (!Writer().Follow(s.path, CompleteInto(source))) source.SetResult(true);
+    return source.task();
   }
   s.dirty = false;
-  return true;
+  Writer().Submit(s.path, EncodeStore(StoreKind::Profile, s.values), CompleteInto(source));
+  return source.task();
 }
+
+bool ProfileStore::FlushNow() {
+  engine::Task<bool> written = Flush();
+  WaitForPendingWrite();
+  if (!written.ready()) return false;
+  const engine::TaskResult<bool> result = written.TakeResult();
+  return result.ok() && result.value();
+}
+
+void ProfileStore::WaitForPendingWrite() { Writer().WaitIdle(); }
+
+bool ProfileStore::WritePending() { return Writer().Busy(); }
 
 std::string ProfileStore::FilePath() { return S().open ? S().path.string() : std::string(); }
 

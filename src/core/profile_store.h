@@ -1,23 +1,27 @@
 #pragma once
 // The player's profile: one process-wide key-value store backed by one file in the
 // persistent data folder. Values live in memory while open; the file is written by
-// Flush only (Close forgets unsaved changes). A new session starts with it closed. Main
-// thread only.
+// Flush only (Close forgets unsaved changes), on a worker thread. A new session starts
+// with it closed. Main thread only.
 #include <string>
 #include <string_view>
 
 #include "core/store_file.h"
 #include "engine/color.h"
+#include "engine/sequence.h"
+#include "engine/task.h"
 
 namespace gravelon {
 
 class ProfileStore {
  public:
   // Opens on `fileName` in engine::Application::persistentDataPath(). An absent file is
-  // an empty store; an unreadable one is kept aside (see LoadStoreFile) and the store
-  // opens empty. Already open: logs and does nothing.
+  // an empty store; a damaged one is kept aside (see LoadStoreFile) and the store opens
+  // empty; one that cannot be opened at all is left alone, the store opens empty and
+  // Flush refuses to write over it. Already open: logs and does nothing.
   static void Open(const std::string& fileName);
-  // Forgets every key without writing.
+  // Forgets every key without writing; a write that Flush started is finished first
+  // (this waits for it), so that nothing reaches the file after Close.
   static void Close();
   static bool IsOpen();
 
@@ -44,15 +48,28 @@ class ProfileStore {
 
   static bool HasValue(std::string_view key);
   static void RemoveValue(std::string_view key);
-  // Deletes every key and the file itself.
+  // Deletes every key and the file itself. A write of the file that Flush started is
+  // cancelled first, so it cannot bring the old profile back.
   static void RemoveAll();
   // Deletes another profile file of the data folder ("user.bin" or "game.bin"), open
-  // or not; clear data removes both.
+  // or not; clear data removes both. Cancels a pending write of it first.
   static void RemoveFile(const std::string& fileName);
 
-  // Writes the file crash-safely if anything changed since it was loaded or last
-  // written. False (with an error logged) when closed or the write failed.
-  static bool Flush();
+  // Starts writing the file crash-safely on the worker if anything changed since it was
+  // loaded or last written, and returns at once. The task turns true on the main thread
+  // once the file holds at least this call's values (at once when nothing changed and
+  // nothing is being written); false when closed, when the write failed (an error is
+  // logged, the player is told once by a dialog, and the next Flush tries again) or when
+  // RemoveAll, RemoveFile cancelled it. A symbolic link in the file's place is written
+  // through: the file it leads to is replaced.
+  static engine::Task<bool> Flush();
+  // Flush, then blocks until the file is written: for quitting, tools and tests.
+  static bool FlushNow();
+  // Blocks until a write that Flush started has finished and its task is set.
+  static void WaitForPendingWrite();
+  // Whether a write that Flush started is still under way (its task is set on the main
+  // thread's next frame after it ends).
+  static bool WritePending();
 
   // Full path of the open file; empty when closed.
   static std::string FilePath();

@@ -3,18 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <ctime>
 #include <system_error>
-#include <thread>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/atomic_file.h"
+#include "core/store_checksum.h"
 #include "engine/log.h"
 
 namespace gravelon {
@@ -25,7 +20,6 @@ constexpr std::string_view kProfileMagic{"GRVPROF\0", kMagicSize};
 constexpr std::string_view kDeviceMagic{"GRVDEVC\0", kMagicSize};
 constexpr std::size_t kHeaderSize = kMagicSize + 4 + 4;
 constexpr std::size_t kChecksumSize = 8;
-constexpr std::size_t kParallelSumBytes = 4u << 20;
 // Keys quoted in an error are cut: a garbled length can make a key megabytes long.
 constexpr std::size_t kKeyShownInErrors = 60;
 constexpr std::string_view kTruncated = "truncated";
@@ -67,158 +61,33 @@ void Append64(std::string& out, std::uint64_t v) {
 void AppendFloat(std::string& out, float v) { Append32(out, std::bit_cast<std::uint32_t>(v)); }
 
 // ---- checksum ----
-// A multiply-accumulate hash in the style of XXH3: eight 64-bit lanes take 64-byte
-// stripes, each stripe with its own key so that moved data changes the sum, and the
-// lanes are scrambled every 1 KiB. It runs at memory speed with SSE2, which matters
-// because a profile with painted decals is tens of megabytes. The portable form gives
-// the same result everywhere.
 
-constexpr std::uint64_t SplitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-constexpr std::array<std::uint64_t, 48> MakeKeys() {
-  std::array<std::uint64_t, 48> keys{};
-  std::uint64_t state = 0x6772766c6e2d3031ull;
-  for (auto& key : keys) key = SplitMix(state);
-  return keys;
-}
-
-constexpr std::array<std::uint64_t, 48> kKeys = MakeKeys();
-constexpr std::size_t kStripe = 64;
-constexpr std::size_t kStripesPerBlock = 16;  // stripe keys are kKeys[n .. n+7], n < 16
-constexpr std::size_t kScrambleKeys = 24, kInitKeys = 32, kFinalKeys = 40;
-constexpr std::uint32_t kScramblePrime = 0x9E3779B1u;
-
-struct Lanes {
-  alignas(16) std::uint64_t acc[8];
-};
-
-[[gnu::always_inline]] inline void StripePortable(Lanes& lanes, const char* p,
-                                                  const std::uint64_t* key) {
-  for (int i = 0; i < 8; ++i) {
-    std::uint64_t data = Load64(p + 8 * i);
-    std::uint64_t keyed = data ^ key[i];
-    lanes.acc[i ^ 1] += data;
-    lanes.acc[i] += (keyed & 0xFFFFFFFFull) * (keyed >> 32);
-  }
-}
-
-[[gnu::always_inline]] inline void ScramblePortable(Lanes& lanes) {
-  for (int i = 0; i < 8; ++i) {
-    std::uint64_t a = lanes.acc[i];
-    a ^= a >> 47;
-    a ^= kKeys[kScrambleKeys + i];
-    lanes.acc[i] = a * kScramblePrime;
-  }
-}
-
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
-constexpr bool kHaveSse2 = true;
-
-[[gnu::always_inline]] inline void StripeSse2(Lanes& lanes, const char* p,
-                                              const std::uint64_t* key) {
-  auto* acc = reinterpret_cast<__m128i*>(lanes.acc);
-  for (int v = 0; v < 4; ++v) {
-    __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
-    __m128i keyed =
-        _mm_xor_si128(data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * v)));
-    __m128i product = _mm_mul_epu32(keyed, _mm_srli_epi64(keyed, 32));
-    __m128i swapped = _mm_shuffle_epi32(data, _MM_SHUFFLE(1, 0, 3, 2));
-    acc[v] = _mm_add_epi64(acc[v], _mm_add_epi64(product, swapped));
-  }
-}
-
-[[gnu::always_inline]] inline void ScrambleSse2(Lanes& lanes) {
-  auto* acc = reinterpret_cast<__m128i*>(lanes.acc);
-  const __m128i prime = _mm_set1_epi32(static_cast<int>(kScramblePrime));
-  for (int v = 0; v < 4; ++v) {
-    __m128i a = acc[v];
-    a = _mm_xor_si128(a, _mm_srli_epi64(a, 47));
-    a = _mm_xor_si128(
-        a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kKeys[kScrambleKeys + 2 * v])));
-    __m128i low = _mm_mul_epu32(a, prime);
-    __m128i high = _mm_mul_epu32(_mm_srli_epi64(a, 32), prime);
-    acc[v] = _mm_add_epi64(low, _mm_slli_epi64(high, 32));
-  }
-}
-#else
-constexpr bool kHaveSse2 = false;
-void StripeSse2(Lanes& lanes, const char* p, const std::uint64_t* key) {
-  StripePortable(lanes, p, key);
-}
-void ScrambleSse2(Lanes& lanes) { ScramblePortable(lanes); }
-#endif
-
-std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
-  unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-}
-
-// Sums one contiguous buffer front to back in as many steps as the caller likes, so
-// that decoding can sum each piece of a long string just before copying it, while it is
-// in the cache, rather than reading a large file twice.
-template <bool kSimd>
-class Summer {
+// Sums the body front to back as decoding reaches each part of it. A version 2 body is
+// streamed into XXH3 piece by piece; a version 1 body is summed whole at the end.
+class BodySummer {
  public:
-  explicit Summer(std::string_view bytes, bool active = true) : bytes_(bytes), active_(active) {
-    for (int i = 0; i < 8; ++i) lanes_.acc[i] = kKeys[kInitKeys + i];
+  BodySummer(std::string_view body, std::uint32_t version) : body_(body) {
+    if (version >= 2) stream_.emplace();
   }
 
-  // Sums every whole stripe that ends at or before `end` (nothing when inactive: the
-  // sum is then taken elsewhere).
+  // Sums every byte before `end` not summed yet.
   void AdvanceTo(std::size_t end) {
-    if (!active_) return;
-    Lanes lanes = lanes_;  // a local the loop can keep in registers
-    std::size_t done = done_, stripe = stripe_;
-    for (; done + kStripe <= end; done += kStripe) Step(lanes, stripe, bytes_.data() + done);
-    lanes_ = lanes;
-    done_ = done;
-    stripe_ = stripe;
+    if (!stream_ || end <= done_) return;
+    stream_->Update(body_.substr(done_, end - done_));
+    done_ = end;
   }
 
   std::uint64_t Finish() {
-    AdvanceTo(bytes_.size());
-    // The tail, zero-padded, always makes one last stripe; the length tells the padding
-    // from real zeros.
-    char tail[kStripe] = {};
-    if (done_ < bytes_.size()) std::memcpy(tail, bytes_.data() + done_, bytes_.size() - done_);
-    Step(lanes_, stripe_, tail);
-    std::uint64_t h = bytes_.size() * 0x9E3779B185EBCA87ull;
-    for (int i = 0; i < 8; i += 2)
-      h += Fold(lanes_.acc[i] ^ kKeys[kFinalKeys + i],
-                lanes_.acc[i + 1] ^ kKeys[kFinalKeys + i + 1]);
-    h ^= h >> 37;
-    h *= 0x165667919E3779F9ull;
-    return h ^ (h >> 32);
+    if (!stream_) return LegacyStoreChecksum(body_);
+    AdvanceTo(body_.size());
+    return stream_->Digest();
   }
 
  private:
-  [[gnu::always_inline]] static void Step(Lanes& lanes, std::size_t& stripe, const char* data) {
-    if constexpr (kSimd)
-      StripeSse2(lanes, data, &kKeys[stripe]);
-    else
-      StripePortable(lanes, data, &kKeys[stripe]);
-    if (++stripe == kStripesPerBlock) {
-      if constexpr (kSimd)
-        ScrambleSse2(lanes);
-      else
-        ScramblePortable(lanes);
-      stripe = 0;
-    }
-  }
-
-  std::string_view bytes_;
-  bool active_;
-  Lanes lanes_;
+  std::string_view body_;
+  std::optional<StreamingStoreChecksum> stream_;
   std::size_t done_ = 0;
-  std::size_t stripe_ = 0;
 };
-
-using BodySummer = Summer<kHaveSse2>;
 
 // ---- decoding ----
 
@@ -356,12 +225,6 @@ std::string_view StoreKindName(StoreKind kind) {
   return kind == StoreKind::Profile ? "profile" : "device";
 }
 
-std::uint64_t StoreChecksum(std::string_view bytes) { return BodySummer(bytes).Finish(); }
-
-std::uint64_t StoreChecksumPortable(std::string_view bytes) {
-  return Summer<false>(bytes).Finish();
-}
-
 std::string EncodeStore(StoreKind kind, const StoreMap& values) {
   std::size_t size = kHeaderSize + kChecksumSize;
   for (const auto& [key, value] : values) {
@@ -424,28 +287,15 @@ DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expect
 
   Reader header(bytes.substr(kMagicSize));
   std::uint32_t version = header.U32();
-  if (version != kStoreFormatVersion) return fail(fmt::format("unsupported version {}", version));
+  if (version < kOldestStoreFormatVersion || version > kStoreFormatVersion)
+    return fail(fmt::format("unsupported version {}", version));
   std::uint32_t count = header.U32();
 
   std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
   const std::uint64_t stored = Load64(bytes.data() + body.size());
-  // A large file is summed on a second thread while this one copies the values out, so
-  // opening costs about one pass over the bytes; a small one is summed as it is read.
-  std::uint64_t computed = 0;
-  std::thread summing;
-  if (body.size() >= kParallelSumBytes) {
-    try {
-      summing = std::thread([body, &computed] { computed = StoreChecksum(body); });
-    } catch (const std::system_error&) {
-      // No thread to be had: sum here instead.
-    }
-  }
-  BodySummer sum(body, !summing.joinable());
+  BodySummer sum(body, version);
   std::string why = ReadEntries(body, count, result.kind, result.values, sum);
-  if (summing.joinable())
-    summing.join();
-  else
-    computed = sum.Finish();
+  const std::uint64_t computed = sum.Finish();
   // A bad sum is the better reason: damage shows up as odd entries too.
   if (computed != stored) return fail("checksum mismatch");
   if (!why.empty()) return fail(std::move(why));
@@ -460,18 +310,24 @@ bool SameStore(const StoreMap& a, const StoreMap& b) {
   return true;
 }
 
-StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
+LoadedStore LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
   RemoveStaleTempFiles(path);
   std::error_code ec;
-  auto status = std::filesystem::symlink_status(path, ec);
-  if (!std::filesystem::exists(status)) return {};
+  // Through links: a link to a missing file is a missing file, written through later.
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return {};
 
   std::string why;
-  if (auto file = MappedFile::Open(path, &why)) {
-    DecodedStore decoded = DecodeStore(file->bytes(), kind);
-    if (decoded.ok) return std::move(decoded.values);
-    why = std::move(decoded.error);
+  auto file = MappedFile::Open(path, &why);
+  if (!file) {
+    engine::log::Error(
+        "{} file {} is there but cannot be opened ({}); it is left as it is, the game "
+        "starts without it and saves nothing over it until the next start",
+        StoreKindName(kind), path.string(), why);
+    return {{}, std::move(why)};
   }
+  DecodedStore decoded = DecodeStore(file->bytes(), kind);
+  if (decoded.ok) return {std::move(decoded.values), {}};
+  why = std::move(decoded.error);
 
   std::filesystem::path aside = AsideName(path);
   std::filesystem::rename(path, aside, ec);

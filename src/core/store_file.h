@@ -8,7 +8,8 @@
 //   entries    count x { u32 key length, key bytes, u8 type tag, value }
 //              value: int i32 | float u32 bits | bool u8 0/1 | string u32 length + bytes
 //                     | colour 4 x u32 bits (profile files only)
-//   checksum   u64       StoreChecksum of every byte before it
+//   checksum   u64       StoreChecksum (XXH3-64) of every byte before it; version 1
+//                        files, which still open, carry LegacyStoreChecksum instead
 // The tag is the StoreValue alternative's index. Keys are non-empty and unique; the
 // writer emits them sorted.
 #include <cstdint>
@@ -27,7 +28,9 @@ using StoreMap = std::map<std::string, StoreValue, std::less<>>;
 
 enum class StoreKind { Profile, Device };
 
-inline constexpr std::uint32_t kStoreFormatVersion = 1;
+// The version files are written with, and the oldest one that still opens.
+inline constexpr std::uint32_t kStoreFormatVersion = 2;
+inline constexpr std::uint32_t kOldestStoreFormatVersion = 1;
 
 // "profile" or "device", for messages.
 std::string_view StoreKindName(StoreKind kind);
@@ -45,19 +48,24 @@ struct DecodedStore {
 // `expected`, a file of the other kind is refused; without, either kind is accepted.
 DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected = std::nullopt);
 
-// The file's 64-bit checksum (a fast multiply-accumulate hash; see store_file.cpp).
-std::uint64_t StoreChecksum(std::string_view bytes);
-// The same sum without SIMD: the reference the fast form is tested against.
-std::uint64_t StoreChecksumPortable(std::string_view bytes);
-
 // Same keys with SameValue values (floats by their bits).
 bool SameStore(const StoreMap& a, const StoreMap& b);
 
-// Loads a store file that is being opened. An absent file is an empty store. A file
-// that cannot be read or decoded is renamed aside to "<name>.corrupt-YYYYMMDD-HHMMSS"
-// (with "-2", "-3"... if taken) and a warning names both paths and the reason; the
-// store then starts empty. Temporary files left by an interrupted save are removed.
-StoreMap LoadStoreFile(const std::filesystem::path& path, StoreKind kind);
+struct LoadedStore {
+  StoreMap values;
+  // Empty when the store may write its file; else why not: the file is there but could
+  // not be opened, so it is no proof of damage and must not be written over.
+  std::string unreadable;
+};
+
+// Loads a store file that is being opened. An absent file is an empty store. A file that
+// cannot be opened (no permission, an I/O error, a FIFO or folder in its place) is left
+// where it is with an error logged: the store starts empty and `unreadable` says why. A
+// file that opens but does not decode is damaged: it is renamed aside to
+// "<name>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3"... if taken), a warning names both
+// paths and the reason, and the store starts empty. Temporary files left by an
+// interrupted save are removed.
+LoadedStore LoadStoreFile(const std::filesystem::path& path, StoreKind kind);
 
 // Shared by the two stores; `store` and `op` name the call in log lines.
 // The value under `key` when it holds a T; nullptr when absent, or (with a warning) when

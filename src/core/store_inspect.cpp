@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "core/atomic_file.h"
+#include "core/device_store.h"
 #include "core/store_file.h"
 
 namespace gravelon {
@@ -33,10 +34,29 @@ int StoreDumpCommand(const std::filesystem::path& file, std::ostream& out, std::
   return 0;
 }
 
+std::optional<StoreKind> KindTheGameExpects(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (name == "user.bin" || name == "game.bin") return StoreKind::Profile;
+  if (name == DeviceStore::kFileName) return StoreKind::Device;
+  return std::nullopt;
+}
+
 int StoreCheckCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   auto decoded = Load(file, err);
   if (!decoded) return 1;
-  out << "ok: " << decoded->values.size() << " keys\n";
+  const std::string_view kind = StoreKindName(decoded->kind);
+  const std::size_t keys = decoded->values.size();
+  const std::string name = file.filename().string();
+  const auto expected = KindTheGameExpects(file);
+  if (expected && *expected != decoded->kind) {
+    err << file.string() << ": a " << kind << " file (" << keys << " keys), but the game reads "
+        << name << " as a " << StoreKindName(*expected)
+        << " file: it would set this one aside as damaged and start empty\n";
+    return 1;
+  }
+  out << "ok: " << kind << " file, " << keys << " keys";
+  if (expected) out << "; the game accepts it as " << name;
+  out << '\n';
   return 0;
 }
 

@@ -10,7 +10,10 @@ namespace gravelon {
 // them (keys escaped the same way, without quotes). 0, or 1 with the reason on `err`.
 int StoreDumpCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
-// Prints "ok: N keys" and answers 0 when the file is intact; else 1 with the reason on `err`.
+// Prints "ok: KIND file, N keys" and answers 0 when the file is intact. When the file's
+// name is one the game opens ("user.bin", "game.bin", "device.prefs"), it must also be
+// of the kind the game reads under that name ("; the game accepts it as NAME" follows).
+// Else 1 with the reason on `err`.
 int StoreCheckCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
 }  // namespace gravelon

@@ -138,6 +138,10 @@ class [[nodiscard]] Task {
     return *this;
   }
 
+  // The result of a call that has ended (ready()), for a caller that waited for it some
+  // other way; the value moves out, as with co_await.
+  TaskResult<T> TakeResult() const { return state_->Take(); }
+
   // co_await gives the TaskResult<T>; the value moves to the one who awaits it.
   auto operator co_await() const {
     struct Awaiter {

@@ -7,6 +7,7 @@
 
 #include "engine/application.h"
 
+#include "core/data_folder_lock.h"
 #include "core/store_inspect.h"
 #include "engine/log.h"
 #include "runner/quit_signals.h"
@@ -16,6 +17,9 @@
 
 namespace runner {
 namespace {
+
+// The exit status when another game holds the data folder (docs/scripts.md).
+constexpr int kExitDataFolderInUse = 3;
 
 // What a run without a script does: boot, press start, reach the garage, show its UI.
 constexpr const char* kDemoScript = R"(# the built-in demo
@@ -69,6 +73,7 @@ int NoDataFolder() {
 }  // namespace
 
 int Main(int argc, char** argv, FrontendFactory windowed) {
+  IdentifyGame();
   CLI::App app{"Gravelon: an open-world driving game"};
   app.set_help_flag("-h,--help", "Show this help");
   bool headless = false, verbose = false, scriptHelp = false;
@@ -130,6 +135,14 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
     std::cerr << "This build has no window; running headless (see --headless in --help).\n";
 
   InstallQuitSignals();
+  // A second game on the same data folder would break the first one's saves.
+  std::string lockError;
+  bool lockHeld = false;
+  auto folderLock = gravelon::DataFolderLock::Take(
+      options.dataDir.value_or(engine::Application::DefaultDataPath()), &lockError, &lockHeld);
+  if (!folderLock) std::cerr << lockError << '\n';
+  if (lockHeld) return kExitDataFolderInUse;
+
   Session session(options);
   if (!options.headless) {
     std::unique_ptr<engine::Frontend> frontend =

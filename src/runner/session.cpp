@@ -36,8 +36,10 @@ void OpenWithDesktop(const std::string& url) {
 
 }  // namespace
 
+void IdentifyGame() { engine::Application::SetIdentity("gravelon", GRAVELON_VERSION); }
+
 Session::Session(const SessionOptions& options) {
-  engine::Application::SetIdentity("gravelon", GRAVELON_VERSION);
+  IdentifyGame();
   // Every piece of process-wide state back to its default, then this session's choices.
   engine::SessionResets::BeginSession();
   engine::Application::SetPersistentDataPath(

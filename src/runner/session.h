@@ -10,6 +10,10 @@
 
 namespace runner {
 
+// The program's name and version for the engine (the data folder's name, the boot
+// scene's version). Sessions set it; the command line sets it before reading any path.
+void IdentifyGame();
+
 struct SessionOptions {
   std::optional<std::filesystem::path> dataDir;  // default: the XDG data folder
   std::uint32_t seed = 0;

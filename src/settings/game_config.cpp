@@ -3,10 +3,9 @@
 #include <toml++/toml.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "core/atomic_file.h"
 #include "engine/log.h"
 
 namespace gravelon {
@@ -196,14 +195,14 @@ GameConfig GameConfig::Read(const std::filesystem::path& file) {
                       Printable(file.string(), engine::log::kPrintablePathBytes));
     return GameConfig{};
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !std::filesystem::is_regular_file(file, ec)) {
-    engine::log::Warning("cannot read {}; using the built-in settings",
-                         Printable(file.string(), engine::log::kPrintablePathBytes));
+  // Refuses a FIFO or folder in the file's place without blocking on it.
+  std::string why;
+  const auto text = ReadWholeFile(file, &why);
+  if (!text) {
+    engine::log::Warning("{}; using the built-in settings", why);
     return GameConfig{};
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text, file.string());
+  return Parse(*text, file.string());
 }
 
 std::filesystem::path GameConfig::DefaultPath() {

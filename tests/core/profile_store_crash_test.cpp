@@ -32,22 +32,36 @@ void Become(const StoreMap& target) {
   }
 }
 
-[[noreturn]] void SaveForever(const StoreMap& a, const StoreMap& b, int readyFd) {
+enum class Saving {
+  Waiting,     // every save waits for its write, as at quit
+  Background,  // saves go to the worker while the main thread keeps changing values
+};
+
+[[noreturn]] void SaveForever(const StoreMap& a, const StoreMap& b, int readyFd, Saving saving) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   ProfileStore::Open("user.bin");
   Become(a);
-  bool saved = ProfileStore::Flush();
+  bool saved = ProfileStore::FlushNow();
   if (::write(readyFd, saved ? "y" : "n", 1) != 1) ::_exit(2);
   for (int i = 1; i < 1000000; ++i) {  // bounded in case the parent never kills
     Become(i % 2 ? b : a);
-    ProfileStore::Flush();
+    if (saving == Saving::Waiting)
+      ProfileStore::FlushNow();
+    else
+      (void)ProfileStore::Flush();
   }
   ::_exit(0);
 }
 
-class ProfileStoreCrashTest : public StoreTest {};
+class ProfileStoreCrashTest : public StoreTest, public ::testing::WithParamInterface<Saving> {};
 
-TEST_F(ProfileStoreCrashTest, KilledWhileSavingLeavesOneWholeState) {
+INSTANTIATE_TEST_SUITE_P(, ProfileStoreCrashTest,
+                         ::testing::Values(Saving::Waiting, Saving::Background),
+                         [](const auto& info) {
+                           return info.param == Saving::Waiting ? "Waiting" : "Background";
+                         });
+
+TEST_P(ProfileStoreCrashTest, KilledWhileSavingLeavesOneWholeState) {
   const StoreMap a{{"state", std::string("A")},
                    {"PlayerCoins", std::int32_t{100}},
                    {"BodyDecale1", std::string(200000, 'a')}};
@@ -64,7 +78,7 @@ TEST_F(ProfileStoreCrashTest, KilledWhileSavingLeavesOneWholeState) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(pipeFds[0]);
-      SaveForever(a, b, pipeFds[1]);
+      SaveForever(a, b, pipeFds[1], GetParam());
     }
     ::close(pipeFds[1]);
     // A child forked from a threaded test binary could block on a lock it inherited

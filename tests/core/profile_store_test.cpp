@@ -67,7 +67,7 @@ TEST_F(ProfileStoreTest, ValuesReadBackWithTheirTypeAfterReopening) {
   };
   ProfileStore::Open("user.bin");
   for (const auto& [key, value] : values) WriteTyped(key, value);
-  ASSERT_TRUE(ProfileStore::Flush());
+  ASSERT_TRUE(ProfileStore::FlushNow());
   ProfileStore::Close();
   ProfileStore::Open("user.bin");
   for (const auto& [key, value] : values) {
@@ -95,7 +95,7 @@ TEST_F(ProfileStoreTest, ClosedStoreLogsAndAnswersDefaultsAndDropsChanges) {
   testsupport::ExpectErrorLog();
   ProfileStore::Open("user.bin");
   ProfileStore::WriteInt("kept", 1);
-  ASSERT_TRUE(ProfileStore::Flush());
+  ASSERT_TRUE(ProfileStore::FlushNow());
   ProfileStore::Close();
   EXPECT_EQ(ProfileStore::FilePath(), "");
 
@@ -107,7 +107,7 @@ TEST_F(ProfileStoreTest, ClosedStoreLogsAndAnswersDefaultsAndDropsChanges) {
       {"WriteColor", [] { ProfileStore::WriteColor("new", {}); }},
       {"RemoveValue", [] { ProfileStore::RemoveValue("kept"); }},
       {"RemoveAll", [] { ProfileStore::RemoveAll(); }},
-      {"Flush", [] { EXPECT_FALSE(ProfileStore::Flush()); }},
+      {"Flush", [] { EXPECT_FALSE(ProfileStore::FlushNow()); }},
       {"ReadInt", [] { EXPECT_EQ(ProfileStore::ReadInt("kept", 7), 7); }},
       {"ReadFloat", [] { EXPECT_EQ(ProfileStore::ReadFloat("kept", 7), 7); }},
       {"ReadBool", [] { EXPECT_TRUE(ProfileStore::ReadBool("kept", true)); }},
@@ -161,9 +161,9 @@ TEST_F(ProfileStoreTest, OnlyFlushedChangesSurviveClose) {
   ProfileStore::Open("user.bin");
   ProfileStore::WriteInt("a", 1);
   ProfileStore::WriteInt("b", 2);
-  ASSERT_TRUE(ProfileStore::Flush());
+  ASSERT_TRUE(ProfileStore::FlushNow());
   ProfileStore::RemoveValue("a");
-  ASSERT_TRUE(ProfileStore::Flush());  // a removal alone must reach the file
+  ASSERT_TRUE(ProfileStore::FlushNow());  // a removal alone must reach the file
   ProfileStore::WriteInt("lost", 3);
   ProfileStore::Close();
 
@@ -179,12 +179,12 @@ TEST_F(ProfileStoreTest, FailedFlushReportsFailureAndKeepsTheChanges) {
   ProfileStore::WriteInt("PlayerCoins", 500);
   // A non-empty folder in the file's place makes the rename fail.
   std::filesystem::create_directories(file("user.bin") / "blocker");
-  EXPECT_FALSE(ProfileStore::Flush());
+  EXPECT_FALSE(ProfileStore::FlushNow());
   EXPECT_TRUE(engine::log::Contains("not saved"));
   EXPECT_TRUE(FilesStartingWith("user.bin.tmp-").empty());
 
   std::filesystem::remove_all(file("user.bin"));
-  EXPECT_TRUE(ProfileStore::Flush());
+  EXPECT_TRUE(ProfileStore::FlushNow());
   ProfileStore::Close();
   ProfileStore::Open("user.bin");
   EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins"), 500);
@@ -209,7 +209,7 @@ TEST_F(ProfileStoreTest, ErasingEverythingReturnsToAFreshUserProfile) {
   DeviceStore::WriteBool("CloudDataLoaded", true);
   ProfileStore::OpenByFileRule();
   ProfileStore::WriteInt("PlayerCoins", 99999);
-  ASSERT_TRUE(ProfileStore::Flush());
+  ASSERT_TRUE(ProfileStore::FlushNow());
 
   DeviceStore::RemoveAll();
   ProfileStore::RemoveAll();
@@ -258,7 +258,7 @@ TEST_F(ProfileStoreTest, UnreadableFileIsKeptAsideAndTheStoreOpensEmpty) {
     EXPECT_TRUE(engine::log::Contains(c.reason)) << c.name;
 
     ProfileStore::WriteInt("fresh", 1);
-    ASSERT_TRUE(ProfileStore::Flush());
+    ASSERT_TRUE(ProfileStore::FlushNow());
     EXPECT_EQ(ReadRaw(kept[0]), c.bytes) << c.name;
     ProfileStore::Close();
   }

@@ -1,11 +1,14 @@
 #include "core/store_file.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 #include <random>
+
+#include "core/store_checksum.h"
 
 namespace gravelon {
 namespace {
@@ -19,7 +22,7 @@ std::string U32(std::uint32_t v) {
 }
 std::string U64(std::uint64_t v) { return U32(static_cast<std::uint32_t>(v)) + U32(v >> 32); }
 
-std::string Header(const std::string& magic, std::uint32_t count, std::uint32_t version = 1) {
+std::string Header(const std::string& magic, std::uint32_t count, std::uint32_t version = 2) {
   return magic + U32(version) + U32(count);
 }
 std::string Entry(const std::string& key, char tag, const std::string& payload) {
@@ -27,6 +30,8 @@ std::string Entry(const std::string& key, char tag, const std::string& payload) 
 }
 // Appends the right checksum, so that a test reaches the check it is about.
 std::string Sealed(const std::string& body) { return body + U64(StoreChecksum(body)); }
+// The same for a version 1 body, as the game wrote them before.
+std::string SealedV1(const std::string& body) { return body + U64(LegacyStoreChecksum(body)); }
 
 float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
@@ -74,41 +79,67 @@ TEST(StoreFile, RoundTripsEveryTypeBitExactly) {
   EXPECT_TRUE(decoded.ok && decoded.values.empty());
 }
 
-// Old files must stay readable: the layout and the checksum are fixed.
+// Old files must stay readable: the layout and both checksums are fixed.
 TEST(StoreFile, LayoutAndChecksumAreFixed) {
   std::string pattern(1000, '\0');
   for (int i = 0; i < 1000; ++i) pattern[i] = static_cast<char>(i * 31 + 7);
-  EXPECT_EQ(StoreChecksum(""), 0x7AECCA326DB413EBull);
-  EXPECT_EQ(StoreChecksum("abc"), 0x44543893D1BEC401ull);
-  EXPECT_EQ(StoreChecksum(pattern), 0x898E35E356E85362ull);
+  EXPECT_EQ(LegacyStoreChecksum(""), 0x7AECCA326DB413EBull);
+  EXPECT_EQ(LegacyStoreChecksum("abc"), 0x44543893D1BEC401ull);
+  EXPECT_EQ(LegacyStoreChecksum(pattern), 0x898E35E356E85362ull);
+  EXPECT_EQ(StoreChecksum(""), 0x2D06800538D394C2ull);  // XXH3-64 of nothing
+  EXPECT_EQ(StoreChecksum(pattern), XXH3_64bits(pattern.data(), pattern.size()));
 
   StoreMap values{{"c", std::int32_t{-2}}, {"a", true}, {"b", std::string("xy")}};
-  std::string expected = Sealed(Header(kProfileMagic, 3) + Entry("a", 2, "\x01") +
-                                Entry("b", 3, U32(2) + "xy") + Entry("c", 0, U32(0xFFFFFFFE)));
-  EXPECT_EQ(EncodeStore(StoreKind::Profile, values), expected);
+  const std::string body = Header(kProfileMagic, 3) + Entry("a", 2, "\x01") +
+                           Entry("b", 3, U32(2) + "xy") + Entry("c", 0, U32(0xFFFFFFFE));
+  EXPECT_EQ(EncodeStore(StoreKind::Profile, values), Sealed(body));
 }
 
-TEST(StoreFile, ChecksumIsTheSameWithAndWithoutSimdAndSeesEveryByte) {
+TEST(StoreFile, VersionOneFilesStillOpenWithTheirOwnChecksum) {
+  const std::string body = Header(kProfileMagic, 2, 1) + Entry("PlayerCoins", 0, U32(750)) +
+                           Entry("BodyDecale3", 3, U32(3) + "QUJ");
+  DecodedStore old = DecodeStore(SealedV1(body), StoreKind::Profile);
+  ASSERT_TRUE(old.ok) << old.error;
+  EXPECT_TRUE(SameStore(old.values,
+                        {{"PlayerCoins", std::int32_t{750}}, {"BodyDecale3", std::string("QUJ")}}));
+  // Each version is checked with its own sum only.
+  const std::string oldBody = Header(kProfileMagic, 1, 1) + Entry("k", 2, "\x01");
+  EXPECT_EQ(DecodeStore(Sealed(oldBody)).error, "checksum mismatch");
+  const std::string newBody = Header(kProfileMagic, 1, 2) + Entry("k", 2, "\x01");
+  EXPECT_EQ(DecodeStore(SealedV1(newBody)).error, "checksum mismatch");
+  EXPECT_EQ(DecodeStore(Header(kProfileMagic, 0, 0) + U64(0)).error, "unsupported version 0");
+}
+
+TEST(StoreFile, ChecksumFedInAnySplitMatchesAndSeesEveryByte) {
   std::mt19937 rng(3);
   std::string bytes(70000, '\0');
   for (auto& c : bytes) c = static_cast<char>(rng());
   for (std::size_t size : {0, 1, 63, 64, 65, 1023, 1024, 1025, 4160, 70000}) {
     std::string_view view(bytes.data(), size);
     const std::uint64_t sum = StoreChecksum(view);
-    EXPECT_EQ(sum, StoreChecksumPortable(view)) << size;
+    StreamingStoreChecksum streamed;
+    for (std::size_t done = 0; done < size;) {
+      std::size_t piece = std::min<std::size_t>(size - done, 1 + rng() % 5000);
+      streamed.Update(view.substr(done, piece));
+      done += piece;
+    }
+    EXPECT_EQ(streamed.Digest(), sum) << size;
     if (size == 0) continue;
     std::string changed(view);
     changed[rng() % size] ^= static_cast<char>(1 << (rng() % 8));
     EXPECT_NE(StoreChecksum(changed), sum) << size;
+    EXPECT_NE(LegacyStoreChecksum(changed), LegacyStoreChecksum(view)) << size;
   }
   // Zero padding of the last stripe and moved data must not go unseen.
-  EXPECT_NE(StoreChecksum(std::string(3, '\0')), StoreChecksum(std::string(4, '\0')));
-  std::string swapped = bytes.substr(0, 2048);
-  std::swap_ranges(swapped.begin(), swapped.begin() + 64, swapped.begin() + 1024);
-  EXPECT_NE(StoreChecksum(swapped), StoreChecksum(bytes.substr(0, 2048)));
+  for (auto checksum : {StoreChecksum, LegacyStoreChecksum}) {
+    EXPECT_NE(checksum(std::string(3, '\0')), checksum(std::string(4, '\0')));
+    std::string swapped = bytes.substr(0, 2048);
+    std::swap_ranges(swapped.begin(), swapped.begin() + 64, swapped.begin() + 1024);
+    EXPECT_NE(checksum(swapped), checksum(bytes.substr(0, 2048)));
+  }
 }
 
-// Large files are summed on a second thread while the values are copied out.
+// A long string is summed piece by piece as it is copied out.
 TEST(StoreFile, ALargeFileReadsBackAndAFlippedByteInItIsCaught) {
   StoreMap values;
   for (int i = 0; i < 20; ++i)
@@ -137,7 +168,7 @@ TEST(StoreFile, RefusesDamagedFilesWithAReason) {
   const std::string valid = EncodeStore(StoreKind::Profile, {{"PlayerCoins", std::int32_t{5}}});
   std::string flipped = valid;
   flipped[20] ^= 0x10;
-  // Large files are summed beside the decoding; a bad sum must still be the reason.
+  // Damage found while decoding must still be reported as a bad sum.
   std::string largeBadTag =
       EncodeStore(StoreKind::Profile, {{"a", std::string(2 << 20, 'x')}, {"b", true}});
   largeBadTag[16 + 4 + 1] = 9;

@@ -44,13 +44,47 @@ TEST_F(StoreInspectTest, DumpListsEveryKeySortedWithTypeAndValue) {
 
   Output check = Run(StoreCheckCommand, "user.bin");
   EXPECT_EQ(check.code, 0);
-  EXPECT_EQ(check.out, "ok: 5 keys\n");
+  EXPECT_EQ(check.out, "ok: profile file, 5 keys; the game accepts it as user.bin\n");
 }
 
 TEST_F(StoreInspectTest, AcceptsDeviceFiles) {
   WriteRaw("device.prefs", EncodeStore(StoreKind::Device, {{"ShowSync", false}}));
   EXPECT_EQ(Run(StoreDumpCommand, "device.prefs").out, "ShowSync\tbool\tfalse\n");
-  EXPECT_EQ(Run(StoreCheckCommand, "device.prefs").out, "ok: 1 keys\n");
+  EXPECT_EQ(Run(StoreCheckCommand, "device.prefs").out,
+            "ok: device file, 1 keys; the game accepts it as device.prefs\n");
+}
+
+// An intact file of the wrong kind under a name the game opens is no good to the game.
+TEST_F(StoreInspectTest, CheckTellsTheKindAndWhetherTheGameTakesItUnderItsName) {
+  const std::string profile = EncodeStore(StoreKind::Profile, {{"PlayerCoins", std::int32_t{1}}});
+  const std::string device = EncodeStore(
+      StoreKind::Device, {{"ShowSync", false}, {"UserPlayerId", std::string("p")}, {"x", true}});
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+    int code;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"user.bin", profile, 0, "ok: profile file, 1 keys; the game accepts it as user.bin\n", ""},
+      {"game.bin", profile, 0, "ok: profile file, 1 keys; the game accepts it as game.bin\n", ""},
+      {"user.bin", device, 1, "",
+       "a device file (3 keys), but the game reads user.bin as a profile"},
+      {"game.bin", device, 1, "",
+       "a device file (3 keys), but the game reads game.bin as a profile"},
+      {"device.prefs", profile, 1, "",
+       "a profile file (1 keys), but the game reads device.prefs as a device"},
+      {"backup.bin", device, 0, "ok: device file, 3 keys\n", ""},
+      {"user.bin.corrupt-20260101-000000", profile, 0, "ok: profile file, 1 keys\n", ""},
+  };
+  for (const auto& c : cases) {
+    WriteRaw(c.name, c.bytes);
+    Output check = Run(StoreCheckCommand, c.name);
+    EXPECT_EQ(check.code, c.code) << c.name;
+    EXPECT_EQ(check.out, c.out) << c.name;
+    EXPECT_NE(check.err.find(c.err), std::string::npos) << c.name << ": " << check.err;
+  }
 }
 
 TEST_F(StoreInspectTest, UnreadableFilesFailWithTheReason) {

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,64 @@ class StoreTest : public ::testing::Test {
 
  private:
   std::filesystem::path folder_;
+};
+
+// Installs a file fault hook for the life of the object.
+class ScopedFileFault {
+ public:
+  explicit ScopedFileFault(std::function<int(FileStep, const std::filesystem::path&)> hook) {
+    SetFileFaultHookForTests(std::move(hook));
+  }
+  ~ScopedFileFault() { SetFileFaultHookForTests(nullptr); }
+  ScopedFileFault(const ScopedFileFault&) = delete;
+  ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+};
+
+// Holds background writes at one step until Open() (or the end of the object's life).
+// The hook shares its state, so a write still leaving the hook outlives the gate safely.
+class WriteGate {
+ public:
+  explicit WriteGate(FileStep step) : shared_(std::make_shared<Shared>()) {
+    SetFileFaultHookForTests([shared = shared_, step](FileStep at, const std::filesystem::path&) {
+      if (at != step) return 0;
+      std::unique_lock lock(shared->mutex);
+      ++shared->arrived;
+      shared->changed.notify_all();
+      shared->changed.wait(lock, [&shared] { return shared->open; });
+      return 0;
+    });
+  }
+  ~WriteGate() {
+    Open();
+    SetFileFaultHookForTests(nullptr);
+  }
+  WriteGate(const WriteGate&) = delete;
+  WriteGate& operator=(const WriteGate&) = delete;
+
+  // Blocks until a write has reached the step.
+  void WaitForArrival() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(lock, [this] { return shared_->arrived > 0; });
+  }
+  // How many writes have reached the step so far.
+  int arrivals() {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->arrived;
+  }
+  void Open() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->open = true;
+    shared_->changed.notify_all();
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool open = false;
+  };
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace gravelon::store_test

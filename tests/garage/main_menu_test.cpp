@@ -79,13 +79,13 @@ TEST_F(GarageTest, TheHomePanelHidesEveryPanelAndStillShowsTheCurrentVehicle) {
 
 TEST_F(GarageTest, ClearDataRemovesBothProfileFilesSoTheNextStartIsNew) {
   ProfileStore::WriteInt("PlayerCoins", 5);
-  ProfileStore::Flush();
+  ProfileStore::FlushNow();
   // Switch to the account's cloud profile, as a signed-in player has it.
   ProfileStore::Close();
   gravelon::DeviceStore::WriteBool("CloudDataLoaded", true);
   ProfileStore::OpenByFileRule();
   ProfileStore::WriteInt("PlayerCoins", 99);
-  ProfileStore::Flush();
+  ProfileStore::FlushNow();
   ASSERT_TRUE(fs::exists(dir / "user.bin"));
   ASSERT_TRUE(fs::exists(dir / "game.bin"));
 

@@ -95,6 +95,7 @@ TEST_F(ScriptRunnerTest, PauseFocusLossAndQuitEachWriteTheProfile) {
                      +[] { gravelon::ApplicationEvents::Quit(); }}) {
     gravelon::ProfileStore::WriteInt("PlayerCoins", ++coins);
     event();
+    gravelon::ProfileStore::WaitForPendingWrite();  // pause and focus loss write in the background
     std::string bytes;
     {
       std::ifstream in(file, std::ios::binary);

@@ -1,11 +1,15 @@
 #include "settings/game_config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -152,6 +156,22 @@ TEST_F(ConfigFileTest, TheFileInTheConfigFolderIsReadAndAMissingOneGivesTheDefau
   if (const char* home = std::getenv("HOME")) {
     EXPECT_EQ(GameConfig::DefaultPath(), fs::path(home) / ".config" / "gravelon" / "gravelon.toml");
   }
+}
+
+// A FIFO in the file's place would block the game at start until something wrote to it.
+TEST_F(ConfigFileTest, AFifoInPlaceOfTheFileGivesTheDefaultsWithoutBlocking) {
+  const fs::path file = dir / "gravelon" / "gravelon.toml";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  engine::log::ClearCapture();
+  auto read = std::async(std::launch::async, [] { return GameConfig::Reload(); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading the settings blocked on the FIFO";
+    int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);  // unblock it
+    read.wait();
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_EQ(read.get(), GameConfig{});
+  EXPECT_TRUE(engine::log::Contains("it is a FIFO, not a file"));
 }
 
 }  // namespace

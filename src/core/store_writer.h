@@ -1,0 +1,45 @@
+#pragma once
+// Writes store files crash-safely on a worker thread, so that a save of a large profile
+// (tens of megabytes and an fsync, about 50 ms) never stalls a frame. One write runs at a
+// time, in the order asked; a write still waiting for its turn is replaced by a newer one
+// of the same file. Main thread only, except where noted; completions run on the main
+// thread (through engine::MainThread::Post, or in WaitIdle).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace gravelon {
+
+enum class WriteOutcome { Written, Failed, Cancelled };
+
+class StoreWriter {
+ public:
+  // `error` says why, when not Written.
+  using Done = std::function<void(WriteOutcome outcome, const std::string& error)>;
+
+  StoreWriter();
+  // Finishes the writes already asked for, without running their completions.
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+
+  // Queues `bytes` to replace `path`; `done` runs once they are on disk or it failed.
+  void Submit(std::filesystem::path path, std::string bytes, Done done);
+  // Adds `done` to the last queued or running write of `path`: false when there is none.
+  bool Follow(const std::filesystem::path& path, Done done);
+  // Gives up every queued or running write of `path` that has not renamed its file yet;
+  // once this returns, no write of `path` asked for before it reaches the disk. Their
+  // completions get Cancelled.
+  void Cancel(const std::filesystem::path& path);
+  // Whether a write is queued or running.
+  bool Busy() const;
+  // Blocks until every write asked for has finished, then runs their completions.
+  void WaitIdle();
+
+ private:
+  struct Core;
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace gravelon
