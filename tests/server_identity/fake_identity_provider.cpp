@@ -55,6 +55,23 @@ void FakeIdentityProvider::AcceptCode(FakeAuthorisationCode code) {
   codes_.push_back(std::move(code));
 }
 
+void FakeIdentityProvider::FailKeySet(int status, std::string body) {
+  std::lock_guard lock(mutex_);
+  keySetFails_ = true;
+  keySetStatus_ = status;
+  keySetFailureBody_ = std::move(body);
+}
+
+void FakeIdentityProvider::FailTokenEndpoint(int status) {
+  std::lock_guard lock(mutex_);
+  tokenStatus_ = status;
+}
+
+std::vector<std::string> FakeIdentityProvider::lastTokenRequestFields() const {
+  std::lock_guard lock(mutex_);
+  return tokenRequestFields_;
+}
+
 int FakeIdentityProvider::tokenRequests() const {
   std::lock_guard lock(mutex_);
   return tokenRequests_;
@@ -64,6 +81,10 @@ void FakeIdentityProvider::Route() {
   server_->Get("/jwks", [this](const httplib::Request&, httplib::Response& response) {
     std::lock_guard lock(mutex_);
     ++jwksRequests_;
+    if (keySetFails_) {
+      response.status = keySetStatus_;
+      return response.set_content(keySetFailureBody_, "application/json");
+    }
     if (!cacheControl_.empty()) response.set_header("Cache-Control", cacheControl_);
     AnswerJson(response, 200, {{"keys", keys_}});
   });
@@ -71,6 +92,12 @@ void FakeIdentityProvider::Route() {
   server_->Post("/token", [this](const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
     ++tokenRequests_;
+    tokenRequestFields_.clear();
+    for (const auto& field : request.params) tokenRequestFields_.push_back(field.first);
+    if (request.get_header_value("Content-Type") != "application/x-www-form-urlencoded")
+      return AnswerJson(response, 400, {{"error", "invalid_request"}});
+    if (tokenStatus_ != 200)
+      return AnswerJson(response, tokenStatus_, {{"error", "backend_error"}});
     if (request.get_param_value("client_id") != clientId_ ||
         request.get_param_value("client_secret") != clientSecret_)
       return AnswerJson(response, 401, {{"error", "invalid_client"}});

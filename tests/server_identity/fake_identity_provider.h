@@ -42,11 +42,17 @@ class FakeIdentityProvider {
   void ServeKeys(std::vector<nlohmann::json> keys,
                  std::string cacheControl = "public, max-age=3600");
   int jwksRequests() const;
+  // From now on the JWKS endpoint answers `status` with `body` instead of the keys.
+  void FailKeySet(int status, std::string body = "{}");
 
   void ExpectClient(std::string clientId, std::string clientSecret);
   // Each code exchanges once, with its own verifier and redirect URI.
   void AcceptCode(FakeAuthorisationCode code);
   int tokenRequests() const;
+  // Until called again with 200, the token endpoint answers `status`.
+  void FailTokenEndpoint(int status);
+  // The form field names of the last token request, sorted.
+  std::vector<std::string> lastTokenRequestFields() const;
 
   void Stop();
 
@@ -60,11 +66,16 @@ class FakeIdentityProvider {
   nlohmann::json keys_ = nlohmann::json::array();
   std::string cacheControl_;
   int jwksRequests_ = 0;
+  bool keySetFails_ = false;
+  int keySetStatus_ = 200;
+  std::string keySetFailureBody_;
   std::string clientId_;
   std::string clientSecret_;
   std::vector<FakeAuthorisationCode> codes_;
   std::vector<FakeAuthorisationCode> issued_;  // by access token "access-" + code
   int tokenRequests_ = 0;
+  int tokenStatus_ = 200;
+  std::vector<std::string> tokenRequestFields_;
 };
 
 }  // namespace testsupport

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "server_identity/google_token_fixture.h"
 
 namespace {
@@ -81,6 +85,49 @@ TEST_F(GoogleTokenFixture, AProviderThatGoesDownAfterTheKeysExpireIsUnavailable)
   provider.Stop();
   clock.Advance(seconds(61));
   EXPECT_EQ(verifier.Verify(token).outcome, IdentityOutcome::Unavailable);
+}
+
+TEST(GoogleKeySet, AFailingKeySetIsUnavailableWithItsOwnReason) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {503, "{}", "key set answered 503"},
+      {404, "<html>", "key set answered 404"},
+      {200, "<html>not a key set</html>", "key set malformed"},
+      {200, R"({"keys": {"kid": "key-1"}})", "key set malformed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    FakeIdentityProvider provider;
+    provider.FailKeySet(c.status, c.body);
+    FakeWallClock clock(kTestNow);
+    server::identity::HttplibFetcher fetcher({.urlPolicy = {.allowLoopbackHttp = true}});
+    server::identity::GoogleIdTokenVerifier verifier(
+        {.jwksUrl = provider.JwksUrl(), .audience = kWebClientId}, fetcher, clock.Wall());
+    const auto result = verifier.Verify(TokenFor(ProviderKey(), "key-1"));
+    EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
+    EXPECT_EQ(result.reason, c.reason);
+    // Failures are not retried on every request either.
+    verifier.Verify(TokenFor(ProviderKey(), "key-1"));
+    EXPECT_EQ(provider.jwksRequests(), 1);
+  }
+}
+
+TEST_F(GoogleTokenFixture, ConcurrentFirstSignInsShareOneFetch) {
+  const std::string token = TokenFor(ProviderKey(), "key-1");
+  std::atomic<int> accepted = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) accepted += verifier.Verify(token).ok() ? 1 : 0;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(accepted, 80);
+  EXPECT_EQ(provider.jwksRequests(), 1);
 }
 
 TEST(GoogleKeySet, PlainHttpToAProviderOffLoopbackIsNeverContacted) {

@@ -119,6 +119,27 @@ TEST_F(PlayGamesExchange, AnEndpointThatIsDownIsUnavailable) {
   EXPECT_EQ(result.reason, "token endpoint unreachable");
 }
 
+TEST_F(PlayGamesExchange, AFailingEndpointIsUnavailable) {
+  provider.AcceptCode(Code("good", "p1"));
+  provider.FailTokenEndpoint(503);
+  const auto result = Exchanger(PlayerIdentification::PlayerInfoEndpoint)
+                          .Exchange("good", "verifier-for-p1", kRedirectUri);
+  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
+  EXPECT_EQ(result.reason, "token endpoint answered 503");
+}
+
+TEST_F(PlayGamesExchange, PostsTheCodeAsAFormAndOmitsAnAbsentVerifier) {
+  auto exchanger = Exchanger(PlayerIdentification::PlayerInfoEndpoint);
+  exchanger.Exchange("some-code", "pkce-verifier", kRedirectUri);
+  EXPECT_EQ(provider.lastTokenRequestFields(),
+            (std::vector<std::string>{"client_id", "client_secret", "code", "code_verifier",
+                                      "grant_type", "redirect_uri"}));
+  exchanger.Exchange("some-code", "", kRedirectUri);
+  EXPECT_EQ(provider.lastTokenRequestFields(),
+            (std::vector<std::string>{"client_id", "client_secret", "code", "grant_type",
+                                      "redirect_uri"}));
+}
+
 TEST_F(PlayGamesExchange, NeverLogsTheSecretTheCodeOrTheTokens) {
   SpdlogCapture log;
   provider.AcceptCode(Code("secret-code-accepted", "p1"));

@@ -37,15 +37,14 @@ IdentityResult PlayGamesCodeExchanger::Exchange(std::string_view code,
                                                 std::string_view codeVerifier,
                                                 std::string_view redirectUri) {
   if (code.empty()) return IdentityResult::Invalid("no code");
-  const HttpAnswer answer =
-      fetcher_.PostForm(config_.tokenEndpoint, FormFields{
-                                                   {"grant_type", "authorization_code"},
-                                                   {"code", std::string(code)},
-                                                   {"code_verifier", std::string(codeVerifier)},
-                                                   {"redirect_uri", std::string(redirectUri)},
-                                                   {"client_id", config_.clientId},
-                                                   {"client_secret", config_.clientSecret},
-                                               });
+  FormFields form = {
+      {"grant_type", "authorization_code"},       {"code", std::string(code)},
+      {"redirect_uri", std::string(redirectUri)}, {"client_id", config_.clientId},
+      {"client_secret", config_.clientSecret},
+  };
+  // A flow without PKCE has no verifier, and an empty one would be refused as wrong.
+  if (!codeVerifier.empty()) form.emplace_back("code_verifier", std::string(codeVerifier));
+  const HttpAnswer answer = fetcher_.PostForm(config_.tokenEndpoint, form);
   if (!answer.reached) {
     spdlog::warn("identity: the Play Games token endpoint could not be reached ({})",
                  answer.failure);
