@@ -2,7 +2,10 @@
 // The IdentityProviders the server runs with: the Google verifier and the Play Games
 // exchanger built from configuration, sharing one fetcher.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "server/identity/endpoint_url.h"
 #include "server/identity/google_id_token_verifier.h"
 #include "server/identity/http_fetcher.h"
 #include "server/identity/identity_providers.h"
@@ -17,6 +20,13 @@ struct IdentityProvidersConfig {
   // audience defaults to the Play Games client id.
   GoogleIdTokenConfig playGamesIdToken;
 };
+
+// What keeps a configuration from working, one line each, for the server to report at
+// start instead of failing each sign-in later: URLs the fetcher's policy refuses, a
+// missing audience or client credentials. Empty when all is well. `playGamesEnabled`
+// false skips the Play Games settings.
+std::vector<std::string> ConfigurationProblems(const IdentityProvidersConfig& config,
+                                               UrlPolicy urlPolicy, bool playGamesEnabled = true);
 
 class ConfiguredIdentityProviders final : public IdentityProviders {
  public:
