@@ -51,10 +51,11 @@ IdentityResult PlayGamesCodeExchanger::Exchange(std::string_view code,
     return IdentityResult::Unavailable("token endpoint unreachable");
   }
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
-  // OAuth answers a refused grant with 400 (401 for a client it does not know).
+  // OAuth answers a refused grant with 400, and a client it does not accept with 401 or
+  // with invalid_client / unauthorized_client.
   if (answer.status == 400 || answer.status == 401) {
     const std::string error = body.is_object() ? OauthError(body) : "no error code";
-    if (error == "invalid_client") {
+    if (answer.status == 401 || error == "invalid_client" || error == "unauthorized_client") {
       // Our own configuration is wrong: no client can sign in until it is fixed.
       spdlog::error("identity: the Play Games token endpoint refused our client id or secret");
       return IdentityResult::Unavailable("token endpoint refused the server's credentials");
