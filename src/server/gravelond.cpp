@@ -123,8 +123,11 @@ Result<std::unique_ptr<Gravelond>> Gravelond::Start(ServerOptions options) {
   http.set_read_timeout(config.readTimeoutSeconds, 0);
   http.set_write_timeout(config.writeTimeoutSeconds, 0);
   http.set_keep_alive_timeout(config.keepAliveSeconds);
-  http.set_payload_max_length(std::size_t(std::max<std::int64_t>(
-      {config.files.sizes.gameDataMaxBytes, config.files.sizes.otherMaxBytes, kImageSizeLimit})));
+  // The backstop for what the per-route caps of the request guard let through.
+  http.set_payload_max_length(
+      std::size_t(std::max<std::int64_t>({config.files.sizes.gameDataMaxBytes,
+                                          config.files.sizes.otherMaxBytes, kImageSizeLimit}) +
+                  (2 << 20)));
   InstallRequestGuard(http, *parts->perAddress, config.files.sizes, options.clock);
   InstallHttpApi(http, {.accounts = *parts->accounts,
                         .files = *parts->files,

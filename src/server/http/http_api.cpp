@@ -38,14 +38,11 @@ Json FileJson(const FileInfo& file) {
           {"updatedAt", file.updatedAtMs}};
 }
 
-std::optional<std::string_view> BearerToken(const Request& request) {
-  const auto& header = request.get_header_value("Authorization");
+std::optional<std::string> BearerToken(const Request& request) {
+  std::string header = request.get_header_value("Authorization");
   constexpr std::string_view kPrefix = "Bearer ";
-  if (header.size() <= kPrefix.size() ||
-      std::string_view(header).substr(0, kPrefix.size()) != kPrefix) {
-    return std::nullopt;
-  }
-  return std::string_view(header).substr(kPrefix.size());
+  if (header.size() <= kPrefix.size() || !header.starts_with(kPrefix)) return std::nullopt;
+  return header.substr(kPrefix.size());
 }
 
 // The routes, sharing the services; each handler is short and says what it answers.

@@ -17,6 +17,8 @@ using SteadyClock = std::chrono::steady_clock;
 // The handler runs on the thread that read the request, so the start time can wait there.
 thread_local SteadyClock::time_point requestStarted{};
 
+constexpr std::uint64_t kReadOverCapBytes = 1 << 20;
+
 const std::regex& FilePathPattern() {
   static const std::regex pattern("^/v1/players/[^/]+/files/(.+)$");
   return pattern;
@@ -63,7 +65,9 @@ void InstallRequestGuard(httplib::Server& server, RateLimiter& perAddress, FileS
             return httplib::Server::HandlerResponse::Handled;
           }
         }
-        if (length > std::uint64_t(BodyCapFor(request.path, limits))) {
+        // A body a little over its cap is read and then refused by the handler, so the client
+        // gets the answer instead of a reset connection; a larger one is never read.
+        if (length > std::uint64_t(BodyCapFor(request.path, limits)) + kReadOverCapBytes) {
           ReplyError(response, MakeError(ErrorCode::kTooLarge, "the request body is too large"));
           // The body stays unread: the connection cannot carry another request.
           response.set_header("Connection", "close");
