@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +27,7 @@ struct Flags {
   int threads = 0;
   bool noRateLimits = false;
   std::filesystem::path portFile;
+  bool printPort = false;
   std::string logLevel = "info";
 };
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", flags.threads, "request threads (default 8)");
   app.add_flag("--no-rate-limits", flags.noRateLimits, "grant every request (benchmarks)");
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  app.add_flag("--print-port", flags.printPort, "print the bound port on stdout once listening");
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off");
   CLI11_PARSE(app, argc, argv);
 
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     std::ofstream(temporary) << server.value()->port() << "\n";
     std::filesystem::rename(temporary, flags.portFile);
   }
+  if (flags.printPort) std::printf("%d\n", server.value()->port()), std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
   spdlog::info("stopping on signal {}", signal);
