@@ -120,6 +120,9 @@ Result<std::unique_ptr<Gravelond>> Gravelond::Start(ServerOptions options) {
   }
   const int threads = config.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+  // Headers and body go out in separate writes: without this, Nagle's algorithm and the
+  // client's delayed ACK add 40 ms to every answer.
+  http.set_tcp_nodelay(true);
   http.set_read_timeout(config.readTimeoutSeconds, 0);
   http.set_write_timeout(config.writeTimeoutSeconds, 0);
   http.set_keep_alive_timeout(config.keepAliveSeconds);

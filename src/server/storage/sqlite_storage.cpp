@@ -36,6 +36,22 @@ CREATE TABLE IF NOT EXISTS files(
   PRIMARY KEY(player_id, key));
 )sql";
 
+// The log is copied into the database once it holds this many pages (4 KiB each)...
+constexpr int kCheckpointPages = 2000;
+// ...and a writer copies it itself past this, should the checkpointer fall behind.
+constexpr int kInlineCheckpointPages = 64000;
+
+sqlite3* OpenDatabase(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw SqliteError("cannot open " + path.string() + ": " + message);
+  }
+  return db;
+}
+
 Error StorageFailure(const std::exception& e) {
   return MakeError(ErrorCode::kInternal, std::string("storage: ") + e.what());
 }
@@ -96,30 +112,67 @@ struct SqliteStorage::Statements {
       saveFile, begin, commit, rollback;
 };
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& path) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw SqliteError("cannot open " + path.string() + ": " + message);
-  }
+SqliteStorage::SqliteStorage(const std::filesystem::path& path) : db_(OpenDatabase(path)) {
   try {
     ExecuteSql(db_, "PRAGMA journal_mode=WAL");
     ExecuteSql(db_, "PRAGMA synchronous=FULL");
     ExecuteSql(db_, "PRAGMA foreign_keys=ON");
     ExecuteSql(db_, "PRAGMA busy_timeout=5000");
+    ExecuteSql(db_, "PRAGMA wal_autocheckpoint=0");
     ExecuteSql(db_, kSchema);
     statements_ = std::make_unique<Statements>(db_);
+    checkpointDb_ = OpenDatabase(path);
+    ExecuteSql(checkpointDb_, "PRAGMA synchronous=FULL");
+    ExecuteSql(checkpointDb_, "PRAGMA busy_timeout=5000");
   } catch (...) {
     statements_.reset();
+    sqlite3_close(checkpointDb_);
     sqlite3_close(db_);
     throw;
   }
+  sqlite3_wal_hook(db_, &SqliteStorage::OnCommit, this);
+  checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWanted_.notify_one();
+  checkpointer_.join();
+  sqlite3_close(checkpointDb_);
   statements_.reset();
-  sqlite3_close(db_);
+  sqlite3_close(db_);  // the last connection: copies the log in and removes it
+}
+
+int SqliteStorage::OnCommit(void* self, sqlite3* db, const char*, int walPages) {
+  auto& storage = *static_cast<SqliteStorage*>(self);
+  if (walPages >= kInlineCheckpointPages) {
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+  if (walPages >= kCheckpointPages) {
+    {
+      std::lock_guard lock(storage.checkpointMutex_);
+      storage.walPages_ = walPages;
+    }
+    storage.checkpointWanted_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void SqliteStorage::CheckpointLoop() {
+  std::unique_lock lock(checkpointMutex_);
+  while (true) {
+    checkpointWanted_.wait(lock, [this] { return stopping_ || walPages_ >= kCheckpointPages; });
+    if (stopping_) return;
+    walPages_ = 0;
+    lock.unlock();
+    // Passive: never waits for the writer, which may go on committing meanwhile.
+    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
 }
 
 void SqliteStorage::SetSync(Sync sync) {

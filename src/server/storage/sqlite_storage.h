@@ -3,9 +3,11 @@
 // to disk before they are acknowledged; a session written at a repeat sign-in is only
 // written to the log (it survives the process being killed; a power cut may lose it, and
 // the client then signs in again).
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "server/storage/storage.h"
 
@@ -49,10 +51,22 @@ class SqliteStorage final : public Storage {
   auto Write(Sync sync, Body&& body) -> decltype(body());
   void SetSync(Sync sync);
 
+  static int OnCommit(void* self, sqlite3*, const char*, int walPages);
+  void CheckpointLoop();
+
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
   Sync sync_ = Sync::kToDisk;
+
+  // Copying the log into the database happens on a thread of its own, off the requests'
+  // path: a 100 KB save would otherwise pay for copying the saves before it.
+  sqlite3* checkpointDb_ = nullptr;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  int walPages_ = 0;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace gravelon::server
