@@ -2,6 +2,7 @@
 #include "server/config/server_config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -9,7 +10,8 @@ namespace gravelon::server {
 namespace {
 
 TEST(ServerConfigTest, TheFileOverridesOnlyWhatItNames) {
-  const auto path = std::filesystem::temp_directory_path() / "gravelond-config-test.toml";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("gravelond-config-test-" + std::to_string(getpid()) + ".toml");
   std::ofstream(path) << "[server]\nport = 4000\nlisten = \"0.0.0.0\"\n"
                          "[limits]\ngame_data_max_bytes = 1024\n"
                          "[google]\nweb_client_id = \"web-client\"\n";

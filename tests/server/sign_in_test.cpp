@@ -1,5 +1,6 @@
 // Each sign-in way, device binding, linking and "already linked".
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "server/test_server.h"
 
@@ -145,7 +146,8 @@ class WithoutProvidersTest : public ::testing::Test {};
 TEST_F(WithoutProvidersTest, GoogleAnswersNotConfigured) {
   ServerConfig config;
   config.port = 0;
-  config.dataDir = std::filesystem::temp_directory_path() / "gravelond-test-no-providers";
+  config.dataDir = std::filesystem::temp_directory_path() /
+                   ("gravelond-test-no-providers-" + std::to_string(getpid()));
   std::filesystem::remove_all(config.dataDir);
   auto server = Gravelond::Start({.config = config});
   ASSERT_TRUE(server) << server.error().message;

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -61,7 +62,7 @@ TEST(PlainHttpTest, IsRefusedOffLoopbackUnlessInsecure) {
   ServerConfig config;
   config.listenAddress = "0.0.0.0";
   config.port = 0;
-  config.dataDir = fs::temp_directory_path() / "gravelond-plain-test";
+  config.dataDir = fs::temp_directory_path() / ("gravelond-plain-test-" + std::to_string(getpid()));
   auto refused = Gravelond::Start({.config = config});
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("--insecure"), std::string::npos);
