@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   app.add_option("--tls-cert", flags.tlsCertificate, "TLS certificate chain (PEM)");
   app.add_option("--tls-key", flags.tlsPrivateKey, "TLS private key (PEM)");
   app.add_flag("--insecure", flags.insecure, "serve plain HTTP on an address other than loopback");
-  app.add_option("--threads", flags.threads, "request threads (default 8)");
+  app.add_option("--threads", flags.threads,
+                 "request threads, one per connection served at once (default 64)");
   app.add_flag("--no-rate-limits", flags.noRateLimits, "grant every request (benchmarks)");
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
   app.add_flag("--print-port", flags.printPort, "print the bound port on stdout once listening");

@@ -49,6 +49,7 @@ void ServerFixture::SetUp() {
   config.port = 0;
   config.dataDir = dataDir_;
   config.rateLimits = false;
+  config.threads = 8;
   Configure(config);
   auto started = Gravelond::Start(
       {.config = config, .identity = &identity_, .clock = [this] { return nowMs_.load(); }});

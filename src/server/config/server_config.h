@@ -29,7 +29,9 @@ struct ServerConfig {
   std::filesystem::path tlsCertificate;
   std::filesystem::path tlsPrivateKey;
   bool insecure = false;  // plain HTTP on an address other than loopback
-  int threads = 8;
+  // One thread serves one connection for as long as it is kept alive, so this bounds the
+  // clients served at once.
+  int threads = 64;
   CloudFileLimits files;
   bool rateLimits = true;
   BucketSettings perAddress{.ratePerSecond = 20, .burst = 40};
