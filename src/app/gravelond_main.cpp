@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
   }
   Apply(flags, config);
 
+  // A client that hangs up mid-answer must cost a failed write, not the whole server.
+  std::signal(SIGPIPE, SIG_IGN);
   // Signals are taken by sigwait below, so block them before any thread starts.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
