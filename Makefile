@@ -1,5 +1,6 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build, run every test through CTest.
+# make serve: build, then run the accounts and cloud-save server on 127.0.0.1:47110.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Extra CMake settings, e.g. CMAKE_FLAGS=-DGRAVELON_WERROR=ON (CI does).
@@ -9,7 +10,7 @@ CMAKE_FLAGS ?=
 export CC := clang
 export CXX := clang++
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench serve clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +24,13 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Extra gravelond flags, e.g. SERVE_FLAGS="--config gravelond.toml" (docs/hosting.md).
+SERVE_FLAGS ?=
+serve: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target gravelond
+	$(BUILD)/gravelond $(SERVE_FLAGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,0 +1,104 @@
+// gravelond: the accounts and cloud-save server. With no arguments it serves plain HTTP on
+// 127.0.0.1:47110 from $XDG_DATA_HOME/gravelond; see docs/hosting.md.
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "server/config/server_config.h"
+#include "server/gravelond.h"
+
+namespace {
+
+using gravelon::server::ServerConfig;
+
+// Flags win over the file; each is applied only when given.
+struct Flags {
+  std::filesystem::path configFile;
+  std::string listen;
+  int port = -1;
+  std::filesystem::path data;
+  std::filesystem::path tlsCertificate;
+  std::filesystem::path tlsPrivateKey;
+  bool insecure = false;
+  int threads = 0;
+  bool noRateLimits = false;
+  std::filesystem::path portFile;
+  bool printPort = false;
+  std::string logLevel = "info";
+};
+
+void Apply(const Flags& flags, ServerConfig& config) {
+  if (!flags.listen.empty()) config.listenAddress = flags.listen;
+  if (flags.port >= 0) config.port = flags.port;
+  if (!flags.data.empty()) config.dataDir = flags.data;
+  if (!flags.tlsCertificate.empty()) config.tlsCertificate = flags.tlsCertificate;
+  if (!flags.tlsPrivateKey.empty()) config.tlsPrivateKey = flags.tlsPrivateKey;
+  if (flags.insecure) config.insecure = true;
+  if (flags.threads > 0) config.threads = flags.threads;
+  if (flags.noRateLimits) config.rateLimits = false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"gravelond: Gravelon's accounts and cloud-save server"};
+  Flags flags;
+  app.add_option("--config", flags.configFile,
+                 "settings file (default $XDG_CONFIG_HOME/gravelond/gravelond.toml, if present)");
+  app.add_option("--listen", flags.listen, "address to listen on (default 127.0.0.1)");
+  app.add_option("--port", flags.port, "TCP port (default 47110; 0: any free port)");
+  app.add_option("--data", flags.data, "data folder (default $XDG_DATA_HOME/gravelond)");
+  app.add_option("--tls-cert", flags.tlsCertificate, "TLS certificate chain (PEM)");
+  app.add_option("--tls-key", flags.tlsPrivateKey, "TLS private key (PEM)");
+  app.add_flag("--insecure", flags.insecure, "serve plain HTTP on an address other than loopback");
+  app.add_option("--threads", flags.threads,
+                 "request threads, one per connection served at once (default 64)");
+  app.add_flag("--no-rate-limits", flags.noRateLimits, "grant every request (benchmarks)");
+  app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
+  app.add_flag("--print-port", flags.printPort, "print the bound port on stdout once listening");
+  app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off");
+  CLI11_PARSE(app, argc, argv);
+
+  spdlog::set_level(spdlog::level::from_str(flags.logLevel));
+  ServerConfig config;
+  const auto configFile =
+      flags.configFile.empty() ? gravelon::server::DefaultConfigFile() : flags.configFile;
+  if (!flags.configFile.empty() || std::filesystem::exists(configFile)) {
+    if (auto loaded = gravelon::server::LoadConfigFile(configFile, config); !loaded) {
+      spdlog::error("{}", loaded.error().message);
+      return 2;
+    }
+    spdlog::info("settings from {}", configFile.string());
+  }
+  Apply(flags, config);
+
+  // A client that hangs up mid-answer must cost a failed write, not the whole server.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Signals are taken by sigwait below, so block them before any thread starts.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  auto server = gravelon::server::Gravelond::Start({.config = config});
+  if (!server) {
+    spdlog::error("cannot start: {}", server.error().message);
+    return 1;
+  }
+  if (!flags.portFile.empty()) {
+    const auto temporary = flags.portFile.string() + ".tmp";
+    std::ofstream(temporary) << server.value()->port() << "\n";
+    std::filesystem::rename(temporary, flags.portFile);
+  }
+  if (flags.printPort) std::printf("%d\n", server.value()->port()), std::fflush(stdout);
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  spdlog::info("stopping on signal {}", signal);
+  server.value()->Stop();
+  return 0;
+}

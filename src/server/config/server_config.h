@@ -1,0 +1,60 @@
+#pragma once
+// Everything gravelond can be told, with its defaults: from gravelond.toml, then flags.
+#include <filesystem>
+#include <string>
+
+#include "server/accounts/cloud_files.h"
+#include "server/limits/token_bucket.h"
+#include "server/result.h"
+
+namespace gravelon::server {
+
+inline constexpr int kDefaultHttpPort = 47110;
+inline constexpr int kDefaultRoomPort = 47111;  // UDP, the room service
+
+// What the identity providers need; read here, used by their implementation.
+struct IdentitySettings {
+  std::string googleWebClientId;  // the "aud" of the game's Google ID tokens
+  std::string googleJwksUrl = "https://www.googleapis.com/oauth2/v3/certs";
+  std::string googleIssuers = "https://accounts.google.com accounts.google.com";
+  std::string playGamesTokenEndpoint = "https://oauth2.googleapis.com/token";
+  std::string playGamesClientId;
+  std::filesystem::path playGamesClientSecretFile;  // a file, so the secret is not in the toml
+};
+
+struct ServerConfig {
+  std::string listenAddress = "127.0.0.1";
+  int port = kDefaultHttpPort;  // 0: any free port
+  std::filesystem::path dataDir;
+  std::filesystem::path tlsCertificate;
+  std::filesystem::path tlsPrivateKey;
+  bool insecure = false;  // plain HTTP on an address other than loopback
+  // One thread serves one connection for as long as it is kept alive, so this bounds the
+  // clients served at once.
+  int threads = 64;
+  CloudFileLimits files;
+  bool rateLimits = true;
+  BucketSettings perAddress{.ratePerSecond = 20, .burst = 40};
+  BucketSettings perPlayer{.ratePerSecond = 10, .burst = 30};
+  int readTimeoutSeconds = 10;
+  int writeTimeoutSeconds = 10;
+  int keepAliveSeconds = 5;
+  // Empty: <data>/room_ticket_key.pem, made at the first start.
+  std::filesystem::path ticketPrivateKey;
+  IdentitySettings identity;
+};
+
+// $XDG_DATA_HOME/gravelond, else ~/.local/share/gravelond.
+std::filesystem::path DefaultDataDir();
+// $XDG_CONFIG_HOME/gravelond/gravelond.toml, else ~/.config/gravelond/gravelond.toml.
+std::filesystem::path DefaultConfigFile();
+
+// Reads a gravelond.toml over `config`; keys it does not name keep their value.
+Status LoadConfigFile(const std::filesystem::path& path, ServerConfig& config);
+
+// Refuses settings that cannot work (a port out of range, one of the TLS files alone).
+Status CheckConfig(const ServerConfig& config);
+
+bool IsLoopbackAddress(std::string_view address);
+
+}  // namespace gravelon::server

@@ -1,0 +1,30 @@
+#pragma once
+// The accounts and cloud-save HTTP API (/v1/...), installed on a cpp-httplib server.
+#include <httplib.h>
+
+#include <string>
+
+#include "server/accounts/account_service.h"
+#include "server/accounts/cloud_files.h"
+#include "server/clock.h"
+#include "server/limits/rate_limiter.h"
+
+typedef struct evp_pkey_st EVP_PKEY;
+
+namespace gravelon::server {
+
+struct HttpApiParts {
+  AccountService& accounts;
+  CloudFiles& files;
+  RateLimiter& perAddress;
+  RateLimiter& perPlayer;
+  EVP_PKEY& ticketKey;  // private; signs room tickets
+  std::string instanceId;
+  Clock clock;
+};
+
+// Installs the routes, the body caps, the rate limits and the request log. `parts` must
+// outlive `server`'s listening.
+void InstallHttpApi(httplib::Server& server, const HttpApiParts& parts);
+
+}  // namespace gravelon::server

@@ -1,0 +1,49 @@
+#pragma once
+// The seam to the identity providers: verifies what a client brings from Google or Google
+// Play Games and says which account of the provider it stands for. The accounts service
+// calls it; tests give it a fake.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/result.h"
+
+namespace gravelon::server {
+
+enum class IdentityProvider { kGoogle, kPlayGames };
+
+// The stored name of a provider ("google", "play_games"); never changes.
+const char* IdentityProviderName(IdentityProvider provider);
+
+struct VerifiedIdentity {
+  IdentityProvider provider = IdentityProvider::kGoogle;
+  std::string subject;                     // the provider's stable account id ("sub")
+  std::optional<std::string> displayName;  // as the provider knows the player, if given
+};
+
+enum class IdentityFailure {
+  kInvalid,        // forged, expired, for another audience, malformed: refused
+  kUnreachable,    // the provider (keys, token endpoint) could not be asked: retry later
+  kNotConfigured,  // this server has no settings for the provider
+};
+
+struct IdentityError {
+  IdentityFailure failure = IdentityFailure::kInvalid;
+  std::string message;  // for the log; never holds the token or a secret
+};
+
+using IdentityResult = Result<VerifiedIdentity, IdentityError>;
+
+// Implementations are called from several request threads at once.
+class IdentityProviders {
+ public:
+  virtual ~IdentityProviders() = default;
+  // A Google ID token (a JWS in compact form) from the client's Google sign-in.
+  virtual IdentityResult VerifyGoogleIdToken(std::string_view idToken) = 0;
+  // A Play Games server authorisation code, with the PKCE verifier and redirect URI of the
+  // flow that produced it, exchanged at the provider's token endpoint.
+  virtual IdentityResult ExchangePlayGamesCode(std::string_view code, std::string_view codeVerifier,
+                                               std::string_view redirectUri) = 0;
+};
+
+}  // namespace gravelon::server

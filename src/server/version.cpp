@@ -1,0 +1,11 @@
+#include "server/version.h"
+
+#ifndef GRAVELON_VERSION
+#define GRAVELON_VERSION "0.0.0"
+#endif
+
+namespace gravelon::server {
+
+const char* ServerVersion() { return GRAVELON_VERSION; }
+
+}  // namespace gravelon::server
