@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,7 +168,13 @@ void BM_CloudSave100KB(benchmark::State& state) {
       {"Authorization", "Bearer " + session["sessionToken"].get<std::string>()}};
   const std::string path =
       "/v1/players/" + session["playerId"].get<std::string>() + "/files/GameData";
-  std::string bytes(100 * 1024, 'g');
+  // Every save a different 100 KB, as a profile upload is: an unchanged tail would let the
+  // database rewrite only the pages that changed.
+  std::mt19937 random(7);
+  std::vector<std::string> files(std::size_t(saves), std::string(100 * 1024, '\0'));
+  for (auto& file : files) {
+    for (auto& byte : file) byte = char(random());
+  }
 
   for (auto _ : state) {
     // The raw writes first, so that the server's own background work after its saves
@@ -176,6 +183,7 @@ void BM_CloudSave100KB(benchmark::State& state) {
     const int fd = open(raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto rawStarted = Clock::now();
     for (int n = 0; n < saves; ++n) {
+      const std::string& bytes = files[std::size_t(n)];
       if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || fsync(fd) != 0) {
         close(fd);
         return state.SkipWithError("raw write failed");
@@ -188,9 +196,8 @@ void BM_CloudSave100KB(benchmark::State& state) {
     std::vector<double> latencies;
     const auto started = Clock::now();
     for (int n = 0; n < saves; ++n) {
-      bytes[std::size_t(n) % bytes.size()] ^= 1;  // never the same file twice
       const auto sent = Clock::now();
-      auto reply = client.Put(path, auth, bytes, "application/octet-stream");
+      auto reply = client.Put(path, auth, files[std::size_t(n)], "application/octet-stream");
       latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
       if (!reply || reply->status != 200) return state.SkipWithError("a save failed");
     }

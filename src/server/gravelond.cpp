@@ -126,6 +126,9 @@ Result<std::unique_ptr<Gravelond>> Gravelond::Start(ServerOptions options) {
   http.set_read_timeout(config.readTimeoutSeconds, 0);
   http.set_write_timeout(config.writeTimeoutSeconds, 0);
   http.set_keep_alive_timeout(config.keepAliveSeconds);
+  // cpp-httplib closes a kept-alive connection after 5 requests by default; a game talks
+  // to the server for a whole session.
+  http.set_keep_alive_max_count(1000);
   // The backstop for what the per-route caps of the request guard let through.
   http.set_payload_max_length(
       std::size_t(std::max<std::int64_t>({config.files.sizes.gameDataMaxBytes,

@@ -5,32 +5,41 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
-#include <string>
-#include <thread>
 
 #include "server/test_server.h"
 
 namespace gravelon::server::testing {
 namespace {
 
-// The request threads log while the test reads, so the lines are read under the sink's lock.
+// Keeps the formatted lines; a line is logged after its answer is sent, so tests wait for it.
 class LineSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  std::string Text() {
-    std::lock_guard lock(mutex_);
-    return text_;
+  std::string WaitForLines(std::size_t count) {
+    std::unique_lock lock(linesMutex_);
+    added_.wait_for(lock, std::chrono::seconds(5), [&] { return lines_.size() >= count; });
+    std::string all;
+    for (const auto& line : lines_) all += line;
+    return all;
   }
 
  protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override {
-    text_.append(msg.payload.data(), msg.payload.size());
-    text_ += '\n';
+  void sink_it_(const spdlog::details::log_msg& message) override {
+    spdlog::memory_buf_t formatted;
+    formatter_->format(message, formatted);
+    {
+      std::lock_guard lock(linesMutex_);
+      lines_.emplace_back(formatted.data(), formatted.size());
+    }
+    added_.notify_all();
   }
   void flush_() override {}
 
  private:
-  std::string text_;
+  std::mutex linesMutex_;
+  std::condition_variable added_;
+  std::vector<std::string> lines_;
 };
 
 class RequestLogTest : public ServerFixture {
@@ -46,16 +55,6 @@ class RequestLogTest : public ServerFixture {
     spdlog::set_default_logger(previous_);
     ServerFixture::TearDown();
   }
-  // The log once it holds `lines` lines, or after two seconds: a request's line may be
-  // written just after its answer reached the client.
-  std::string LogOf(long lines) {
-    for (int i = 0; i < 200; ++i) {
-      const std::string text = sink_->Text();
-      if (std::count(text.begin(), text.end(), '\n') >= lines) return text;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return sink_->Text();
-  }
   std::shared_ptr<LineSink> sink_ = std::make_shared<LineSink>();
   std::shared_ptr<spdlog::logger> previous_;
 };
@@ -65,7 +64,7 @@ TEST_F(RequestLogTest, EachRequestLogsItsStatusAndTimeButNoSecret) {
   Get("/v1/me", player.token);
   Get("/v1/me", "wrong-token");
   Post("/v1/sign-out", nullptr, player.token);
-  const std::string log = LogOf(4);
+  const std::string log = sink_->WaitForLines(4);
   EXPECT_NE(log.find("POST /v1/sign-in/anonymous 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /v1/me 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /v1/me 401"), std::string::npos) << log;
