@@ -232,6 +232,8 @@ Bytes EncodeVariant(const Variant& message) {
 const msgpack::unpack_limit kLimits(kMaxDecodedArray, kMaxDecodedMap, kMaxDecodedString,
                                     kMaxDecalPngBytes, 0, kMaxDecodedDepth);
 
+bool ReferToInput(msgpack::type::object_type, std::size_t, void*) { return true; }
+
 template <class Variant, std::size_t I = 0>
 void ReadAlternative(std::size_t index, Reader& reader, Variant& out) {
   if constexpr (I < std::variant_size_v<Variant>) {
@@ -250,13 +252,19 @@ std::optional<Variant> DecodeVariant(std::span<const std::uint8_t> bytes, std::s
     return std::nullopt;
   };
   if (bytes.size() > kMaxMessageBytes) return fail("message too large");
+  // One zone per thread, cleared after each message: the relay decodes hundreds of
+  // states per room and second, and a fresh zone costs an allocation each.
+  thread_local msgpack::zone zone;
+  struct ClearAfter {
+    ~ClearAfter() { zone.clear(); }
+  } clearAfter;
   try {
     std::size_t offset = 0;
-    msgpack::object_handle handle =
-        msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, nullptr,
-                        nullptr, kLimits);
+    // Strings and bytes point into `bytes` while decoding instead of being copied twice.
+    const msgpack::object root =
+        msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
+                        ReferToInput, nullptr, kLimits);
     if (offset != bytes.size()) return fail("trailing bytes after the message");
-    const msgpack::object& root = handle.get();
     if (root.type != msgpack::type::ARRAY || root.via.array.size == 0)
       return fail("message is not a kind array");
     std::uint32_t kind = 0;

@@ -17,8 +17,9 @@ namespace {
 constexpr std::string_view kChatMethod = "SendChat";
 }  // namespace
 
-Room::Room(RoomSettings settings)
+Room::Room(RoomSettings settings, std::uint32_t relaySlot)
     : settings_(std::move(settings)),
+      relaySlot_(relaySlot),
       state_(settings_.open ? RoomState::kOpen : RoomState::kClosed) {}
 
 const std::string* Room::password() const {

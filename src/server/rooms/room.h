@@ -29,10 +29,12 @@ struct RoomSettings {
 
 class Room {
  public:
-  explicit Room(RoomSettings settings);
+  // `relaySlot`: which of the tick's slots sends this room's vehicle states.
+  Room(RoomSettings settings, std::uint32_t relaySlot);
 
   const std::string& name() const { return settings_.name; }
   RoomState state() const { return state_; }
+  std::uint32_t relaySlot() const { return relaySlot_; }
   bool full() const { return static_cast<std::int32_t>(members_.size()) >= settings_.maxPlayers; }
   // The password joiners must give: the "" property when it is a non-empty string.
   const std::string* password() const;
@@ -78,6 +80,7 @@ class Room {
   void RemoveObjectsOf(std::int32_t actor, Outbox& out);
 
   RoomSettings settings_;
+  std::uint32_t relaySlot_;
   RoomState state_;
   std::int32_t sceneIndex_ = -1;
   std::int32_t nextActor_ = 1;

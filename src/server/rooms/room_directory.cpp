@@ -79,7 +79,8 @@ void RoomDirectory::Create(Connection& c, CreateRoom& request, Outbox& out) {
                                                   .open = request.open,
                                                   .visible = request.visible,
                                                   .properties = std::move(request.properties),
-                                                  .listedKeys = std::move(request.listedKeys)});
+                                                  .listedKeys = std::move(request.listedKeys)},
+                                     roomsCreated_++ % kRelaySlots);
   Room& created = *room;
   rooms_.emplace(request.name, std::move(room));
   created.Join(c, true, out);
@@ -127,11 +128,16 @@ void RoomDirectory::Disconnected(Connection& c, Outbox& out) {
   LeaveLobby(c);
 }
 
-void RoomDirectory::Tick(std::uint32_t tick, std::uint64_t nowMicros, Outbox& out) {
+void RoomDirectory::TickSlot(std::uint32_t slotCount, std::uint64_t nowMicros, Outbox& out) {
+  const std::uint32_t slot = slotCount % kRelaySlots;
+  const std::uint32_t tick = slotCount / kRelaySlots;
+  for (auto& [name, room] : rooms_)
+    if (room->relaySlot() == slot) room->FlushVehicleStates(tick, nowMicros, out);
+  if (slot != 0) return;
+
   std::vector<RoomListing> changed;
   for (auto it = rooms_.begin(); it != rooms_.end();) {
     Room& room = *it->second;
-    room.FlushVehicleStates(tick, nowMicros, out);
     if (room.TakeListingChanged()) {
       RoomListing listing = room.Listing();
       const bool shown = listing.visible && !listing.removed;

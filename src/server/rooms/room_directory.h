@@ -15,6 +15,11 @@
 
 namespace server::rooms {
 
+// Each tick is cut into slots and every room sends its vehicle states in its own slot,
+// so that the datagrams of all rooms do not leave in one burst (the last room of a
+// burst would wait for every other room's sends).
+inline constexpr std::uint32_t kRelaySlots = 10;
+
 class RoomDirectory {
  public:
   explicit RoomDirectory(const RoomLimits& limits) : limits_(limits) {}
@@ -29,8 +34,9 @@ class RoomDirectory {
   // The connection is gone: out of its room and the lobby, at once.
   void Disconnected(Connection& c, Outbox& out);
 
-  // Once per tick: vehicle states of every room, then the lobby's room list delta.
-  void Tick(std::uint32_t tick, std::uint64_t nowMicros, Outbox& out);
+  // kRelaySlots times per tick: the vehicle states of the rooms of this slot; in slot 0
+  // also the lobby's room list delta. `nowMicros`: when this slot was due.
+  void TickSlot(std::uint32_t slotCount, std::uint64_t nowMicros, Outbox& out);
 
   std::uint32_t NextObjectId() { return ++lastObjectId_; }
   std::size_t roomCount() const { return rooms_.size(); }
@@ -45,6 +51,7 @@ class RoomDirectory {
   // Rooms the lobby was last shown as visible: a hidden room is named only to take it away.
   std::set<std::string, std::less<>> shownInLobby_;
   std::uint32_t lastObjectId_ = 0;
+  std::uint32_t roomsCreated_ = 0;
 };
 
 }  // namespace server::rooms

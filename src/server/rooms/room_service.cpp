@@ -62,7 +62,8 @@ struct RoomService::Impl final : Outbox {
 
   double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
   std::chrono::microseconds TickPeriod() const {
-    return std::chrono::microseconds(1'000'000 / std::max<std::uint32_t>(1, config.limits.tickHz));
+    return std::chrono::microseconds(
+        1'000'000 / (std::max<std::uint32_t>(1, config.limits.tickHz) * kRelaySlots));
   }
 
   // Outbox.
@@ -227,9 +228,10 @@ struct RoomService::Impl final : Outbox {
     if (now - nextTick > 4 * TickPeriod()) nextTick = now;
     const auto due = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(nextTick.time_since_epoch()).count());
-    directory.Tick(++tick, due, *this);
+    directory.TickSlot(tick, due, *this);
+    if (tick % kRelaySlots == 0) ExpireConnections();
+    ++tick;
     nextTick += TickPeriod();
-    ExpireConnections();
   }
 
   void ExpireConnections() {
@@ -253,8 +255,8 @@ struct RoomService::Impl final : Outbox {
 
   void Poll(std::uint32_t timeoutMs) {
     if (!host) return;
-    const auto untilTick =
-        std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - Clock::now());
+    // Rounded up: waking early would spin until the slot is due.
+    const auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(nextTick - Clock::now());
     const auto wait = static_cast<enet_uint32>(
         std::clamp<std::int64_t>(untilTick.count(), 0, static_cast<std::int64_t>(timeoutMs)));
     ENetEvent event;
