@@ -9,6 +9,7 @@ namespace rooms_test {
 namespace {
 
 using namespace protocol;
+using server::rooms::ProtocolClient;
 
 std::vector<std::uint8_t> Png(std::uint32_t side, std::size_t bytes) {
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
@@ -62,6 +63,40 @@ TEST_F(RoomServiceTest, AWholeDecalIsCarriedAndALargerOneRefused) {
   EXPECT_EQ(refused->code, error_code::kInvalidValue);
   EXPECT_NE(refused->message.find("BodyDecale"), std::string::npos);
   EXPECT_FALSE(b->WaitFor<PlayerPropertiesChanged>(kQuietMs));
+}
+
+// Two full-size decals would not fit in one join snapshot: each comes on its own.
+TEST_F(RoomServiceTest, AJoinerGetsEveryMembersFullSizeDecal) {
+  auto a = Player("pa");
+  auto b = Player("pb");
+  std::map<std::int32_t, std::uint8_t> fill;
+  fill[Create(*a, "room1").localActor] = 1;
+  fill[Join(*b, "room1").localActor] = 2;
+  for (auto& [actor, byte] : fill) {
+    std::vector<std::uint8_t> png = Png(2048, kMaxDecalPngBytes);
+    png.back() = byte;
+    ProtocolClient& owner = byte == 1 ? *a : *b;
+    owner.Send(SetPlayerProperties{.targetActor = actor, .properties = {{"BodyDecale", png}}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool echoed = false;
+    while (!echoed && std::chrono::steady_clock::now() < deadline)
+      echoed = owner.WaitFor<PlayerPropertiesChanged>(5).has_value();
+    ASSERT_TRUE(echoed);
+  }
+  auto late = Player("pc");
+  late->Send(JoinRoom{.name = "room1"});
+  auto joined = late->WaitFor<RoomJoined>(20000);
+  ASSERT_TRUE(joined);
+  for (const PlayerInfo& p : joined->players) EXPECT_FALSE(p.properties.contains("BodyDecale"));
+  std::map<std::int32_t, std::uint8_t> got;
+  for (int i = 0; i < 2; ++i) {
+    auto decal = late->WaitFor<PlayerPropertiesChanged>(20000);
+    ASSERT_TRUE(decal);
+    const auto& png = std::get<std::vector<std::uint8_t>>(decal->properties.at("BodyDecale"));
+    EXPECT_EQ(png.size(), kMaxDecalPngBytes);
+    got[decal->actor] = png.back();
+  }
+  EXPECT_EQ(got, fill);
 }
 
 TEST_F(RoomServiceTest, ARefusedUpdateIsShownToItsSenderAndNothingChanges) {

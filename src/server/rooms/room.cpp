@@ -15,6 +15,7 @@ using namespace protocol;
 
 namespace {
 constexpr std::string_view kChatMethod = "SendChat";
+const std::string kDecalKey = "BodyDecale";
 }  // namespace
 
 Room::Room(RoomSettings settings, std::uint32_t relaySlot)
@@ -77,9 +78,18 @@ void Room::SendSnapshot(Connection& to, bool created, Outbox& out) const {
                       .visible = settings_.visible,
                       .sceneIndex = sceneIndex_,
                       .properties = settings_.properties};
-  for (const Connection* c : members_) snapshot.players.push_back(InfoOf(*c));
+  // Every member may carry a decal of up to the whole message cap: the snapshot leaves
+  // them out and each follows as its own update, so that no message outgrows the cap.
+  std::vector<PlayerPropertiesChanged> decals;
+  for (const Connection* c : members_) {
+    PlayerInfo info = InfoOf(*c);
+    if (auto decal = info.properties.extract(kDecalKey))
+      decals.push_back({.actor = c->actor, .properties = {{kDecalKey, std::move(decal.mapped())}}});
+    snapshot.players.push_back(std::move(info));
+  }
   for (const auto& [id, object] : objects_) snapshot.objects.push_back(object.info);
   out.Send(to, snapshot);
+  for (const PlayerPropertiesChanged& decal : decals) out.Send(to, decal);
 }
 
 void Room::RemoveObjectsOf(std::int32_t actor, Outbox& out) {
