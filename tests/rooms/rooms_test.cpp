@@ -227,6 +227,30 @@ TEST_F(RoomServiceTest, ALeftRoomIsGoneAndItsNameFree) {
   EXPECT_TRUE(Create(*b, "room1").created);
 }
 
+TEST_F(RoomServiceTest, APlayerWhoFallsSilentIsDroppedAfterThePeerTimeout) {
+  server::rooms::RoomLimits limits;
+  limits.peerTimeoutMs = 1000;
+  RestartService(limits);
+  auto a = Player("pa");
+  auto b = Player("pb");
+  Create(*a, "room1");
+  const std::int32_t bActor = Join(*b, "room1").localActor;
+  b->Send(InstantiateVehicle{.resourcePath = "Vehicles/Cars/suv/3", .position = {0, 1, 0}});
+  ASSERT_TRUE(a->WaitFor<ObjectInstantiated>(kWaitMs));
+  b->Vanish();
+  // What the server sends the silent player (ENet's pings, the host's chat) goes
+  // unacknowledged until the timeout ends the connection.
+  std::optional<PlayerLeft> left;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!left && std::chrono::steady_clock::now() < deadline) {
+    a->Send(RemoteCall{.method = "SendChat", .arguments = {std::string("anyone?")}});
+    left = a->WaitFor<PlayerLeft>(200);
+  }
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->actor, bActor);
+  EXPECT_TRUE(a->WaitFor<ObjectDestroyed>(kWaitMs));
+}
+
 TEST_F(RoomServiceTest, RoomCountIsCapped) {
   server::rooms::RoomLimits limits;
   limits.maxRooms = 2;

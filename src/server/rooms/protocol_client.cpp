@@ -106,6 +106,14 @@ void ProtocolClient::Disconnect() {
   }
 }
 
+void ProtocolClient::Vanish() {
+  // Destroying the host resets its peer without sending anything.
+  if (host_) enet_host_destroy(HostOf(host_));
+  host_ = nullptr;
+  peer_ = nullptr;
+  connected_ = false;
+}
+
 void ProtocolClient::Receive(std::span<const std::uint8_t> bytes) {
   bytesReceived_ += bytes.size();
   std::optional<ServerMessage> message = DecodeServerMessage(bytes);

@@ -32,6 +32,8 @@ class ProtocolClient {
   // Bytes as they are, for clients that misbehave.
   void SendRaw(std::span<const std::uint8_t> bytes, bool reliable = true);
   void Disconnect();
+  // Drops the connection without a word to the server, as a crashed game would.
+  void Vanish();
 
   // Receives for up to `waitMs` (0: only what has arrived), decoding into the inbox.
   void Pump(std::uint32_t waitMs);
