@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <stop_token>
 #include <vector>
@@ -134,6 +135,13 @@ void BM_SoakWithMisbehavingClients(benchmark::State& state) {
     state.counters["states_received_per_s"] = total.statesReceived / double(seconds);
     state.counters["p99_ms"] = latency.PercentileMs(0.99);
     state.counters["p999_ms"] = latency.PercentileMs(0.999);
+    // Printed also when the run fails: the benchmark library drops counters then.
+    std::fprintf(stderr,
+                 "soak: %d bots, %d connected at end, %d lost, %llu refusals, %d misbehavers "
+                 "kicked, %d with a wrong cause, chat %.2f%% delivered, p99 %.2f ms\n",
+                 clients, total.connected, total.lostConnections,
+                 static_cast<unsigned long long>(total.refusals), kicked.load(), wrongCause.load(),
+                 state.counters["chat_delivered_pct"].value, latency.PercentileMs(0.99));
     if (total.lostConnections > 0 || total.connected != clients || total.refusals > 0 ||
         wrongCause > 0)
       state.SkipWithError("the misbehaving clients disturbed the others");
