@@ -1,0 +1,35 @@
+#pragma once
+// One client connection as the room service sees it, from connect to disconnect.
+#include <cstdint>
+#include <string>
+
+#include "protocol/property_value.h"
+#include "server/rooms/token_bucket.h"
+
+namespace server::rooms {
+
+class Room;
+
+enum class ConnectionStage {
+  kAwaitingHello,  // nothing but a hello is read
+  kReady,          // checked: may use the lobby and rooms
+  kClosing,        // disconnect sent; whatever it still sends is dropped
+};
+
+struct Connection {
+  std::uint32_t id = 0;
+  void* peer = nullptr;  // the transport's handle, owned by the transport
+  ConnectionStage stage = ConnectionStage::kAwaitingHello;
+  double connectedAt = 0;  // seconds on the service's clock
+  std::string playerId;
+  std::string nickname;
+  // The player's custom properties; kept across rooms, published in every room joined.
+  protocol::PropertyTable properties;
+  bool inLobby = false;
+  Room* room = nullptr;
+  std::int32_t actor = 0;  // number in `room`
+  TokenBucket messages;
+  TokenBucket bytes;
+};
+
+}  // namespace server::rooms
