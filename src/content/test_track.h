@@ -1,0 +1,34 @@
+#pragma once
+// The test track that stands in for the city: a long straight with a ramp on it, a
+// skid pad, a low-grip patch and a slope, and the player's current vehicle at the
+// start as the root "PlayerVehicle" tagged "Player". Positions in metres; the start is
+// the origin, facing +Z.
+#include <glm/vec3.hpp>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace content {
+
+namespace track {
+inline constexpr glm::vec3 kStart{0, 0, 0};
+inline constexpr float kStraightLength = 1600;    // along +Z from the start
+inline constexpr glm::vec3 kRampFoot{0, 0, 500};  // the ramp rises toward +Z from here
+inline constexpr float kRampHeight = 3.1f;
+inline constexpr glm::vec3 kSkidPadCentre{50, 0, 0};
+inline constexpr glm::vec3 kLowGripCentre{-50, 0, 100};  // 80 x 200 m
+inline constexpr glm::vec3 kSlopeFoot{20, 0, 120};       // rises toward +Z
+inline constexpr float kSlopeDegrees = 6;
+inline constexpr float kLowGripFriction = 0.15f;
+}  // namespace track
+
+// Builds the track's ground under a root "TestTrack".
+void BuildTestTrack(engine::Scene& scene);
+
+// Puts the player's current vehicle at the start on its first frame.
+class PlayerVehicleSpawn : public engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace content
