@@ -30,12 +30,13 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
   const float clearance = d.shape == Shape::Suv ? 0.9f : (d.shape == Shape::Coupe ? 0.5f : 0.55f);
   switch (category) {
     case 4:  // classic and family cars
-      h.mass = 1350;
+      h.mass = 1450;
+      h.drivetrainEfficiency = 0.62f;  // an old automatic loses much on the way
       CarHull(h, d, clearance);
       h.centerOfMass = {0, 0.5f, 0.15f};
       h.drive = DriveLayout::RearWheel;
       h.gears = {12.5f, 8, 5.8f, 4.5f, 3.7f};
-      h.brakeGain = 1.8f;
+      h.brakeGain = 2.0f;
       h.dragArea = 0.75f;
       h.tyreGrip = 1.1f;
       h.springHz = 1.4f;
@@ -46,7 +47,7 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       h.centerOfMass = {0, 0.42f, 0.05f};
       h.drive = DriveLayout::RearWheel;
       h.gears = {13, 9, 6.6f, 5.2f, 4.3f, 3.6f};
-      h.brakeGain = 2.4f;
+      h.brakeGain = 2.0f;
       h.dragArea = 0.62f;
       h.tyreGrip = 1.3f;
       h.springHz = 1.9f;
@@ -55,14 +56,15 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       h.shiftSeconds = 0.15f;
       break;
     case 6:  // SUVs
-      h.mass = 2000;
+      h.mass = 2200;
+      h.drivetrainEfficiency = 0.75f;
       CarHull(h, d, clearance);
       // High, as an SUV's is: the anti-roll bars and the stiffer springs keep it on
       // its wheels in a normal turn.
       h.centerOfMass = {0, 0.75f, 0.1f};
       h.drive = DriveLayout::AllWheel;
       h.gears = {14, 9, 6.5f, 5, 4, 3.4f};
-      h.brakeGain = 2.2f;
+      h.brakeGain = 3.2f;
       h.dragArea = 1.0f;
       h.tyreGrip = 1.05f;
       h.springHz = 1.5f;
@@ -73,10 +75,12 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       h.mass = 190;
       BikeHull(h, d);
       h.centerOfMass = {0, 0.55f, -0.05f};
-      h.gears = {16, 11, 8.5f};
-      h.brakeGain = 0.7f;
+      // A small engine through a belt: most of the nominal torque never reaches the road.
+      h.gears = {5, 3.8f, 3};
+      h.drivetrainEfficiency = 0.25f;
+      h.brakeGain = 0.39f;
       h.dragArea = 0.5f;
-      h.tyreGrip = 1.0f;
+      h.tyreGrip = 1.3f;
       h.maxLean = 42;
       h.wheelieTorque = 0.5f;
       break;
@@ -85,10 +89,11 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       BikeHull(h, d);
       h.centerOfMass = {0, 0.62f, 0};
       h.gears = {15, 11, 8.5f, 7, 6};
-      h.brakeGain = 0.8f;
-      h.dragArea = 0.45f;
-      h.tyreGrip = 1.0f;
+      h.brakeGain = 0.46f;
+      h.dragArea = 0.3f;
+      h.tyreGrip = 1.3f;
       h.maxLean = 45;
+      h.drivetrainEfficiency = 0.28f;
       break;
     case 2:  // choppers
       h.mass = 320;
@@ -96,24 +101,26 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       // Low and long: no stoppie, hardly a wheelie, and a shallow lean limit.
       h.centerOfMass = {0, 0.5f, -0.1f};
       h.gears = {11, 8, 6.3f, 5.2f, 4.5f};
-      h.brakeGain = 0.75f;
-      h.dragArea = 0.6f;
-      h.tyreGrip = 1.0f;
+      h.brakeGain = 0.455f;
+      h.dragArea = 0.35f;
+      h.tyreGrip = 1.25f;
       h.maxLean = 31;
       h.canStoppie = false;
       h.wheelieTorque = 0.3f;
       h.caster = 32;
+      h.drivetrainEfficiency = 0.28f;
       break;
     default:  // sport bikes
       h.mass = 210;
       BikeHull(h, d);
       h.centerOfMass = {0, 0.62f, 0.05f};
       h.gears = {14, 10.5f, 8.3f, 7, 6, 5.3f};
-      h.brakeGain = 0.9f;
-      h.dragArea = 0.32f;
-      h.tyreGrip = 1.25f;
+      h.brakeGain = 0.285f;
+      h.dragArea = 0.18f;
+      h.tyreGrip = 1.4f;
       h.maxLean = 50;
       h.shiftSeconds = 0.1f;
+      h.drivetrainEfficiency = 0.3f;
       break;
   }
   const bool bike = d.type() == platform::VehicleType::Motorcycle;

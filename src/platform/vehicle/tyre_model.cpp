@@ -17,6 +17,7 @@ TyreOutput TyreForce(const TyreInput& in) {
   TyreOutput out;
   if (in.load <= 0) return out;
   const float peak = in.grip * in.load;
+  const float sidePeak = in.sideLoad > 0 ? std::min(peak, in.grip * in.sideLoad) : peak;
   const float sliding = peak * in.slidingGrip;
   const float speed = std::abs(in.forwardSpeed);
   const float slip = std::atan2(in.sideSpeed, std::max(speed, 0.5f));
@@ -27,9 +28,9 @@ TyreOutput TyreForce(const TyreInput& in) {
   const float holdSide = -in.massShare * (in.sideSpeed / in.seconds + in.slopeSide);
   float side = 0;
   if (speed < kStaticSpeed) {
-    side = std::clamp(holdSide, -peak, peak);
+    side = std::clamp(holdSide, -sidePeak, sidePeak);
   } else {
-    side = -peak * std::sin(kCurveShape * std::atan(in.stiffness * slip));
+    side = -sidePeak * std::sin(kCurveShape * std::atan(in.stiffness * slip));
     const float stop = std::abs(holdSide);
     side = std::clamp(side, -stop, stop);
   }

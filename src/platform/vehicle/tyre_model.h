@@ -10,6 +10,9 @@ namespace platform {
 
 struct TyreInput {
   float load = 0;                // N along the ground normal
+  // The load the side force works from, when it differs (a motorcycle's weight moved by
+  // its brakes grips along the heading, not across it); 0: `load`.
+  float sideLoad = 0;
   float grip = 1;                // peak friction coefficient on this ground
   float slidingGrip = 0.75f;     // share of the peak left when sliding
   float stiffness = 14;          // slip-angle curve: higher peaks earlier

@@ -103,6 +103,7 @@ class VehicleDriver : public engine::Component {
   engine::VehicleId vehicle_ = 0;
   std::vector<WheelState> wheels_;
   std::vector<glm::vec3> longitudinal_;  // each tyre's pull this sub-step, world N
+  float lastPull_ = 0;                   // their sum along the heading, N
   Powertrain powertrain_;
   PowertrainSpec powertrainSpec_;
   BikeBalance balance_;

@@ -82,7 +82,17 @@ void VehicleDriver::Forces(const engine::VehicleSubStep& step,
       continue;
     }
     ++grounded;
-    const float load = std::max(push[i], 0.0f);
+    // A motorcycle's pitch is held by the rider (see BikeForces), so the load its pull
+    // or its brakes move between the wheels is added here, as the springs would.
+    float load = std::max(push[i], 0.0f);
+    const float sideLoad = load;
+    if (bike) {
+      // Each wheel keeps a quarter of its share, as the rider's weight on it does.
+      const float most = 0.75f * w.massShare * kGravity;
+      const float transfer =
+          std::clamp(lastPull_ * handling.centerOfMass.y / wheelbase_, -most, most);
+      load = std::max(0.0f, load + (w.front ? -transfer : transfer));
+    }
     const glm::vec3 nrm = contact.normal;
     glm::vec3 heading = glm::angleAxis(w.steerAngle * kDeg2Rad, up) * fwd;
     heading -= nrm * glm::dot(heading, nrm);
@@ -99,6 +109,7 @@ void VehicleDriver::Forces(const engine::VehicleSubStep& step,
 
     TyreInput in;
     in.load = load;
+    if (bike) in.sideLoad = std::min(sideLoad, load);
     in.grip = grip * groundGrip * std::sqrt(std::max(std::cos(camber), 0.2f));
     in.slidingGrip = handling.slidingGrip;
     in.stiffness = handling.corneringStiffness;
@@ -131,6 +142,9 @@ void VehicleDriver::Forces(const engine::VehicleSubStep& step,
     groundForce += f;
     longitudinal_[i] = heading * w.tyre.forward;
   }
+
+  lastPull_ = 0;
+  for (const glm::vec3& pull : longitudinal_) lastPull_ += glm::dot(pull, fwd);
 
   // Air and road: drag, rolling resistance, downforce.
   const glm::vec3 v = step.velocity;
@@ -188,11 +202,13 @@ void VehicleDriver::AssistForces(const engine::VehicleSubStep& step, engine::Veh
     const float reach = handling.tyreGrip * preset.gripFactor * kGravity / std::abs(along);
     const float intent = std::clamp(along * std::tan(steer * kDeg2Rad) / wheelbase_, -reach, reach);
     const float actual = glm::dot(step.angularVelocity, up);
-    const float band = kEspDeadband * (preset.applyCounterSteering ? 6.0f : 1.0f);
+    const bool bike = isBike();
+    const float band = bike ? 0.0f : kEspDeadband * (preset.applyCounterSteering ? 6.0f : 1.0f);
     const float error = intent - actual;
     if (std::abs(error) > band) {
-      const float strength =
-          2 + 6 * preset.steeringHelperStrength * (preset.applyCounterSteering ? 0.2f : 1.0f);
+      // A rider's hold on the bars is firmer than any ESP; a preset that lets the tail
+      // go corrects it gently.
+      const float strength = bike ? 40.0f : (preset.applyCounterSteering ? 3.0f : 10.0f);
       out.chassisTorque += up * ((error - std::copysign(band, error)) * strength * inertia.y);
     }
   }
@@ -244,6 +260,9 @@ void VehicleDriver::BikeForces(const engine::VehicleSubStep& step,
   // A short, light bike would loop over on the throttle or the front brake alone: the
   // rider's weight holds the pitch unless a wheelie or stoppie is wanted.
   if (pitchWanted_ == 0) out.chassisTorque -= right * glm::dot(pullTorque, right);
+  // The rays of a leaning bike meet the ground beside its centre plane, where its tyres
+  // do not: the pull there would yaw it, and the yaw would lean it further.
+  out.chassisTorque -= up * glm::dot(pullTorque, up);
   if (pitchWanted_ != 0) {
     const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * kRad2Deg;
     const float pitchRate = -glm::dot(step.angularVelocity, right) * kRad2Deg;
