@@ -63,8 +63,8 @@ void BuildTestTrack(engine::Scene& scene) {
   using namespace track;
   engine::GameObject& root = scene.CreateRoot("TestTrack");
   const auto asphalt = Ground("Asphalt", 0.6f);
-  Area(root, "Straight", {-10, -40}, {10, kStraightLength}, asphalt);
-  Area(root, "SkidPad", {10, -40}, {90, 40}, asphalt);
+  Area(root, "Apron", {-60, -40}, {100, 160}, asphalt);
+  Area(root, "Straight", {-10, 160}, {10, kStraightLength}, asphalt);
   Area(root, "LowGrip", {kLowGripCentre.x - 40, kLowGripCentre.z - 100},
        {kLowGripCentre.x + 40, kLowGripCentre.z + 100}, Ground("LowGrip", kLowGripFriction));
   Incline(root, "Ramp", kRampFoot, 8, kRampHeight / std::sin(glm::radians(15.0f)), 15, asphalt);

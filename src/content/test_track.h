@@ -12,12 +12,14 @@ namespace content {
 
 namespace track {
 inline constexpr glm::vec3 kStart{0, 0, 0};
+// An open asphalt apron around the start (x -60..100, z -40..160): room for a skid pad
+// and for turning; the straight carries on from its far edge.
+inline constexpr glm::vec3 kSkidPadCentre{0, 0, 60};
 inline constexpr float kStraightLength = 1600;    // along +Z from the start
 inline constexpr glm::vec3 kRampFoot{0, 0, 500};  // the ramp rises toward +Z from here
 inline constexpr float kRampHeight = 3.1f;
-inline constexpr glm::vec3 kSkidPadCentre{50, 0, 0};
-inline constexpr glm::vec3 kLowGripCentre{-50, 0, 100};  // 80 x 200 m
-inline constexpr glm::vec3 kSlopeFoot{20, 0, 120};       // rises toward +Z
+inline constexpr glm::vec3 kLowGripCentre{-100, 0, 60};  // 80 x 200 m, left of the apron
+inline constexpr glm::vec3 kSlopeFoot{80, 0, 20};        // rises toward +Z
 inline constexpr float kSlopeDegrees = 6;
 inline constexpr float kLowGripFriction = 0.15f;
 }  // namespace track

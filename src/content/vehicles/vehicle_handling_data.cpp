@@ -129,6 +129,7 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
     h.downforce = 0;
     h.frontBrakeShare = 0.7f;
     h.springHz = 2.2f;
+    h.dampingRatio = 0.7f;
     h.handbrakeForce = 1200;
     h.maxSteerAngle = 30;
     h.maxReverseSpeed = 5;

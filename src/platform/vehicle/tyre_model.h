@@ -9,7 +9,7 @@
 namespace platform {
 
 struct TyreInput {
-  float load = 0;                // N along the ground normal
+  float load = 0;  // N along the ground normal
   // The load the side force works from, when it differs (a motorcycle's weight moved by
   // its brakes grips along the heading, not across it); 0: `load`.
   float sideLoad = 0;

@@ -39,10 +39,12 @@ struct GroundMaterial {
 // What the physics driver reports each step; scoring, the rider's animation and the
 // network read it.
 struct DriveState {
-  bool grounded = true;          // every wheel touches the ground
-  bool anyWheelGrounded = true;  // at least one does (a wheelie keeps the riding pose)
-  bool drifting = false;         // sliding sideways at the rear now
-  bool crashed = false;          // motorcycle: the rider fell off
+  bool grounded = true;  // every wheel touches the ground
+  // At least one does, or did within 0.2 s: the rider's pose reads it, so a wheelie or
+  // a bounce keeps the riding pose.
+  bool anyWheelGrounded = true;
+  bool drifting = false;  // sliding sideways at the rear now
+  bool crashed = false;   // motorcycle: the rider fell off
   bool frontContact = true, rearContact = true;
   float tilt = 0;               // pitch / 30°, -1..1, nose up negative
   float spin = 0;               // yaw rate / (180°/s), positive turning right

@@ -26,13 +26,20 @@ constexpr float kTurboBoost = 0.2f;  // extra torque share at full spool
 constexpr float kTurboSpoolRate = 1.5f;
 // A motorcycle falls when it leans this far past its limit for this long, or when an
 // impact changes its speed this much (m/s).
-constexpr float kCrashLeanMargin = 15;
-constexpr float kCrashLeanSeconds = 0.25f;
+constexpr float kCrashLeanMargin = 10;
+constexpr float kCrashLeanSeconds = 0.1f;
 constexpr float kCrashImpactSpeed = 9;
 constexpr float kCrashSeconds = 3;
 // Rear slip angle (degrees) above which a car is drifting, and the speed it needs.
 constexpr float kDriftAngle = 10;
 constexpr float kDriftSpeed = 15;  // km/h
+// The rider's pitch in a wheelie or stoppie: how fast it closes on the wanted pitch
+// (1/s) and the fastest it turns (deg/s).
+constexpr float kPitchResponse = 2.5f;
+constexpr float kPitchRate = 45;
+constexpr float kPivotPress = 0.05f;  // m/s
+// Off the ground this long before the rider's pose counts as airborne.
+constexpr float kPoseAirSeconds = 0.2f;
 // With no pedal pressed below this speed (m/s) the vehicle holds itself still.
 constexpr float kHoldSpeed = 0.5f;
 
@@ -126,7 +133,8 @@ void VehicleDriver::BuildVehicle() {
     state.power = bike ? !state.front
                        : (handling.drive == DriveLayout::AllWheel ||
                           (handling.drive == DriveLayout::FrontWheel) == state.front);
-    float suspension = bike ? 0.12f : 0.2f;
+    // Bikes get a long rest length: a wheelie lifts the chassis off the rear ray.
+    float suspension = bike ? 0.22f : 0.2f;
     if (auto* c = wheel.carCollider()) {
       state.radius = c->radius;
       suspension = c->suspensionDistance;
@@ -321,7 +329,7 @@ void VehicleDriver::ReportState() {
   const auto contacts = server.GetWheelContacts(vehicle_);
   DriveState& d = c.drive;
   d.grounded = !contacts.empty();
-  d.anyWheelGrounded = false;
+  bool anyNow = false;
   d.frontContact = d.rearContact = false;
   float slip = 0;
   int rear = 0;
@@ -329,7 +337,7 @@ void VehicleDriver::ReportState() {
   for (std::size_t i = 0; i < contacts.size() && i < wheels_.size(); ++i) {
     const bool touching = contacts[i].inContact;
     d.grounded = d.grounded && touching;
-    d.anyWheelGrounded = d.anyWheelGrounded || touching;
+    anyNow = anyNow || touching;
     (wheels_[i].front ? d.frontContact : d.rearContact) |= touching;
     if (!touching) continue;
     if (!wheels_[i].front) {
@@ -347,6 +355,9 @@ void VehicleDriver::ReportState() {
     }
   }
   rearSlip_ = rear ? slip / rear : 0;
+  // The riding pose holds through a bounce of a wheel or two sub-steps long.
+  airborne_ = anyNow ? 0 : airborne_ + engine::Time::fixedDeltaTime();
+  d.anyWheelGrounded = airborne_ < kPoseAirSeconds;
 
   const glm::vec3 v = body_->velocity();
   c.speed = glm::length(v) * 3.6f;
@@ -398,6 +409,32 @@ void VehicleDriver::OnCollisionEnter(const engine::Collision& collision) {
   }
 }
 
+// A wheelie or stoppie: the rider pitches the bike about the contact of the wheel that
+// stays down, at a rate that closes on the wanted pitch. Set as velocities between
+// steps: a torque about the centre of mass would drive that wheel into the road.
+void VehicleDriver::PitchAboutContact(float dt) {
+  if (pitchWanted_ == 0) return;
+  const auto contacts = engine::CurrentPhysicsWorld().server().GetWheelContacts(vehicle_);
+  const engine::WheelContact* pivot = nullptr;
+  for (std::size_t i = 0; i < contacts.size() && i < wheels_.size(); ++i)
+    if (contacts[i].inContact && wheels_[i].front == (pitchWanted_ < 0)) pivot = &contacts[i];
+  if (!pivot) return;
+  const glm::vec3 fwd = transform().forward(), right = transform().right();
+  const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * kRad2Deg;  // nose up
+  const glm::vec3 w = body_->angularVelocity();
+  const float rate = -glm::dot(w, right) * kRad2Deg;
+  const float wanted = std::clamp((pitchWanted_ - pitch) * kPitchResponse, -kPitchRate, kPitchRate);
+  const float change = std::clamp(wanted - rate, -kPitchRate * dt * 20, kPitchRate * dt * 20);
+  const glm::vec3 spun = w - right * (change / kRad2Deg);
+  // The wheel that stays down keeps its travel along the road and stays on it, pressed
+  // a little into it, as the rider's weight over it does.
+  const glm::vec3 com = body_->worldCenterOfMass();
+  glm::vec3 along = body_->velocity() + glm::cross(w, pivot->point - com);
+  along -= pivot->normal * (glm::dot(along, pivot->normal) + kPivotPress);
+  body_->set_angularVelocity(spun);
+  body_->set_velocity(along + glm::cross(spun, com - pivot->point));
+}
+
 void VehicleDriver::FixedUpdate() {
   if (!vehicle_ || !controller_ || !body_) return;
   const float dt = engine::Time::fixedDeltaTime();
@@ -405,6 +442,7 @@ void VehicleDriver::FixedUpdate() {
   UpdateCrash(dt);
   ReadInput();
   StepDrive(dt);
+  if (isBike() && !crashed_) PitchAboutContact(dt);
 }
 
 void VehicleDriver::Update() {

@@ -90,6 +90,7 @@ class VehicleDriver : public engine::Component {
   void StepDrive(float dt);
   void ReportState();
   void UpdateCrash(float dt);
+  void PitchAboutContact(float dt);
   void Forces(const engine::VehicleSubStep& step, std::span<const engine::WheelContact> wheels,
               const std::vector<engine::WheelDef>& defs, engine::VehicleForces& out);
   void BikeForces(const engine::VehicleSubStep& step, std::span<const engine::WheelContact> wheels,
@@ -126,6 +127,7 @@ class VehicleDriver : public engine::Component {
   float crashTimer_ = 0;
   float overLeanTimer_ = 0;
   int shifts_ = 0;
+  float airborne_ = 0;  // s since any wheel last touched
   bool hornPressed_ = false, resetPressed_ = false;
 };
 

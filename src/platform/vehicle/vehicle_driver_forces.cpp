@@ -23,8 +23,6 @@ constexpr float kBumpStop = 6;
 constexpr float kEspDeadband = 0.08f;
 // Airborne cars are steadied against tumbling (share of the spin removed per second).
 constexpr float kAirSpinDamping = 1.5f;
-// The rider's pitch spring in a wheelie or stoppie (1/s², 1/s).
-constexpr float kPitchStiffness = 40, kPitchDamping = 12;
 
 const glm::vec3 kUp{0, 1, 0};
 
@@ -259,18 +257,10 @@ void VehicleDriver::BikeForces(const engine::VehicleSubStep& step,
 
   // A short, light bike would loop over on the throttle or the front brake alone: the
   // rider's weight holds the pitch unless a wheelie or stoppie is wanted.
-  if (pitchWanted_ == 0) out.chassisTorque -= right * glm::dot(pullTorque, right);
+  out.chassisTorque -= right * glm::dot(pullTorque, right);
   // The rays of a leaning bike meet the ground beside its centre plane, where its tyres
   // do not: the pull there would yaw it, and the yaw would lean it further.
   out.chassisTorque -= up * glm::dot(pullTorque, up);
-  if (pitchWanted_ != 0) {
-    const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * kRad2Deg;
-    const float pitchRate = -glm::dot(step.angularVelocity, right) * kRad2Deg;
-    const float accel =
-        (kPitchStiffness * (pitchWanted_ - pitch) - kPitchDamping * pitchRate) * kDeg2Rad;
-    out.chassisTorque -= right * glm::dot(contactTorque, right);
-    out.chassisTorque -= right * (accel * inertia.x);
-  }
 }
 
 }  // namespace platform

@@ -106,6 +106,7 @@ class DrivingTest : public ::testing::Test {
     h.hullSize = {0.35f, 0.7f, 1.6f};
     h.gears = {14, 10, 8, 6.6f, 5.6f, 5};
     h.springHz = 2.2f;
+    h.dampingRatio = 0.7f;
     h.antiRoll = 0;
     h.maxLean = 50;
     h.frontBrakeShare = 0.7f;
