@@ -368,13 +368,21 @@ void VehicleDriver::ReportState() {
   const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f)) * kRad2Deg;  // nose up positive
   d.tilt = std::clamp(-pitch / 30, -1.0f, 1.0f);
   d.spin = body_->angularVelocity().y * kRad2Deg / 180;
-  engine::RaycastHit hit;
-  engine::QueryFilter filter;
-  filter.ignoreBody = body_->bodyId();
-  const glm::vec3 origin = transform().position() + glm::vec3(0, 0.5f, 0);
-  d.heightAboveGround = server.Raycast(origin, {0, -1, 0}, 200, &hit, filter)
-                            ? std::max(0.0f, hit.distance - 0.5f)
-                            : 200;
+  // On its wheels the height is read off their contacts; in the air a ray finds it.
+  const glm::vec3 origin = transform().position();
+  if (d.grounded && !contacts.empty()) {
+    float ground = 0;
+    for (const auto& contact : contacts) ground += contact.point.y;
+    d.heightAboveGround = std::max(0.0f, origin.y - ground / contacts.size());
+  } else {
+    engine::RaycastHit hit;
+    engine::QueryFilter filter;
+    filter.ignoreBody = body_->bodyId();
+    const glm::vec3 from = origin + glm::vec3(0, 0.5f, 0);
+    d.heightAboveGround = server.Raycast(from, {0, -1, 0}, 200, &hit, filter)
+                              ? std::max(0.0f, hit.distance - 0.5f)
+                              : 200;
+  }
   d.crashed = crashed_;
   d.steerInput = steer_;
   d.throttleInput = reverse_ ? 0 : throttle_;

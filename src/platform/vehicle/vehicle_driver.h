@@ -105,6 +105,7 @@ class VehicleDriver : public engine::Component {
   std::vector<WheelState> wheels_;
   std::vector<glm::vec3> longitudinal_;  // each tyre's pull this sub-step, world N
   float lastPull_ = 0;                   // their sum along the heading, N
+  std::vector<float> push_;              // each spring's push this sub-step, N
   Powertrain powertrain_;
   PowertrainSpec powertrainSpec_;
   BikeBalance balance_;

@@ -49,7 +49,8 @@ void VehicleDriver::Forces(const engine::VehicleSubStep& step,
   const glm::vec3 comWorld = step.chassisPose.position + rot * handling.centerOfMass;
 
   // Suspension push, with the anti-roll bar between the two wheels of a car's axle.
-  std::vector<float> push(n, 0.0f);
+  std::vector<float>& push = push_;
+  push.assign(n, 0.0f);
   for (std::size_t i = 0; i < n; ++i) {
     const auto& contact = contacts[i];
     const auto& def = defs[i];

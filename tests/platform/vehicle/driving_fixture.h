@@ -36,6 +36,7 @@ class DrivingTest : public ::testing::Test {
     ControllerSettings::Reset();
   }
 
+ public:
   // A static box of `size` centred at `at`, tilted `pitch` degrees about X.
   engine::GameObject& Box(const std::string& name, const glm::vec3& at, const glm::vec3& size,
                           float friction, float pitch = 0) {
@@ -115,7 +116,6 @@ class DrivingTest : public ::testing::Test {
     return h;
   }
 
- public:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->Tick(0.02f);
   }
