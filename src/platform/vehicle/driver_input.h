@@ -3,7 +3,8 @@
 // axes a gamepad, the on-screen controls or a script hold: W/S or Up/Down (the
 // "Vertical" axis) throttle and brake, A/D or Left/Right ("Horizontal") steer, Space
 // handbrake, Left Shift nitrous, Q ("Wheelie") wheelie, E ("FrontBrake") front brake,
-// H horn, R back on the road. Axes are -1..1, the rest 0..1.
+// H horn, R back on the road. With the tilt control type of the settings the device's
+// lean steers (gyroSensitivity). Axes are -1..1, the rest 0..1.
 namespace platform {
 
 struct DriverInput {

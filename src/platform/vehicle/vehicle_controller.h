@@ -146,7 +146,11 @@ class VehicleController : public engine::Component {
   // and smoke. Used by the garage to preview sounds and smoke.
   bool revPreview() const { return revPreview_; }
   void SetRevPreview(bool on);
-  bool smokeEmitting() const { return revPreview_; }
+  bool smokeEmitting() const { return revPreview_ || tyreSmoke; }
+  // Set by the physics driver while a tyre slides; the smoke takes tyreSmokeColor (the
+  // ground's colour).
+  bool tyreSmoke = false;
+  engine::Color tyreSmokeColor = engine::Color::white();
 
   void SetHornClip(std::shared_ptr<engine::AudioClip> clip);
 

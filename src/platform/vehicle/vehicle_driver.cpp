@@ -210,7 +210,13 @@ void VehicleDriver::StepDrive(float dt) {
   forwardSpeed_ = glm::dot(v, fwd);
   const float speedKmh = glm::length(v) * 3.6f;
 
-  steer_ = MoveTowards(steer_, input_.steer, handling.steerSpeed * dt);
+  // The steering follows the input at the button sensitivity and comes back to centre
+  // at the button gravity of the settings (0.75 each: a little quicker than the class's
+  // own steering speed).
+  const ControllerSettings& settings = ControllerSettings::Get();
+  const bool centring = std::abs(input_.steer) < std::abs(steer_) || input_.steer * steer_ < 0;
+  const float feel = 0.5f + (centring ? settings.buttonGravity : settings.buttonSensitivity);
+  steer_ = MoveTowards(steer_, input_.steer, handling.steerSpeed * feel * dt);
   throttle_ = brake_ = 0;
   if (input_.vertical > 0.05f) {
     if (reverse_ && forwardSpeed_ < -kHoldSpeed) {
@@ -355,6 +361,8 @@ void VehicleDriver::ReportState() {
     }
   }
   rearSlip_ = rear ? slip / rear : 0;
+  c.tyreSmoke = smoking_;
+  c.tyreSmokeColor = smokeColor_;
   // The riding pose holds through a bounce of a wheel or two sub-steps long.
   airborne_ = anyNow ? 0 : airborne_ + engine::Time::fixedDeltaTime();
   d.anyWheelGrounded = airborne_ < kPoseAirSeconds;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input.h"
 #include "platform/vehicle/driving_fixture.h"
 
 namespace platform::testing {
@@ -65,7 +66,7 @@ TEST_F(CarDriving, ThrottleBrakeHandbrakeAndReverseWhenStopped) {
   EXPECT_GT(Speed(car), 5);
   EXPECT_LT(Speed(car), car.driver->handling.maxReverseSpeed + 3);
 
-  // Forward again, then only the handbrake stops it.
+  // Forward again, then only the handbrake stops it, the locked rear smoking.
   car.driver->externalInput.vertical = 1;
   Seconds(4);
   car.driver->externalInput.vertical = 0;
@@ -137,6 +138,25 @@ TEST_F(CarDriving, NitrousBurnsDownAndRefillsSlowly) {
   EXPECT_FALSE(car.driver->nitrousBurning());
   EXPECT_GT(car.driver->nitrous(), left);
   EXPECT_LT(car.driver->nitrous() - left, burnt / 4);
+}
+
+TEST_F(CarDriving, TheTiltControlsSteerByTheDevicesLeanAtTheGyroSensitivity) {
+  Built car = Make(VehicleType::Car, VehicleHandling{});
+  car.driver->useExternalInput = false;
+  car.controller->canControl = true;
+  ControllerSettings::Get().mobileInputType = 2;
+  float steer[2];
+  for (float sensitivity : {0.2f, 1.0f}) {
+    ControllerSettings::Get().gyroSensitivity = sensitivity;
+    engine::Input::SetAcceleration({0.3f, 0, -0.95f});
+    Seconds(1);
+    steer[sensitivity > 0.5f] = car.controller->drive.steerInput;
+  }
+  EXPECT_GT(steer[0], 0.1f);
+  EXPECT_GT(steer[1], steer[0]);
+  engine::Input::SetAcceleration({0, 0, -1});
+  Seconds(1);
+  EXPECT_NEAR(car.controller->drive.steerInput, 0, 1e-3f);
 }
 
 }  // namespace
