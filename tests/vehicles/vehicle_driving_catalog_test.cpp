@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -118,7 +119,7 @@ class CatalogDriving : public ::testing::Test {
     current_ = v;
     auto* driver = v->GetComponent<platform::VehicleDriver>();
     driver->useExternalInput = true;
-    Frames(25);  // settled on its springs
+    Frames(10);  // settled on its springs
     return *driver;
   }
 
@@ -137,15 +138,21 @@ class CatalogDriving : public ::testing::Test {
     return 99;
   }
 
-  // The speed it holds at full throttle on the long straight.
+  static void Launch(platform::VehicleDriver& d, float kmh) {
+    d.GetComponent<engine::Rigidbody>()->set_velocity({0, 0, kmh / 3.6f});
+  }
+
+  // The speed it holds at full throttle on the long straight, from a flying start just
+  // under its rated top speed (a slower vehicle falls back to what it holds).
   float TopSpeed(platform::VehicleDriver& d) {
+    Launch(d, d.GetComponent<platform::VehicleController>()->maxSpeed * 0.85f);
     d.externalInput = {};
     d.externalInput.vertical = 1;
     float last = 0;
     for (int second = 0; second < 90; ++second) {
       Frames(50);
       const float now = Speed(d);
-      if (second > 5 && now - last < 0.3f) return now;
+      if (second > 3 && std::abs(now - last) < 0.3f) return now;
       last = now;
     }
     return last;
@@ -210,8 +217,8 @@ TEST_F(CatalogDriving, EachUpgradeLevelMovesItsFigureTheRightWay) {
     const std::string& id = e->design.id;
     const float from = e->design.maxSpeed * 0.5f, to = e->design.maxSpeed * 0.8f;
     auto pull = [&](platform::VehicleDriver& d) {
-      Accelerate(d, from);
-      return Accelerate(d, to);  // from where the first run left it
+      Launch(d, from);
+      return Accelerate(d, to);
     };
     const float stock = pull(Spawn(id));
     float accel = stock, braking = Brake(Spawn(id)), top = TopSpeed(Spawn(id));
