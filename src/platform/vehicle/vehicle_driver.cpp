@@ -154,7 +154,7 @@ void VehicleDriver::BuildVehicle() {
     const float sag = state.massShare * kGravity / def.stiffness;
     def.chassisPoint = hubs[i] + glm::vec3(0, suspension - sag, 0);
     state.restY = hubs[i].y;
-    state.compression = sag;
+    state.sag = state.compression = sag;
     defs.push_back(def);
     if (state.power) {
       drivenRadius += state.radius;
@@ -477,6 +477,9 @@ void VehicleDriver::Update() {
     if (!wheel.collider) continue;
     auto& t = wheel.collider->transform();
     t.localRotation = glm::angleAxis(glm::radians(w.steerAngle), glm::vec3(0, 1, 0));
+    // The hub rides its spring (hanging at full length in the air).
+    const float travel = w.compression > 0 ? w.compression - w.sag : -w.sag;
+    t.localPosition.y = w.restY + travel;
   }
 }
 

@@ -79,6 +79,7 @@ class VehicleDriver : public engine::Component {
     float driveForce = 0, brakeForce = 0;  // N, this fixed step
     float massShare = 300;
     float restY = 0;  // the hub's rest height in the root's space
+    float sag = 0;    // the spring's compression at rest, m
     float compression = 0;
     float rollingSpeed = 0;  // m/s
     TyreOutput tyre;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/input.h"
 #include "platform/vehicle/driving_fixture.h"
@@ -102,6 +103,7 @@ TEST_F(CarDriving, AbsStopsShorterOnLowGripThanLockedWheels) {
         *this, [&] { return Speed(car) < 0.5f; }, 30);
     distance[abs] = glm::length(Position(car) - from);
   }
+  std::printf("60-0 km/h on low grip: ABS %.1f m, locked %.1f m\n", distance[1], distance[0]);
   EXPECT_LT(distance[1], distance[0] * 0.9f)
       << "ABS " << distance[1] << " m, locked " << distance[0] << " m";
 }
