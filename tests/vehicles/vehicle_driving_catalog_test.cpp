@@ -145,14 +145,14 @@ class CatalogDriving : public ::testing::Test {
   // The speed it holds at full throttle on the long straight, from a flying start just
   // under its rated top speed (a slower vehicle falls back to what it holds).
   float TopSpeed(platform::VehicleDriver& d) {
-    Launch(d, d.GetComponent<platform::VehicleController>()->maxSpeed * 0.85f);
+    Launch(d, d.GetComponent<platform::VehicleController>()->maxSpeed * 0.95f);
     d.externalInput = {};
     d.externalInput.vertical = 1;
     float last = 0;
-    for (int second = 0; second < 90; ++second) {
-      Frames(50);
+    for (int half = 0; half < 180; ++half) {
+      Frames(25);
       const float now = Speed(d);
-      if (second > 3 && std::abs(now - last) < 0.3f) return now;
+      if (half > 3 && std::abs(now - last) < 0.15f) return now;
       last = now;
     }
     return last;
