@@ -34,7 +34,8 @@ class Powertrain {
   Output Step(const PowertrainSpec& spec, float wheelSpeed, float throttle, bool reverse,
               float seconds);
 
-  int gear() const { return gear_; }  // 1.., 0 neutral in a shift, -1 reverse
+  // 1.., 0 neutral in a shift, -1 reverse.
+  int gear() const { return shiftTimer_ > 0 ? 0 : gear_; }
   void Reset() { *this = Powertrain{}; }
 
  private:
