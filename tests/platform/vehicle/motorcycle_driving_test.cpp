@@ -85,6 +85,17 @@ TEST_F(MotorcycleDriving, PushedPastItsLimitItCrashesAndIsBackUprightSoonAfter) 
   EXPECT_TRUE(bike.controller->drive.grounded);
 }
 
+TEST_F(MotorcycleDriving, AHardImpactUnseatsTheRider) {
+  Box("Wall", {0, 1, 25}, {10, 2, 1}, 0.6f);
+  Built bike = Make(VehicleType::Motorcycle, Bike(), {0, 0, 0}, 200, 2000, 250);
+  int unseated = 0;
+  bike.driver->DisableRagdoll = [&] { ++unseated; };
+  Launch(bike, 70);
+  for (int i = 0; i < 100 && !bike.controller->drive.crashed; ++i) Frames(1);
+  EXPECT_TRUE(bike.controller->drive.crashed);
+  EXPECT_EQ(unseated, 1);
+}
+
 TEST_F(MotorcycleDriving, AWheelieRidesOnTheRearAndKeepsTheRiderGrounded) {
   Built bike = Make(VehicleType::Motorcycle, Bike(), {0, 0, 0}, 200, 2000, 250);
   Launch(bike, 30);
