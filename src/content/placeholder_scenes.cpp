@@ -1,7 +1,9 @@
 #include "content/placeholder_scenes.h"
 
 #include "content/dialogs.h"
+#include "content/test_track.h"
 #include "content/ui_builder.h"
+#include "content/vehicles/vehicle_catalog.h"
 #include "engine/audio/audio.h"
 #include "engine/render/renderer.h"
 
@@ -25,9 +27,14 @@ engine::GameObject& BasicScene(engine::Scene& scene, const std::string& title) {
 
 }  // namespace
 
+// The game scene is the test track until the city is built; the title stays.
 void BuildGameScene(engine::Scene& scene) {
   auto& canvas = BasicScene(scene, "CITY");
   AddLoadingOverlay(canvas);
+  auto& catalog = scene.CreateRoot("Catalog");
+  vehicles::AddVehicleCatalog(catalog);
+  BuildTestTrack(scene);
+  scene.CreateRoot("PlayerSpawn").AddComponent<PlayerVehicleSpawn>();
 }
 
 }  // namespace content

@@ -73,6 +73,14 @@ const R::Command R::kCommands[] = {
      &R::Dump},
     {"dump", "profile", 0, 0, "dump profile", "every profile key: key, type, value", &R::Dump},
     {"dump", "device", 0, 0, "dump device", "the same for the device store", &R::Dump},
+    {"teleport", "", 4, 5, "teleport PATH X Y Z [YAW]",
+     "place an object (and its body) facing YAW degrees, at rest (see below)", &R::Teleport},
+    {"dump", "object", 1, 1, "dump object PATH",
+     "position, rotation, velocity, speed; for a vehicle its drive state and gear", &R::DumpObject},
+    {"expect", "near", 5, 5, "expect near PATH X Y Z R", "PATH is within R metres of the point",
+     &R::ExpectNear},
+    {"expect", "speed", 3, 3, "expect speed PATH MIN MAX",
+     "a vehicle's speed in km/h is within MIN..MAX", &R::ExpectSpeed},
 };
 
 std::span<const R::Command> R::Commands() { return kCommands; }

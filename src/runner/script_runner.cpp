@@ -129,6 +129,7 @@ engine::GameObject* ScriptRunner::Resolve(const ScriptLine& line, std::size_t ar
     Error(line, "a path is missing");
     return nullptr;
   }
+  if (line.words[arg].starts_with("@player")) return ResolvePlayer(line, arg);
   auto path = engine::ParseObjectPath(line.words[arg]);
   if (!path) {
     Error(line, "malformed path " + line.words[arg]);

@@ -85,6 +85,11 @@ class ScriptRunner {
   Outcome ExpectLink(const ScriptLine& line);
   Outcome ExpectLog(const ScriptLine& line);
   Outcome Dump(const ScriptLine& line);
+  // The vehicle commands (script_vehicle_commands.cpp).
+  Outcome Teleport(const ScriptLine& line);
+  Outcome DumpObject(const ScriptLine& line);
+  Outcome ExpectNear(const ScriptLine& line);
+  Outcome ExpectSpeed(const ScriptLine& line);
 
   // One frame of the current frame time; false when the run must stop: the window
   // closed or a quit signal came.
@@ -104,6 +109,8 @@ class ScriptRunner {
 
   // The object at a path argument; reports a script error when it names nothing.
   engine::GameObject* Resolve(const ScriptLine& line, std::size_t arg);
+  // A path that starts with @player: the player's vehicle, whatever its name.
+  engine::GameObject* ResolvePlayer(const ScriptLine& line, std::size_t arg);
   template <class T>
   T* Widget(const ScriptLine& line, std::size_t arg, const char* kind);
   // Fails (1) when the widget cannot be used by a player right now.

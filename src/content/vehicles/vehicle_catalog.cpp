@@ -81,7 +81,7 @@ std::vector<VehicleSpec> Specs(int category) {
            .price = 9000,
            .torque = 95,
            .brakeTorque = 1000,
-           .maxSpeed = 110,
+           .maxSpeed = 118,
            .engineType = 0,
            .engineSound = 0,
            .horn = 0,

@@ -221,6 +221,10 @@ void VehicleController::ApplyLights() {
 }
 
 void VehicleController::Update() {
+  if (physicsDriven && !revPreview_) {
+    ApplyLights();
+    return;
+  }
   const float dt = engine::Time::deltaTime();
   if (inGarage) speed = 0;
   const float load = maxSpeed > 0 ? engine::Mathf::Clamp01(speed / maxSpeed) : 0;

@@ -36,16 +36,21 @@ struct GroundMaterial {
   engine::Color smokeColor = engine::Color::white();
 };
 
-// What the physics driver reports each step; the garage and free-style scoring read it.
+// What the physics driver reports each step; scoring, the rider's animation and the
+// network read it.
 struct DriveState {
-  bool grounded = true;   // every wheel touches the ground
-  bool drifting = false;  // car: sliding sideways now
+  bool grounded = true;  // every wheel touches the ground
+  // At least one does, or did within 0.2 s: the rider's pose reads it, so a wheelie or
+  // a bounce keeps the riding pose.
+  bool anyWheelGrounded = true;
+  bool drifting = false;  // sliding sideways at the rear now
   bool crashed = false;   // motorcycle: the rider fell off
   bool frontContact = true, rearContact = true;
-  float tilt = 0;  // motorcycle pitch, -1..1
-  float spin = 0;  // yaw rate, normalised
-  float heightAboveGround = 0;
-  float steerInput = 0, throttleInput = 0, brakeInput = 0, wheelieInput = 0;
+  float tilt = 0;               // pitch / 30°, -1..1, nose up negative
+  float spin = 0;               // yaw rate / (180°/s), positive turning right
+  float heightAboveGround = 0;  // m, from a ray down from the chassis
+  float steerInput = 0, throttleInput = 0, brakeInput = 0, frontBrakeInput = 0, wheelieInput = 0;
+  int trickIndex = 0;  // 0 none, 1..10: set by the rider's animation, sent online
 };
 
 class VehicleController : public engine::Component {
@@ -116,6 +121,9 @@ class VehicleController : public engine::Component {
   bool isNetworkCopy = false;
   // Takes driving input (the player's vehicle).
   bool canControl = false;
+  // A physics driver moves the vehicle and writes the reported state; the rev model
+  // and the wheel spin below stand aside.
+  bool physicsDriven = false;
 
   // Reported state, written by the physics driver (and by the rev preview).
   float speed = 0;    // km/h, never negative
@@ -138,7 +146,11 @@ class VehicleController : public engine::Component {
   // and smoke. Used by the garage to preview sounds and smoke.
   bool revPreview() const { return revPreview_; }
   void SetRevPreview(bool on);
-  bool smokeEmitting() const { return revPreview_; }
+  bool smokeEmitting() const { return revPreview_ || tyreSmoke; }
+  // Set by the physics driver while a tyre slides; the smoke takes tyreSmokeColor (the
+  // ground's colour).
+  bool tyreSmoke = false;
+  engine::Color tyreSmokeColor = engine::Color::white();
 
   void SetHornClip(std::shared_ptr<engine::AudioClip> clip);
 

@@ -1,0 +1,36 @@
+#pragma once
+// The test track that stands in for the city: a long straight with a ramp on it, a
+// skid pad, a low-grip patch and a slope, and the player's current vehicle at the
+// start as the root "PlayerVehicle" tagged "Player". Positions in metres; the start is
+// the origin, facing +Z.
+#include <glm/vec3.hpp>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace content {
+
+namespace track {
+inline constexpr glm::vec3 kStart{0, 0, 0};
+// An open asphalt apron around the start (x -60..100, z -40..160): room for a skid pad
+// and for turning; the straight carries on from its far edge.
+inline constexpr glm::vec3 kSkidPadCentre{0, 0, 60};
+inline constexpr float kStraightLength = 1600;    // along +Z from the start
+inline constexpr glm::vec3 kRampFoot{0, 0, 500};  // the ramp rises toward +Z from here
+inline constexpr float kRampHeight = 3.1f;
+inline constexpr glm::vec3 kLowGripCentre{-100, 0, 60};  // 80 x 200 m, left of the apron
+inline constexpr glm::vec3 kSlopeFoot{80, 0, 20};        // rises toward +Z
+inline constexpr float kSlopeDegrees = 6;
+inline constexpr float kLowGripFriction = 0.15f;
+}  // namespace track
+
+// Builds the track's ground under a root "TestTrack".
+void BuildTestTrack(engine::Scene& scene);
+
+// Puts the player's current vehicle at the start on its first frame.
+class PlayerVehicleSpawn : public engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace content

@@ -1,0 +1,22 @@
+#include "content/vehicles/vehicle_spawn.h"
+
+#include "content/vehicles/vehicle_catalog.h"
+#include "content/vehicles/vehicle_handling_data.h"
+#include "vehicles/vehicle_list.h"
+
+namespace content::vehicles {
+
+gravelon::VehicleProperties* SpawnDrivable(const gravelon::VehicleProperties& entry,
+                                           const glm::vec3& position, const glm::quat& rotation) {
+  const CatalogEntry* found = nullptr;
+  for (const CatalogEntry* e : Catalog())
+    if (e->design.id == entry.ID) found = e;
+  if (!found) return nullptr;
+  gravelon::VehicleProperties* copy =
+      gravelon::VehicleList::InstantiateVehicle(entry, position, rotation);
+  if (!copy) return nullptr;
+  platform::VehicleDriver::Attach(copy->gameObject(), HandlingFor(found->design, found->category));
+  return copy;
+}
+
+}  // namespace content::vehicles

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/vehicle/powertrain.h"
+#include "platform/vehicle/tyre_model.h"
+
+namespace platform {
+namespace {
+
+TyreInput Rolling(float forward, float side = 0) {
+  TyreInput in;
+  in.load = 3000;
+  in.grip = 1;
+  in.forwardSpeed = forward;
+  in.sideSpeed = side;
+  return in;
+}
+
+TEST(TyreModel, BrakingBeyondGripLocksWithoutAbsAndHoldsThePeakWithIt) {
+  TyreInput in = Rolling(20);
+  in.brakeForce = 10000;
+  const TyreOutput locked = TyreForce(in);
+  EXPECT_TRUE(locked.locked);
+  EXPECT_NEAR(locked.forward, -3000 * in.slidingGrip, 1);
+  in.antiLock = true;
+  const TyreOutput held = TyreForce(in);
+  EXPECT_FALSE(held.locked);
+  EXPECT_LT(held.forward, locked.forward);  // more braking than sliding gives
+  EXPECT_GE(held.forward, -3000);
+}
+
+TEST(TyreModel, DrivingBeyondGripSpinsAndLosesSideGripUnlessTractionControlCaps) {
+  TyreInput in = Rolling(10, 1);
+  in.driveForce = 8000;
+  const TyreOutput spin = TyreForce(in);
+  EXPECT_TRUE(spin.spinning);
+  in.tractionControl = true;
+  const TyreOutput capped = TyreForce(in);
+  EXPECT_FALSE(capped.spinning);
+  EXPECT_GT(std::abs(capped.side), std::abs(spin.side));
+}
+
+TEST(TyreModel, SideForceOpposesTheSlipAndNeverLeavesTheFrictionCircle) {
+  for (float side : {-8.0f, -1.0f, 0.5f, 6.0f}) {
+    TyreInput in = Rolling(20, side);
+    in.driveForce = 2000;
+    const TyreOutput out = TyreForce(in);
+    EXPECT_LT(out.side * side, 0) << side;
+    EXPECT_LE(std::hypot(out.forward, out.side), 3000 * 1.001f) << side;
+  }
+}
+
+TEST(TyreModel, ABrakedTyreAtRestHoldsAgainstTheSlopeAndDoesNotPushBack) {
+  TyreInput in = Rolling(0);
+  in.brakeForce = 5000;
+  in.slopeForward = -1.0f;  // gravity pulls backward down the slope
+  const TyreOutput out = TyreForce(in);
+  EXPECT_NEAR(out.forward, in.massShare * 1.0f, 1);
+  in.slopeForward = 0;
+  EXPECT_NEAR(TyreForce(in).forward, 0, 1e-3f);
+}
+
+TEST(Powertrain, TorquePeaksMidRangeAndTheBoxShiftsUpAndDown) {
+  const float peak = TorqueCurve(800 + 0.6f * 6200, 800, 7000);
+  EXPECT_FLOAT_EQ(peak, 1);
+  EXPECT_LT(TorqueCurve(800, 800, 7000), peak);
+  EXPECT_LT(TorqueCurve(7000, 800, 7000), peak);
+
+  PowertrainSpec spec;
+  spec.gears = {12, 8, 5.5f, 4};
+  Powertrain box;
+  for (int i = 0; i < 50; ++i) box.Step(spec, 130, 1, false, 0.02f);
+  EXPECT_GE(box.gear(), 3);
+  for (int i = 0; i < 50; ++i) box.Step(spec, 15, 0, false, 0.02f);
+  EXPECT_EQ(box.gear(), 1);
+  const auto reverse = box.Step(spec, -5, 1, true, 0.02f);
+  EXPECT_EQ(box.gear(), -1);
+  EXPECT_LT(reverse.wheelForce, 0);
+}
+
+}  // namespace
+}  // namespace platform
