@@ -179,6 +179,13 @@ ScriptRunner::Outcome ScriptRunner::Online(const ScriptLine& line) {
   return Outcome::Ok;
 }
 
+ScriptRunner::Outcome ScriptRunner::Realtime(const ScriptLine& line) {
+  auto on = ParseOnOff(line.words[1]);
+  if (!on) return BadArguments(line);
+  SetRealtime(*on);
+  return Outcome::Ok;
+}
+
 ScriptRunner::Outcome ScriptRunner::QuitGame(const ScriptLine&) {
   session_.Quit();
   return Outcome::Quit;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "account/account_server.h"
 #include "content/scenes.h"
 #include "core/application_events.h"
 #include "core/profile_store.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/session_resets.h"
+#include "runner/embedded_server/embedded_server.h"
+#include "settings/game_config.h"
 
 extern char** environ;
 
@@ -34,6 +37,21 @@ void OpenWithDesktop(const std::string& url) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
+// Where the account flows find their server: the command line, then gravelon.toml, then
+// the embedded default.
+void ConfigureAccounts(const SessionOptions& options) {
+  const auto& config = gravelon::GameConfig::Get();
+  gravelon::AccountServerSettings settings{
+      .server = options.server.empty() ? config.onlineServer : options.server,
+      .caFile = config.onlineCaFile,
+      .regions = config.onlineRegions};
+  EmbeddedServerOptions embedded{.headless = options.headless,
+                                 .dataDir = engine::Application::persistentDataPath()};
+  gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
+    return EmbeddedServer::Find(embedded, error);
+  });
+}
+
 }  // namespace
 
 Session::Session(const SessionOptions& options) {
@@ -44,6 +62,7 @@ Session::Session(const SessionOptions& options) {
       options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
+  ConfigureAccounts(options);
 
   engine_ = std::make_unique<engine::Engine>();
   gravelon::ApplicationEvents::Bind(*engine_);
@@ -56,6 +75,9 @@ Session::~Session() {
   if (!quit_) Quit();
   engine_.reset();
   gravelon::ProfileStore::Close();
+  // The client goes before the server it talks to.
+  gravelon::AccountServer::Configure({});
+  EmbeddedServer::Stop();
 }
 
 void Session::Quit() {
