@@ -113,7 +113,16 @@ engine::Sequence UserService::SignInCachedUserAsync() {
   }
 }
 
-void UserService::SignInWithAnonymously() { StartSequence(SignInWithAnonymouslyAsync()); }
+void UserService::SignInWithAnonymously() {
+  if (RefusedWhileBusy("sign-in")) return;
+  StartSequence(SignInWithAnonymouslyAsync());
+}
+
+bool UserService::RefusedWhileBusy(const char* action) {
+  if (!busy_) return false;
+  engine::log::Warning("{} refused: the cloud profile is being loaded", action);
+  return true;
+}
 
 engine::Sequence UserService::SignInWithAnonymouslyAsync() {
   if (!(co_await AccountServer::Reachable()).value_or(false)) {
@@ -135,6 +144,7 @@ engine::Sequence UserService::SignInWithAnonymouslyAsync() {
 }
 
 void UserService::UpdateProfile() {
+  LoadGameData();
   GetProfileDisplayname();
   GetProfileUserID();
   UserSigned = true;
@@ -165,14 +175,32 @@ void UserService::SignOutConfirm() {
   GameNotification::Show(NotificationMode::exit, "signout", "do you want sign out ?");
 }
 
-void UserService::SignOut() { StartSequence(UserSignOut()); }
+void UserService::SignOut() {
+  if (RefusedWhileBusy("sign-out")) return;
+  StartSequence(UserSignOut());
+}
 
 engine::Sequence UserService::UserSignOut() {
   if (!(co_await AccountServer::Reachable()).value_or(false)) {
     CurrentPanel(UserPanels::Failed);
     co_return;
   }
+  if (busy_) co_return;
+  busy_ = true;
   ShowLoading("SignOut", "clear game data...");
+  // The cloud profile is deleted below: what changed since the last upload goes up first.
+  if (CloudDataLoaded && ProfileBelongsToPlayer() && !signOutWithoutUpload_ &&
+      ProfileChangedSinceUpload()) {
+    co_await UploadGameData(KnownCloudVersion());
+    if (!lastUploadOk_) {
+      busy_ = false;
+      HideLoading();
+      signOutWithoutUpload_ = true;
+      GameNotification::Show(NotificationMode::exit, "signout",
+                             "the profile could not be saved to the cloud: sign out anyway ?");
+      co_return;
+    }
+  }
   // The session is revoked; the device credential stays, so this device signs in again
   // as the same player.
   auto revoked = co_await AccountServer::Client()->SignOut();
@@ -181,6 +209,20 @@ engine::Sequence UserService::UserSignOut() {
   DeviceStore::RemoveAll();
   ProfileStore::RemoveAll();
   ProfileStore::Close();
+  co_await engine::WaitSeconds(1);
+  co_await RestartScene();
+}
+
+engine::Sequence UserService::SignOutKeepingProfiles() {
+  busy_ = true;
+  auto revoked = co_await AccountServer::Client()->SignOut();
+  if (!Succeeded(revoked))
+    engine::log::Warning("the session was not revoked: {}", FailureMessage(revoked));
+  // Emptied as the sign-out does, so the next start does not retry in a loop, but
+  // "user.bin" (the device profile) and "game.bin" stay.
+  ProfileStore::Flush();
+  ProfileStore::Close();
+  DeviceStore::RemoveAll();
   co_await engine::WaitSeconds(1);
   co_await RestartScene();
 }
@@ -199,6 +241,10 @@ void UserService::ShowName(const std::string& name) {
   UserplayerName = name;
   if (panels.profile.displayName) panels.profile.displayName->text = name;
   displayNameChanged.Invoke(name);
+}
+
+void UserService::ChangeDisplayName() {
+  GameNotification::Show(NotificationMode::inputText, "Name", "Change name ?");
 }
 
 void UserService::GetProfileDisplayname() { StartSequence(GetProfileDisplaynameAsync()); }

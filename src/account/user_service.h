@@ -4,7 +4,9 @@
 // account panels (sign-in, profile, failed), and signs out. Every server call is awaited
 // in a timed sequence of this component and resumes on the main thread; the sequences
 // end with it. One instance lives in the garage scene, reachable through `manage`.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +89,17 @@ class UserService : public engine::Component {
   void ShowSync();
   void InitializeFilePrefs();
 
-  // Uploads the profile when it is cloud-backed and the device is online.
-  virtual void SaveGameData() {}
+  // A save point: uploads the profile when it is cloud-backed and the device is online.
+  // One upload at a time; a save point during one is followed by exactly one more.
+  virtual void SaveGameData();
+  // The first load of the signed-in player's cloud profile (nothing once it is loaded).
+  void LoadGameData();
+  // After an upload refused because another device saved meanwhile: the player's choice.
+  void TakeCloudProfile();       // download the cloud copy and restart with it
+  void KeepThisDeviceProfile();  // upload this device's copy over it
+  bool cloudConflict() const { return cloudConflict_; }
+
+  void ChangeDisplayName();
   virtual void UpdateProfileDisplayname(const std::string& name);
   void GetProfileDisplayname();
 
@@ -99,11 +110,30 @@ class UserService : public engine::Component {
   engine::Sequence RestartScene();
   engine::Sequence GetProfileDisplaynameAsync();
   engine::Sequence UpdateProfileDisplaynameAsync(std::string name);
+  engine::Sequence SaveGameDataAsync();
+  engine::Sequence UploadGameData(std::optional<std::int64_t> replacesVersion);
+  engine::Sequence LoadGameDataAsync();
+  engine::Sequence DownloadGameData();
 
  private:
   void ShowLoading(const std::string& title, const std::string& message);
   void HideLoading();
   void ShowName(const std::string& name);
+  // An account action refused while a load or a profile switch is under way.
+  bool RefusedWhileBusy(const char* action);
+  bool ProfileBelongsToPlayer() const;
+  bool ProfileChangedSinceUpload();
+  // The cloud version "game.bin" was last loaded or saved as; none before the first save.
+  static std::optional<std::int64_t> KnownCloudVersion();
+  // The sign-out of a failed first load: the device store is emptied, the profiles kept.
+  engine::Sequence SignOutKeepingProfiles();
+
+  bool busy_ = false;  // a first load or a profile switch is in flight
+  bool uploading_ = false;
+  bool uploadDirty_ = false;
+  bool lastUploadOk_ = false;
+  bool cloudConflict_ = false;
+  bool signOutWithoutUpload_ = false;  // the player chose to sign out after a failed upload
 
   AccountDialogActions dialogActions_;
 };

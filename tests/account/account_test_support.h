@@ -68,6 +68,23 @@ class AccountGameTest : public server::testing::ServerFixture {
     return service;
   }
 
+  // Signs in anonymously from the sign-in panel and waits for the first load's restart:
+  // the garage comes back with the account's cloud profile.
+  UserService& SignInAndLoad(UserService& service) {
+    EXPECT_TRUE(RunUntil([&] { return service.panels.signin.panel->activeSelf(); }));
+    service.SignInWithAnonymously();
+    return AfterRestart();
+  }
+
+  // Waits for the restart into the boot scene, then opens the garage with a new service.
+  UserService& AfterRestart() {
+    EXPECT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+    Frames(2);
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+    return AddUserService();
+  }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session_->Tick(1.0f / 60);
   }

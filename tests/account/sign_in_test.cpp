@@ -70,8 +70,7 @@ TEST_F(AccountGameTest, AServerThatDoesNotAnswerIsUnreachable) {
 
 TEST_F(AccountGameTest, SignOutEmptiesTheDeviceStoreRevokesTheSessionAndKeepsTheCredential) {
   StartDevice("a");
-  auto& service = AddUserService();
-  service.SignInWithAnonymously();
+  auto& service = SignInAndLoad(AddUserService());
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
   const AccountSecrets before = Secrets();
   const std::string player = service.UserPlayerId;
@@ -79,6 +78,7 @@ TEST_F(AccountGameTest, SignOutEmptiesTheDeviceStoreRevokesTheSessionAndKeepsThe
   service.SignOut();
   ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
   EXPECT_FALSE(DeviceStore::HasValue("UserAuthenticated"));
+  EXPECT_FALSE(fs::exists(device_ / "game.bin"));
   const AccountSecrets after = Secrets();
   EXPECT_TRUE(after.sessionToken.empty());
   EXPECT_EQ(after.deviceCredential, before.deviceCredential);
