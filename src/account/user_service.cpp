@@ -148,7 +148,10 @@ void UserService::UpdateProfile() {
   GetProfileDisplayname();
   GetProfileUserID();
   UserSigned = true;
-  if (CloudDataLoaded) CheckProfileIdentities();
+  if (CloudDataLoaded) {
+    CheckProfileIdentities();
+    StartSequence(GetUserImage());
+  }
 }
 
 void UserService::CheckProfileIdentities() {

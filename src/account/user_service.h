@@ -6,6 +6,7 @@
 // end with it. One instance lives in the garage scene, reachable through `manage`.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,17 @@ class UserService : public engine::Component {
   void KeepThisDeviceProfile();  // upload this device's copy over it
   bool cloudConflict() const { return cloudConflict_; }
 
+  // The picture: a file under this size (bytes) is uploaded, one of it or more refused.
+  static constexpr std::uintmax_t kMaxPhotoBytes = 1'572'864;
+  void PickImageFromGallery();
+  void UploadUserImage();
+  // The picture last shown (null: the template picture); photoChanged tells the garage's
+  // player info when it changes.
+  std::shared_ptr<engine::Texture2D> photo;
+  static inline engine::Event<const std::shared_ptr<engine::Texture2D>&> photoChanged;
+  static inline const bool photoChangedReset_ = engine::SessionResets::Add(
+      "UserService::photoChanged", [] { photoChanged.RemoveAllListeners(); });
+
   void ChangeDisplayName();
   virtual void UpdateProfileDisplayname(const std::string& name);
   void GetProfileDisplayname();
@@ -110,6 +122,9 @@ class UserService : public engine::Component {
   engine::Sequence RestartScene();
   engine::Sequence GetProfileDisplaynameAsync();
   engine::Sequence UpdateProfileDisplaynameAsync(std::string name);
+  engine::Sequence UploadUserImageAsync();
+  engine::Sequence GetUserImage();
+  engine::Sequence UpdateProfilePhoto();
   engine::Sequence SaveGameDataAsync();
   engine::Sequence UploadGameData(std::optional<std::int64_t> replacesVersion);
   engine::Sequence LoadGameDataAsync();

@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "runner/script_number.h"
 #include "runner/script_runner.h"
+#include "platform/gallery/gallery_picker.h"
 #include "runner/ui_dump.h"
 
 namespace runner {
@@ -183,6 +184,13 @@ ScriptRunner::Outcome ScriptRunner::Realtime(const ScriptLine& line) {
   auto on = ParseOnOff(line.words[1]);
   if (!on) return BadArguments(line);
   SetRealtime(*on);
+  return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::PickFile(const ScriptLine& line) {
+  const std::string& answer = line.words[1];
+  platform::gallery::GalleryPicker::Answer(answer == "cancel" ? std::nullopt
+                                                               : std::optional<std::string>(answer));
   return Outcome::Ok;
 }
 

@@ -42,6 +42,8 @@ const R::Command R::kCommands[] = {
     {"realtime", "", 1, 1, "realtime on|off",
      "pace frames to the wall clock, so service waits and until limits count real time",
      &R::Realtime},
+    {"pick-file", "", 1, 1, "pick-file PATH|cancel",
+     "the answer of the next gallery picker (or of the one open)", &R::PickFile},
     {"quit", "", 0, 0, "quit", "the application quits (its quit flush runs); the script ends",
      &R::QuitGame},
     {"screenshot", "", 1, 1, "screenshot FILE",

@@ -78,6 +78,7 @@ class ScriptRunner {
   Outcome Tilt(const ScriptLine& line);
   Outcome Online(const ScriptLine& line);
   Outcome Realtime(const ScriptLine& line);
+  Outcome PickFile(const ScriptLine& line);
   Outcome QuitGame(const ScriptLine& line);
   Outcome Screenshot(const ScriptLine& line);
   Outcome ExpectText(const ScriptLine& line);

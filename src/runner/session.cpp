@@ -15,6 +15,7 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/session_resets.h"
+#include "platform/gallery/gallery_picker.h"
 #include "runner/embedded_server/embedded_server.h"
 #include "settings/game_config.h"
 
@@ -63,6 +64,8 @@ Session::Session(const SessionOptions& options) {
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
   ConfigureAccounts(options);
+  // Headless runs answer the picker from the script (`pick-file`), never from a window.
+  platform::gallery::GalleryPicker::UseSystemChooser(!options.headless);
 
   engine_ = std::make_unique<engine::Engine>();
   gravelon::ApplicationEvents::Bind(*engine_);
