@@ -120,7 +120,8 @@ TEST_F(ScriptTest, RealtimeFramesFollowTheWallClock) {
     EXPECT_EQ(Run(script), 0) << err.str();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  EXPECT_GE(timed("realtime on\nseconds 0.3\n"), 0.3);
+  // Half a frame of slack, as `seconds` has.
+  EXPECT_GE(timed("realtime on\nseconds 0.3\n"), 0.3 - 0.5 / 60);
   EXPECT_EQ(Run("realtime maybe\n"), 2);
 }
 
