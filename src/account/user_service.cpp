@@ -50,16 +50,6 @@ void UserService::Awake() {
   DialogActions::account = &dialogActions_;
 }
 
-void UserService::Start() {
-  // The services are ready once a client can be made; the first account request makes it.
-  if (!AccountServer::Client()) {
-    GameNotification::Show(NotificationMode::error, "Initialize error",
-                           "the accounts server is unavailable");
-    return;
-  }
-  StartSequence(SignInCachedUserAsync());
-}
-
 void UserService::OnDestroy() {
   if (manage == this) manage = nullptr;
   if (DialogActions::account == &dialogActions_) DialogActions::account = nullptr;
@@ -95,7 +85,30 @@ void UserService::CurrentPanel(UserPanels current) {
   HideLoading();
 }
 
-void UserService::CheckCachedUserAsync() { StartSequence(SignInCachedUserAsync()); }
+// Run when the profile panel opens (and by the online lobby) rather than at the menu's
+// first frame: a garage visit that never opens it starts no server and no request.
+void UserService::CheckCachedUserAsync() {
+  if (RefusedWhileBusy("the sign-in check")) return;
+  if (!AccountServer::Client()) {
+    GameNotification::Show(NotificationMode::error, "Initialize error",
+                           "the accounts server is unavailable");
+    return;
+  }
+  StartSequence(SignInCachedUserAsync());
+}
+
+namespace {
+void NoGoogleSignIn(const char* title) {
+  GameNotification::Show(NotificationMode::error, title, "this installation has no Google sign-in");
+}
+}  // namespace
+
+void UserService::UserAuthenticateWithGooglePlay() {
+  NoGoogleSignIn("authenticate With googlePlay");
+}
+void UserService::UserLinkWithGooglePlay() { NoGoogleSignIn("authenticate with googlePlay"); }
+void UserService::UserAuthenticationWithGoogle() { NoGoogleSignIn("Google Signin"); }
+void UserService::UserLinkWithGoogle() { NoGoogleSignIn("Google Link"); }
 
 engine::Sequence UserService::SignInCachedUserAsync() {
   ShowLoading("check user", "please wait...");

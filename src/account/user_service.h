@@ -74,12 +74,17 @@ class UserService : public engine::Component {
       "UserService::displayNameChanged", [] { displayNameChanged.RemoveAllListeners(); });
 
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
 
   void CurrentPanel(UserPanels current);
   void CheckCachedUserAsync();
   void SignInWithAnonymously();
+  // Google and Google Play Games: sign-in and linking need this installation's OAuth
+  // clients; without them the buttons say so and anonymous sign-in still works.
+  void UserAuthenticateWithGooglePlay();
+  void UserLinkWithGooglePlay();
+  void UserAuthenticationWithGoogle();
+  void UserLinkWithGoogle();
   void SignOutConfirm();
   virtual void SignOut();
   // Signs out of the accounts server keeping the device credential (leaving the menu).

@@ -53,19 +53,11 @@ class AccountGameTest : public server::testing::ServerFixture {
     Frames(2);
   }
 
-  // The account object as the garage holds it: three panels and the service.
+  // The garage's account service, as the player finds it on opening the PROFILE panel.
   UserService& AddUserService() {
-    auto root = engine::GameObject::Create("Account");
-    auto& signin = root->AddChild("SignIn");
-    auto& profile = root->AddChild("Profile");
-    auto& failed = root->AddChild("Failed");
-    for (auto* panel : {&signin, &profile, &failed}) panel->SetActive(false);
-    auto& service = root->AddComponent<UserService>();
-    service.panels.signin.panel = &signin;
-    service.panels.profile.panel = &profile;
-    service.panels.failed.panel = &failed;
-    engine::SceneManager::GetActiveScene()->AddRoot(std::move(root));
-    return service;
+    EXPECT_NE(UserService::manage, nullptr) << "the garage has an account service";
+    UserService::manage->CheckCachedUserAsync();
+    return *UserService::manage;
   }
 
   // Signs in anonymously from the sign-in panel and waits for the first load's restart:

@@ -61,7 +61,7 @@ TEST_F(CloudSaveTest, TwoDevicesOfOnePlayerShareTheProfileThroughTheCloud) {
   ProfileStore::WriteString("vehicle0", "owned");
   SavePoint(a);
   const AccountSecrets deviceA = Secrets();
-  EXPECT_EQ(CloudVersion(deviceA), 1);
+  EXPECT_GE(CloudVersion(deviceA), 1);
   auto linked = Await(AccountServer::Client()->LinkGoogle("google-token-1"));
   ASSERT_TRUE(linked.ok() && linked.value().ok()) << linked.value().error.message;
 
@@ -81,6 +81,9 @@ TEST_F(CloudSaveTest, SavePointsDuringAnUploadAreFollowedByExactlyOneMore) {
   StartDevice("a");
   auto& service = SignInAndLoad(AddUserService());
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
+  RunUntil([] { return false; }, 0.5f);  // the garage's own save points have settled
+  const AccountSecrets secrets = Secrets();
+  const std::int64_t before = CloudVersion(secrets);
   ProfileStore::WriteInt("coins", 1);
   service.SaveGameData();
   RunUntil([] { return false; }, 0.25f);  // its upload is on its way
@@ -89,64 +92,53 @@ TEST_F(CloudSaveTest, SavePointsDuringAnUploadAreFollowedByExactlyOneMore) {
     service.SaveGameData();
   }
   RunUntil([] { return false; }, 1.5f);
-  const AccountSecrets secrets = Secrets();
-  EXPECT_EQ(CloudVersion(secrets), 2) << "the first upload, then one with the newest bytes";
+  EXPECT_EQ(CloudVersion(secrets), std::max<std::int64_t>(before, 0) + 2)
+      << "the first upload, then one with the newest bytes";
   EXPECT_EQ(CloudBytes(secrets), LocalBytes("game.bin"));
 }
 
 TEST_F(CloudSaveTest, AStaleDeviceMeetsAConflictAndThePlayerChooses) {
   identity_.AcceptGoogle("google-token-1", "google-subject-1");
   StartDevice("a");
-  auto* a = &SignInAndLoad(AddUserService());
+  auto& a = SignInAndLoad(AddUserService());
   ProfileStore::WriteInt("coins", 10);
-  SavePoint(*a);
+  SavePoint(a);
   ASSERT_TRUE(Await(AccountServer::Client()->LinkGoogle("google-token-1")).ok());
 
+  // Device B takes the profile and moves the cloud on: A is now stale.
   StartDevice("b");
   auto& b0 = AddUserService();
   ASSERT_TRUE(RunUntil([&] { return Shown(b0.panels.signin.panel); }));
   ASSERT_TRUE(Await(AccountServer::Client()->SignInWithGoogle("google-token-1")).ok());
   b0.CurrentPanel(UserPanels::Profile);
-  AfterRestart();
-
-  StartDevice("a");  // A saves again: the cloud moves on
-  a = &AddUserService();
-  ASSERT_TRUE(RunUntil([&] { return Shown(a->panels.profile.panel); }));
+  auto& b = AfterRestart();
+  ASSERT_TRUE(RunUntil([&] { return Shown(b.panels.profile.panel); }));
   ProfileStore::WriteInt("coins", 20);
-  SavePoint(*a);
+  SavePoint(b);
   const AccountSecrets secrets = Secrets();
-  ASSERT_EQ(CloudVersion(secrets), 2);
+  const std::string newer = CloudBytes(secrets);
+  ASSERT_NE(newer.find("coins"), std::string::npos);
 
-  StartDevice("b");  // B still has version 1
-  auto* b = &AddUserService();
-  ASSERT_TRUE(RunUntil([&] { return Shown(b->panels.profile.panel); }));
-  ProfileStore::WriteInt("coins", 5);
-  SavePoint(*b);
-  EXPECT_TRUE(b->cloudConflict());
-  EXPECT_EQ(CloudVersion(secrets), 2) << "the stale copy did not replace the newer one";
+  // A's next save point (its garage's coin save) does not overwrite it: A chooses.
+  StartDevice("a");
+  auto* stale = &AddUserService();
+  ASSERT_TRUE(RunUntil([&] { return stale->cloudConflict(); }));
+  EXPECT_EQ(CloudBytes(secrets), newer) << "the stale copy did not replace the newer one";
   EXPECT_EQ(LastDialog(), "cloud save: the cloud copy is newer than this device's");
-
-  b->TakeCloudProfile();
+  stale->TakeCloudProfile();
   AfterRestart();
   EXPECT_EQ(ProfileStore::ReadInt("coins"), 20);
+  RunUntil([] { return false; }, 0.5f);  // A's garage saves: now B is stale
 
-  // Or the player keeps this device's copy: it replaces the cloud one.
-  auto* b2 = &AddUserService();
-  ASSERT_TRUE(RunUntil([&] { return Shown(b2->panels.profile.panel); }));
-  StartDevice("a");
-  a = &AddUserService();
-  ASSERT_TRUE(RunUntil([&] { return Shown(a->panels.profile.panel); }));
-  ProfileStore::WriteInt("coins", 30);
-  SavePoint(*a);  // version 3
+  // B keeps its own copy instead: it replaces the cloud one.
   StartDevice("b");
-  b = &AddUserService();
-  ASSERT_TRUE(RunUntil([&] { return Shown(b->panels.profile.panel); }));
+  stale = &AddUserService();
+  ASSERT_TRUE(RunUntil([&] { return stale->cloudConflict(); }));
   ProfileStore::WriteInt("coins", 99);
-  SavePoint(*b);
-  ASSERT_TRUE(b->cloudConflict());
-  b->KeepThisDeviceProfile();
-  RunUntil([] { return false; }, 0.5f);
-  EXPECT_EQ(CloudBytes(secrets), LocalBytes("game.bin"));
+  ProfileStore::Flush();
+  stale->KeepThisDeviceProfile();
+  ASSERT_TRUE(RunUntil([&] { return CloudBytes(secrets) == LocalBytes("game.bin"); }));
+  EXPECT_FALSE(stale->cloudConflict());
 }
 
 TEST_F(CloudSaveTest, AProfileIsNeverUploadedIntoAnotherPlayersCloudNorAdoptedByThem) {
