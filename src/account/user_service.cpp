@@ -2,11 +2,14 @@
 // the sign-out.
 #include "account/user_service.h"
 
+#include <filesystem>
+
 #include "account/account_server.h"
 #include "core/device_store.h"
 #include "core/game_loading.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 
@@ -44,6 +47,12 @@ void UserService::Awake() {
   showMassageSync = DeviceStore::ReadBool("ShowSync", true);
   if (panels.profile.showSync) panels.profile.showSync->SetIsOnWithoutNotify(showMassageSync);
   InitializeFilePrefs();
+  std::error_code ec;
+  // Only a profile that has a cloud copy can be lost this way; an account without one
+  // starts its "game.bin" empty.
+  profileMissing_ =
+      CloudDataLoaded && KnownCloudVersion() &&
+      !std::filesystem::exists(engine::Application::persistentDataPath() / "game.bin", ec);
   dialogActions_ = {
       .signOut = [this] { SignOut(); },
       .updateDisplayName = [this](const std::string& n) { UpdateProfileDisplayname(n); }};

@@ -104,6 +104,10 @@ class UserService : public engine::Component {
   void TakeCloudProfile();       // download the cloud copy and restart with it
   void KeepThisDeviceProfile();  // upload this device's copy over it
   bool cloudConflict() const { return cloudConflict_; }
+  // The cloud-backed "game.bin" was missing when the menu opened (deleted, or a failed
+  // write): uploads wait until the player restores the cloud copy (TakeCloudProfile) or
+  // confirms starting over (KeepThisDeviceProfile), so an empty profile never replaces it.
+  bool profileMissing() const { return profileMissing_; }
 
   // The picture: a file under this size (bytes) is uploaded, one of it or more refused.
   static constexpr std::uintmax_t kMaxPhotoBytes = 1'572'864;
@@ -153,6 +157,7 @@ class UserService : public engine::Component {
   bool uploadDirty_ = false;
   bool lastUploadOk_ = false;
   bool cloudConflict_ = false;
+  bool profileMissing_ = false;
   bool signOutWithoutUpload_ = false;  // the player chose to sign out after a failed upload
 
   AccountDialogActions dialogActions_;

@@ -87,6 +87,12 @@ void UserService::SaveGameData() { StartSequence(SaveGameDataAsync()); }
 engine::Sequence UserService::SaveGameDataAsync() {
   // A device profile is never uploaded.
   if (!CloudDataLoaded) co_return;
+  if (profileMissing_) {
+    cloudConflict_ = true;  // the same choice: restore the cloud copy or start over
+    GameNotification::Show(NotificationMode::error, "cloud save",
+                           "this device's profile is missing: restore the cloud copy ?");
+    co_return;
+  }
   if (uploading_) {
     uploadDirty_ = true;  // the upload under way is followed by one with the newest bytes
     co_return;
@@ -145,6 +151,7 @@ engine::Sequence UserService::UploadGameData(std::optional<std::int64_t> replace
 void UserService::KeepThisDeviceProfile() {
   if (!cloudConflict_) return;
   cloudConflict_ = false;
+  profileMissing_ = false;
   StartSequence(UploadGameData(std::nullopt));
 }
 

@@ -198,6 +198,28 @@ TEST_F(CloudSaveTest, SignOutUploadsWhatChangedSinceTheLastUpload) {
   EXPECT_NE(CloudBytes(now).find("coins"), std::string::npos);
 }
 
+TEST_F(CloudSaveTest, AMissingCloudProfileIsNotUploadedOverTheCloudCopyUntilThePlayerChooses) {
+  StartDevice("a");
+  auto& service = SignInAndLoad(AddUserService());
+  ProfileStore::WriteInt("coins", 321);
+  SavePoint(service);
+  const AccountSecrets secrets = Secrets();
+  const std::string good = CloudBytes(secrets);
+  ASSERT_NE(good.find("coins"), std::string::npos);
+
+  session_.reset();
+  fs::remove(device_ / "game.bin");  // a failed write, a deleted file
+  StartDevice("a");
+  auto& missing = AddUserService();
+  ASSERT_TRUE(RunUntil([&] { return missing.cloudConflict(); }));  // the garage's save point
+  EXPECT_TRUE(missing.profileMissing());
+  EXPECT_EQ(CloudBytes(secrets), good);
+  EXPECT_EQ(LastDialog(), "cloud save: this device's profile is missing: restore the cloud copy ?");
+  missing.TakeCloudProfile();
+  AfterRestart();
+  EXPECT_EQ(ProfileStore::ReadInt("coins"), 321);
+}
+
 TEST_F(CloudSaveTest, ASignOutDuringTheFirstLoadIsRefused) {
   StartDevice("a");
   auto& service = AddUserService();
