@@ -10,9 +10,9 @@
 #include "engine/scene.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/selectable.h"
+#include "platform/gallery/gallery_picker.h"
 #include "runner/script_number.h"
 #include "runner/script_runner.h"
-#include "platform/gallery/gallery_picker.h"
 #include "runner/ui_dump.h"
 
 namespace runner {
@@ -190,7 +190,7 @@ ScriptRunner::Outcome ScriptRunner::Realtime(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::PickFile(const ScriptLine& line) {
   const std::string& answer = line.words[1];
   platform::gallery::GalleryPicker::Answer(answer == "cancel" ? std::nullopt
-                                                               : std::optional<std::string>(answer));
+                                                              : std::optional<std::string>(answer));
   return Outcome::Ok;
 }
 
