@@ -1,14 +1,28 @@
 #pragma once
-// The player's account in the garage. This is its outline as the garage and the dialogs
-// use it; the account flows fill it in.
+// The player's account in the main menu: signs the player in with the accounts server
+// (anonymously, with Google or with Google Play Games), links identities, shows the three
+// account panels (sign-in, profile, failed), and signs out. Every server call is awaited
+// in a timed sequence of this component and resumes on the main thread; the sequences
+// end with it. One instance lives in the garage scene, reachable through `manage`.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "account/account_client.h"
 #include "core/dialog_actions.h"
+#include "engine/event.h"
 #include "engine/object.h"
+#include "engine/sequence.h"
 #include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 
 namespace gravelon {
+
+enum class UserPanels { SignIn = 1, Profile = 2, Failed = 3 };
 
 class UserService : public engine::Component {
  public:
@@ -16,35 +30,136 @@ class UserService : public engine::Component {
   static inline const bool manageReset_ =
       engine::SessionResets::Add("UserService::manage", [] { manage = nullptr; });
 
+  struct SignInPanel {
+    engine::GameObject* panel = nullptr;
+  };
   struct ProfileWidgets {
+    engine::GameObject* panel = nullptr;
+    engine::Text* displayName = nullptr;
+    engine::Text* userId = nullptr;
+    engine::Image* userPhoto = nullptr;
+    engine::Button* linkGooglePlay = nullptr;
+    engine::Button* linkGoogle = nullptr;
+    engine::Toggle* showSync = nullptr;
     engine::Text* coins = nullptr;   // "$ " + the balance, written by the garage
     engine::Text* events = nullptr;  // events completed, written by the garage
   };
+  struct FailedPanel {
+    engine::GameObject* panel = nullptr;
+  };
   struct Panels {
+    SignInPanel signin;
     ProfileWidgets profile;
+    FailedPanel failed;
   } panels;
+  std::vector<engine::GameObject*> PanelsList;
+
+  bool UserAuthenticated = false;
+  bool UserLinkedGooglePlay = false;
+  std::string GooglePlayAuthCode;
+  bool UserLinkedGoogle = false;
+  bool CloudDataLoaded = false;
+  std::string UserPlayerId;
+  std::string imagePath;
+  bool UserImageExist = false;
+  bool UserFileExist = false;
   bool UserSigned = false;
+  bool showMassageSync = true;
+  std::string UserplayerName;
 
-  void Awake() override {
-    manage = this;
-    dialogActions_ = {
-        .signOut = [this] { SignOut(); },
-        .updateDisplayName = [this](const std::string& n) { UpdateProfileDisplayname(n); }};
-    DialogActions::account = &dialogActions_;
-  }
-  void OnDestroy() override {
-    if (manage == this) manage = nullptr;
-    if (DialogActions::account == &dialogActions_) DialogActions::account = nullptr;
-  }
+  // Raised on the main thread with the new name each time the shown display name
+  // changes; the online lobby subscribes from above.
+  static inline engine::Event<const std::string&> displayNameChanged;
+  static inline const bool displayNameChangedReset_ = engine::SessionResets::Add(
+      "UserService::displayNameChanged", [] { displayNameChanged.RemoveAllListeners(); });
 
-  virtual void SignOut() {}
-  // Signs out of the authentication service and keeps its stored credentials.
-  virtual void SignOutOfService() {}
-  // Uploads the profile when it is cloud-backed and the device is online.
-  virtual void SaveGameData() {}
-  virtual void UpdateProfileDisplayname(const std::string& /*name*/) {}
+  void Awake() override;
+  void OnDestroy() override;
+
+  void CurrentPanel(UserPanels current);
+  void CheckCachedUserAsync();
+  void SignInWithAnonymously();
+  // Google and Google Play Games: sign-in and linking need this installation's OAuth
+  // clients; without them the buttons say so and anonymous sign-in still works.
+  void UserAuthenticateWithGooglePlay();
+  void UserLinkWithGooglePlay();
+  void UserAuthenticationWithGoogle();
+  void UserLinkWithGoogle();
+  void SignOutConfirm();
+  virtual void SignOut();
+  // Signs out of the accounts server keeping the device credential (leaving the menu).
+  virtual void SignOutOfService();
+  void UpdateProfile();
+  void CheckProfileIdentities();
+  void GetProfileUserID();
+  void ShowSync();
+  void InitializeFilePrefs();
+
+  // A save point: uploads the profile when it is cloud-backed and the device is online.
+  // One upload at a time; a save point during one is followed by exactly one more.
+  virtual void SaveGameData();
+  // The first load of the signed-in player's cloud profile (nothing once it is loaded).
+  void LoadGameData();
+  // After an upload refused because another device saved meanwhile: the player's choice.
+  void TakeCloudProfile();       // download the cloud copy and restart with it
+  void KeepThisDeviceProfile();  // upload this device's copy over it
+  bool cloudConflict() const { return cloudConflict_; }
+  // The cloud-backed "game.bin" was missing when the menu opened (deleted, or a failed
+  // write): uploads wait until the player restores the cloud copy (TakeCloudProfile) or
+  // confirms starting over (KeepThisDeviceProfile), so an empty profile never replaces it.
+  bool profileMissing() const { return profileMissing_; }
+
+  // The picture: a file under this size (bytes) is uploaded, one of it or more refused.
+  static constexpr std::uintmax_t kMaxPhotoBytes = 1'572'864;
+  void PickImageFromGallery();
+  void UploadUserImage();
+  // The picture last shown (null: the template picture); photoChanged tells the garage's
+  // player info when it changes.
+  std::shared_ptr<engine::Texture2D> photo;
+  static inline engine::Event<const std::shared_ptr<engine::Texture2D>&> photoChanged;
+  static inline const bool photoChangedReset_ = engine::SessionResets::Add(
+      "UserService::photoChanged", [] { photoChanged.RemoveAllListeners(); });
+
+  void ChangeDisplayName();
+  virtual void UpdateProfileDisplayname(const std::string& name);
+  void GetProfileDisplayname();
+
+  // The timed sequences, public so that tests and callers may await them.
+  engine::Sequence SignInCachedUserAsync();
+  engine::Sequence SignInWithAnonymouslyAsync();
+  engine::Sequence UserSignOut();
+  engine::Sequence RestartScene();
+  engine::Sequence GetProfileDisplaynameAsync();
+  engine::Sequence UpdateProfileDisplaynameAsync(std::string name);
+  engine::Sequence UploadUserImageAsync();
+  engine::Sequence GetUserImage();
+  engine::Sequence UpdateProfilePhoto();
+  engine::Sequence SaveGameDataAsync();
+  engine::Sequence UploadGameData(std::optional<std::int64_t> replacesVersion);
+  engine::Sequence LoadGameDataAsync();
+  engine::Sequence DownloadGameData();
 
  private:
+  void ShowLoading(const std::string& title, const std::string& message);
+  void HideLoading();
+  void ShowName(const std::string& name);
+  // An account action refused while a load or a profile switch is under way.
+  bool RefusedWhileBusy(const char* action);
+  bool ProfileBelongsToPlayer() const;
+  bool ProfileChangedSinceUpload();
+  // The cloud version "game.bin" was last loaded or saved as; none before the first save.
+  static std::optional<std::int64_t> KnownCloudVersion();
+  // The sign-out of a failed first load: the device store is emptied, the profiles kept.
+  engine::Sequence SignOutKeepingProfiles();
+
+  bool busy_ = false;  // a first load or a profile switch is in flight
+  bool uploading_ = false;
+  bool uploadDirty_ = false;
+  bool lastUploadOk_ = false;
+  bool cloudConflict_ = false;
+  bool profileMissing_ = false;
+  bool signOutWithoutUpload_ = false;  // the player chose to sign out after a failed upload
+
   AccountDialogActions dialogActions_;
 };
 

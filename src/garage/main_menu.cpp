@@ -74,6 +74,8 @@ void MainMenu::ActiveCurrentPanel(Panels current) {
   }
   if (panel) {
     if (panel->root) panel->root->SetActive(true);
+    if (current == Panels::profile && UserService::manage)
+      UserService::manage->CheckCachedUserAsync();
     if (orbitCamera) orbitCamera->ActivatePreset(panel->currentView);
     if ((current == Panels::garage || current == Panels::shop) && vehicleInfo && panel->root)
       vehicleInfo->SetParent(&panel->root->transform(), false);

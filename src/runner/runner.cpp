@@ -48,7 +48,7 @@ int RunLive(Session& session, engine::Frontend& frontend) {
 }
 
 int RunScript(Session& session, engine::Frontend* frontend, const std::string& file,
-              const std::string& text) {
+              const std::string& text, bool realtime) {
   std::string error;
   auto script = ParseScript(text, file, &error);
   if (!script) {
@@ -57,6 +57,7 @@ int RunScript(Session& session, engine::Frontend* frontend, const std::string& f
     return 2;
   }
   ScriptRunner runner(session, frontend, std::cout, std::cerr);
+  runner.SetRealtime(realtime);
   const int status = runner.Run(*script);
   session.Quit();
   return status;
@@ -76,14 +77,18 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   IdentifyGame();
   CLI::App app{"Gravelon: an open-world driving game"};
   app.set_help_flag("-h,--help", "Show this help");
-  bool headless = false, verbose = false, scriptHelp = false;
-  std::string dataDir, scriptFile;
+  bool headless = false, verbose = false, scriptHelp = false, realtime = false;
+  std::string dataDir, scriptFile, server;
   std::uint32_t seed = 0;
   app.add_flag("--headless", headless, "Run without a window: fixed frame time, scripted input");
   auto* dataDirOption =
       app.add_option("--data-dir", dataDir, "Folder of saves and device settings");
   app.add_option("--seed", seed, "Seed of the game's random numbers");
   app.add_option("--script", scriptFile, "Scenario script to play (see docs/scripts.md)");
+  app.add_flag("--realtime", realtime,
+               "Scripted frames follow the wall clock (service replies take real time)");
+  app.add_option("--server", server,
+                 "Accounts server (https://host:port); default: gravelon.toml, else embedded");
   app.add_flag("--verbose", verbose, "Print info lines of the log too");
   app.add_flag("--script-help", scriptHelp, "List the commands of the script language");
 
@@ -130,6 +135,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   if (!dataDir.empty()) options.dataDir = dataDir;
   options.seed = seed;
   options.headless = headless || !windowed;
+  options.server = server;
 
   if (!headless && !windowed)
     std::cerr << "This build has no window; running headless (see --headless in --help).\n";
@@ -149,12 +155,13 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
         windowed(session, WindowRequest{.paced = scriptFile.empty()});
     if (frontend) {
       if (scriptFile.empty()) return RunLive(session, *frontend);
-      return RunScript(session, frontend.get(), scriptFile, scriptText);
+      return RunScript(session, frontend.get(), scriptFile, scriptText, realtime);
     }
     std::cerr << "No window could be opened; running the headless demo instead. "
                  "Use --headless --script FILE to play a scenario without a display.\n";
   }
-  return RunScript(session, nullptr, scriptFile.empty() ? "demo" : scriptFile, scriptText);
+  return RunScript(session, nullptr, scriptFile.empty() ? "demo" : scriptFile, scriptText,
+                   realtime);
 }
 
 }  // namespace runner

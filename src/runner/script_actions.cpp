@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/selectable.h"
+#include "platform/gallery/gallery_picker.h"
 #include "runner/script_number.h"
 #include "runner/script_runner.h"
 #include "runner/ui_dump.h"
@@ -176,6 +177,20 @@ ScriptRunner::Outcome ScriptRunner::Online(const ScriptLine& line) {
   auto on = ParseOnOff(line.words[1]);
   if (!on) return BadArguments(line);
   engine::Application::SetInternetReachable(*on);
+  return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::Realtime(const ScriptLine& line) {
+  auto on = ParseOnOff(line.words[1]);
+  if (!on) return BadArguments(line);
+  SetRealtime(*on);
+  return Outcome::Ok;
+}
+
+ScriptRunner::Outcome ScriptRunner::PickFile(const ScriptLine& line) {
+  const std::string& answer = line.words[1];
+  platform::gallery::GalleryPicker::Answer(answer == "cancel" ? std::nullopt
+                                                              : std::optional<std::string>(answer));
   return Outcome::Ok;
 }
 

@@ -1,6 +1,8 @@
 #include "runner/script_runner.h"
 
+#include <algorithm>
 #include <ostream>
+#include <thread>
 
 #include "core/store_value.h"
 #include "engine/log.h"
@@ -15,6 +17,16 @@ namespace runner {
 ScriptRunner::ScriptRunner(Session& session, engine::Frontend* frontend, std::ostream& out,
                            std::ostream& err)
     : session_(session), frontend_(frontend), out_(out), err_(err) {}
+
+namespace {
+// A stalled machine advances the game by at most this much in one realtime frame.
+constexpr float kMaxRealtimeFrame = 0.25f;
+}  // namespace
+
+void ScriptRunner::SetRealtime(bool on) {
+  if (on && !realtime_) lastFrame_ = std::chrono::steady_clock::now();
+  realtime_ = on;
+}
 
 int ScriptRunner::Run(const Script& script) {
   name_ = engine::log::Printable(script.name, engine::log::kPrintablePathBytes);
@@ -81,7 +93,16 @@ bool ScriptRunner::Frame() {
     return false;
   }
   if (frontend_ && !frontend_->PumpEvents()) windowClosed_ = true;
-  session_.Tick(dt_);
+  float dt = dt_;
+  if (realtime_) {
+    const auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<float>(dt_));
+    std::this_thread::sleep_until(due);
+    const auto now = std::chrono::steady_clock::now();
+    dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), dt_, kMaxRealtimeFrame);
+    lastFrame_ = now;
+  }
+  session_.Tick(dt);
   if (frontend_) frontend_->Present();
   return !windowClosed_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 // Plays a scenario script against a game session: frames, input, widget actions and
 // expectations. Exit status: 0 every expectation held, 1 one did not (or an action
 // could not be done), 2 a script error (unknown command, a path that names nothing).
@@ -22,6 +23,10 @@ class ScriptRunner {
  public:
   ScriptRunner(Session& session, engine::Frontend* frontend, std::ostream& out, std::ostream& err);
   int Run(const Script& script);
+  // Frames paced to the wall clock (--realtime, `realtime on`): each frame advances the
+  // game by the real time since the last one (at least the frame time, at most 0.25 s),
+  // so that service timeouts and `until` limits count real seconds.
+  void SetRealtime(bool on);
 
   enum class Outcome { Ok, Failed, Error, Quit, Interrupted };
   using Handler = Outcome (ScriptRunner::*)(const ScriptLine& line);
@@ -72,6 +77,8 @@ class ScriptRunner {
   Outcome Axis(const ScriptLine& line);
   Outcome Tilt(const ScriptLine& line);
   Outcome Online(const ScriptLine& line);
+  Outcome Realtime(const ScriptLine& line);
+  Outcome PickFile(const ScriptLine& line);
   Outcome QuitGame(const ScriptLine& line);
   Outcome Screenshot(const ScriptLine& line);
   Outcome ExpectText(const ScriptLine& line);
@@ -130,6 +137,8 @@ class ScriptRunner {
   std::string name_;
   const Command* command_ = nullptr;  // the command being run
   float dt_ = 1.0f / 60.0f;
+  bool realtime_ = false;
+  std::chrono::steady_clock::time_point lastFrame_;
   bool windowClosed_ = false;
   int interruptedBy_ = 0;
 };

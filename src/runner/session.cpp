@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "account/account_server.h"
 #include "content/scenes.h"
 #include "core/application_events.h"
 #include "core/profile_store.h"
@@ -14,6 +15,9 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/session_resets.h"
+#include "platform/gallery/gallery_picker.h"
+#include "runner/embedded_server/embedded_server.h"
+#include "settings/game_config.h"
 
 extern char** environ;
 
@@ -34,6 +38,21 @@ void OpenWithDesktop(const std::string& url) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
+// Where the account flows find their server: the command line, then gravelon.toml, then
+// the embedded default.
+void ConfigureAccounts(const SessionOptions& options) {
+  const auto& config = gravelon::GameConfig::Get();
+  gravelon::AccountServerSettings settings{
+      .server = options.server.empty() ? config.onlineServer : options.server,
+      .caFile = config.onlineCaFile,
+      .regions = config.onlineRegions};
+  EmbeddedServerOptions embedded{.headless = options.headless,
+                                 .dataDir = engine::Application::persistentDataPath()};
+  gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
+    return EmbeddedServer::Find(embedded, error);
+  });
+}
+
 }  // namespace
 
 void IdentifyGame() { engine::Application::SetIdentity("gravelon", GRAVELON_VERSION); }
@@ -46,6 +65,9 @@ Session::Session(const SessionOptions& options) {
       options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
+  ConfigureAccounts(options);
+  // Headless runs answer the picker from the script (`pick-file`), never from a window.
+  platform::gallery::GalleryPicker::UseSystemChooser(!options.headless);
 
   engine_ = std::make_unique<engine::Engine>();
   gravelon::ApplicationEvents::Bind(*engine_);
@@ -58,6 +80,9 @@ Session::~Session() {
   if (!quit_) Quit();
   engine_.reset();
   gravelon::ProfileStore::Close();
+  // The client goes before the server it talks to.
+  gravelon::AccountServer::Configure({});
+  EmbeddedServer::Stop();
 }
 
 void Session::Quit() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -18,6 +19,9 @@ struct SessionOptions {
   std::optional<std::filesystem::path> dataDir;  // default: the XDG data folder
   std::uint32_t seed = 0;
   bool headless = true;  // links are recorded, not opened
+  // The accounts server ("https://host:port"); empty: gravelon.toml's [online] server,
+  // else the embedded one (runner/embedded_server/embedded_server.h).
+  std::string server = {};
 };
 
 class Session {

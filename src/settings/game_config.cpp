@@ -2,11 +2,13 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "core/atomic_file.h"
 #include "engine/log.h"
+#include "platform/http/http_client.h"
 
 namespace gravelon {
 namespace {
@@ -89,6 +91,23 @@ std::optional<std::string> CheckGameId(const std::string& v) {
   return std::nullopt;
 }
 
+// Where the accounts server is: a web link the HTTP client can use (https, or plain http
+// only to this machine).
+std::optional<std::string> CheckServerUrl(const std::string& v) {
+  if (auto problem = CheckWebLink(v)) return problem;
+  return platform::http::CheckEndpointUrl(v);
+}
+
+std::optional<std::string> CheckFilePath(const std::string& v) {
+  if (v.empty()) return "names no file";
+  for (unsigned char c : v)
+    if (c < 0x20 || c == 0x7f) return "may not contain control characters";
+  return std::nullopt;
+}
+
+// The room regions of the online lobby.
+constexpr std::string_view kRegionCodes[] = {"us", "asia", "in", "eu", "jp"};
+
 struct TextEntry {
   std::string_view table, key;
   std::string GameConfig::*field;
@@ -107,6 +126,8 @@ constexpr TextEntry kTextEntries[] = {
     {"support", "email", &GameConfig::supportEmail, CheckEmailAddress},
     {"support", "privacy_policy", &GameConfig::privacyPolicyURL, CheckWebLink},
     {"ads", "game_id", &GameConfig::adsGameId, CheckGameId},
+    {"online", "server", &GameConfig::onlineServer, CheckServerUrl},
+    {"online", "ca_file", &GameConfig::onlineCaFile, CheckFilePath},
 };
 constexpr FlagEntry kFlagEntries[] = {
     {"ads", "test_mode", &GameConfig::adsTestMode},
@@ -124,8 +145,37 @@ bool IsKnownTable(std::string_view table) {
 // sequences, line breaks or megabytes.
 using engine::log::Printable;
 
+void ReadRegions(GameConfig& config, std::string_view source, const toml::node& node) {
+  const auto* regions = node.as_table();
+  if (!regions) {
+    engine::log::Warning("{}: 'online.regions' must be a table of region = \"URL\"",
+                         Printable(source, engine::log::kPrintablePathBytes));
+    return;
+  }
+  for (auto&& [key, value] : *regions) {
+    const std::string_view code = key.str();
+    if (std::find(std::begin(kRegionCodes), std::end(kRegionCodes), code) ==
+        std::end(kRegionCodes)) {
+      engine::log::Warning("{}: unknown region 'online.regions.{}' is ignored",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(code));
+      continue;
+    }
+    const auto* url = value.as_string();
+    const auto problem =
+        url ? CheckServerUrl(url->get()) : std::optional<std::string>("must be a string");
+    if (problem) {
+      engine::log::Warning("{}: 'online.regions.{}' {}; the region uses online.server",
+                           Printable(source, engine::log::kPrintablePathBytes), Printable(code),
+                           *problem);
+      continue;
+    }
+    config.onlineRegions[std::string(code)] = url->get();
+  }
+}
+
 void ReadEntry(GameConfig& config, std::string_view source, std::string_view table,
                std::string_view key, const toml::node& node) {
+  if (table == "online" && key == "regions") return ReadRegions(config, source, node);
   for (auto& e : kTextEntries) {
     if (e.table != table || e.key != key) continue;
     std::string& field = config.*e.field;

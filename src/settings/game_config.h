@@ -11,7 +11,11 @@
 //              privacy_policy   "https://gravelon.example/privacy"
 //   [ads]      game_id          "5512345"
 //              test_mode        true
+//   [online]   server           ""   (https://host:port; empty: the embedded server)
+//              ca_file          ""   (empty: the system's certificate authorities)
+//   [online.regions]  us, asia, in, eu, jp = "https://host:port"  (unset: server)
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,6 +29,9 @@ struct GameConfig {
   std::string privacyPolicyURL = "https://gravelon.example/privacy";
   std::string adsGameId = "5512345";
   bool adsTestMode = true;
+  std::string onlineServer;
+  std::string onlineCaFile;
+  std::map<std::string, std::string> onlineRegions;  // region code to server URL
 
   // The process's settings, read from DefaultPath() on first use.
   static const GameConfig& Get();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/dialog_actions.h"
 #include "core/game_loading.h"
 #include "core/game_notification.h"
 #include "core/notification_ui.h"
@@ -102,7 +103,8 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   auto* top = dialogs[1]->GetComponent<gravelon::NotificationUI>();
   EXPECT_EQ(top->title->text, "WARNING");
   EXPECT_EQ(top->massage->text, "two");
-  // No account service in this build: the handler warns and still closes.
+  // With the account service's actions unbound, the handler warns and still closes.
+  gravelon::DialogActions::account = nullptr;
   top->SignOutGame();
   Frames(1);
   ASSERT_EQ(dialogs.size(), 1u);

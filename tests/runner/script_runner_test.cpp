@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -108,3 +109,22 @@ TEST_F(ScriptRunnerTest, PauseFocusLossAndQuitEachWriteTheProfile) {
 }
 
 }  // namespace
+
+namespace runner_test {
+namespace {
+
+// Realtime frames advance the game by the wall clock: a reply that takes real time can
+// arrive within a game-time wait.
+TEST_F(ScriptTest, RealtimeFramesFollowTheWallClock) {
+  const auto timed = [this](const std::string& script) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(script), 0) << err.str();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Half a frame of slack, as `seconds` has.
+  EXPECT_GE(timed("realtime on\nseconds 0.3\n"), 0.3 - 0.5 / 60);
+  EXPECT_EQ(Run("realtime maybe\n"), 2);
+}
+
+}  // namespace
+}  // namespace runner_test

@@ -67,6 +67,10 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
       {"[graphics]\nquality = 3", "unknown setting 'graphics' is ignored"},
       {"volume = 3", "unknown setting 'volume' is ignored"},
       {"[ads\ngame_id = \"1\"", "using the built-in settings"},
+      {"[online]\nserver = \"http://accounts.example\"", "uses plain http to a host that"},
+      {"[online]\nserver = \"accounts.example:47110\"", "is not a web link"},
+      {"[online.regions]\nmars = \"https://a.example\"", "unknown region 'online.regions.mars'"},
+      {"[online.regions]\neu = \"http://eu.example\"", "'online.regions.eu' uses plain http"},
   };
   const GameConfig defaults;
   for (const Case& c : cases) {
@@ -85,6 +89,24 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
 
 // What the file says is echoed in the warning only as printable, bounded text, and a
 // link that cannot be opened as written is refused when read.
+TEST(GameConfig, TheAccountsServerAndItsRegionsAreRead) {
+  const GameConfig config = GameConfig::Parse(R"(
+[online]
+server = "https://accounts.gravelon.example:47110"
+ca_file = "/etc/gravelon/ca.pem"
+[online.regions]
+eu = "https://eu.gravelon.example"
+jp = "http://127.0.0.1:47110"
+)",
+                                              "online.toml");
+  EXPECT_EQ(config.onlineServer, "https://accounts.gravelon.example:47110");
+  EXPECT_EQ(config.onlineCaFile, "/etc/gravelon/ca.pem");
+  const std::map<std::string, std::string> regions{{"eu", "https://eu.gravelon.example"},
+                                                   {"jp", "http://127.0.0.1:47110"}};
+  EXPECT_EQ(config.onlineRegions, regions);
+  EXPECT_TRUE(GameConfig{}.onlineServer.empty()) << "no server: the embedded default";
+}
+
 TEST(GameConfig, RejectedValuesAreEchoedEscapedAndBounded) {
   struct Case {
     std::string text;

@@ -1,6 +1,7 @@
 #include "content/garage/garage_scene.h"
 
 #include "content/dialogs.h"
+#include "content/garage/account_panels.h"
 #include "content/garage/garage_panels.h"
 #include "content/garage/garage_room.h"
 #include "content/settings_panel.h"
@@ -70,6 +71,7 @@ void BuildGarageScene(engine::Scene& scene) {
   garage::BuildDriverPanel(panels, menu);
   garage::BuildRacePanel(panels, menu);
   garage::BuildProfilePanel(panels, menu);
+  garage::BuildAccountPanels(scene, *menu.panels.profile.root);
   garage::BuildCoinsPanel(panels, menu);
 
   SettingsTargets targets;

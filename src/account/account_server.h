@@ -1,0 +1,45 @@
+#pragma once
+// Where the accounts and cloud-save server is, and the one client that talks to it. The
+// program configures it at the start of each session (gravelon.toml's [online], the
+// --server option); with no server configured, the program's embedded-server hook names
+// one (a server found on this machine, or one started in this process). The client is
+// made at the first account request and lives until the session ends. Main thread only.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "account/account_client.h"
+#include "engine/task.h"
+
+namespace gravelon {
+
+struct AccountServerSettings {
+  std::string server;  // "https://host:port"; empty: the embedded default
+  std::string caFile;  // empty: the system's certificate authorities
+  // Region code ("eu", "us", "asia", "jp", "sa") to a server URL; unset regions use
+  // `server`.
+  std::map<std::string, std::string> regions;
+};
+
+class AccountServer {
+ public:
+  // The URL of a server to use when none is configured, or nullopt with a reason in
+  // `error`; called once, at the first account request.
+  using EmbeddedServer = std::function<std::optional<std::string>(std::string* error)>;
+
+  static void Configure(AccountServerSettings settings, EmbeddedServer embedded = nullptr);
+  static const AccountServerSettings& settings();
+  // The server for a room region: its own URL, else `server` (empty: the embedded one).
+  static std::string UrlForRegion(const std::string& regionCode);
+
+  // The client; null (with an error logged once) when no server can be used.
+  static AccountClient* Client();
+
+  // Internet reachability for the account flows: the device is online (the script
+  // command `online off` says it is not) and the server answers /v1/health with a
+  // compatible protocol within kReachabilityTimeoutSeconds. Ends at once when offline.
+  static engine::Task<bool> Reachable();
+};
+
+}  // namespace gravelon

@@ -1,0 +1,71 @@
+#include "content/garage/account_panels.h"
+
+#include "content/ui_builder.h"
+
+namespace content::garage {
+
+using gravelon::UserService;
+
+namespace {
+// The service by its static: the buttons outlive nothing but the scene they share.
+template <class F>
+std::function<void()> OnService(F call) {
+  return [call] {
+    if (UserService::manage) call(*UserService::manage);
+  };
+}
+}  // namespace
+
+UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot) {
+  auto& service = scene.CreateRoot("UserService").AddComponent<UserService>();
+  auto& p = service.panels;
+
+  auto& signin = ui::Panel(profileRoot, "SignIn", {{1, 0.5f}, {-200, 0}, {360, 320}}).gameObject();
+  ui::Label(signin, "Title", "SIGN IN", {{0.5f, 1}, {0, -36}, {320, 44}}, 30);
+  ui::Button(signin, "Anonymous", "PLAY AS GUEST", {{0.5f, 1}, {0, -110}, {300, 56}},
+             OnService([](UserService& s) { s.SignInWithAnonymously(); }));
+  ui::Button(signin, "Google", "GOOGLE", {{0.5f, 1}, {0, -180}, {300, 56}},
+             OnService([](UserService& s) { s.UserAuthenticationWithGoogle(); }));
+  ui::Button(signin, "GooglePlay", "GOOGLE PLAY GAMES", {{0.5f, 1}, {0, -250}, {300, 56}},
+             OnService([](UserService& s) { s.UserAuthenticateWithGooglePlay(); }));
+  p.signin.panel = &signin;
+
+  auto& account =
+      ui::Panel(profileRoot, "Account", {{1, 0.5f}, {-200, 0}, {360, 520}}).gameObject();
+  p.profile.panel = &account;
+  p.profile.userPhoto =
+      &ui::Panel(account, "UserPhoto", {{0.5f, 1}, {0, -70}, {100, 100}}, ui::kButton);
+  p.profile.displayName =
+      &ui::Label(account, "DisplayName", "", {{0.5f, 1}, {0, -140}, {320, 36}}, 28);
+  p.profile.userId = &ui::Label(account, "UserId", "", {{0.5f, 1}, {0, -175}, {340, 28}}, 16);
+  p.profile.coins = &ui::Label(account, "Coins", "$ 0", {{0.5f, 1}, {-80, -210}, {150, 30}}, 22);
+  p.profile.events = &ui::Label(account, "Events", "0", {{0.5f, 1}, {80, -210}, {150, 30}}, 22);
+  ui::Button(account, "ChangeName", "CHANGE NAME", {{0.5f, 1}, {-85, -260}, {160, 48}},
+             OnService([](UserService& s) { s.ChangeDisplayName(); }));
+  ui::Button(account, "PickPhoto", "PHOTO", {{0.5f, 1}, {85, -260}, {160, 48}},
+             OnService([](UserService& s) { s.PickImageFromGallery(); }));
+  p.profile.linkGoogle =
+      &ui::Button(account, "LinkGoogle", "LINK GOOGLE", {{0.5f, 1}, {-85, -320}, {160, 48}},
+                  OnService([](UserService& s) { s.UserLinkWithGoogle(); }));
+  p.profile.linkGooglePlay =
+      &ui::Button(account, "LinkGooglePlay", "LINK PLAY GAMES", {{0.5f, 1}, {85, -320}, {160, 48}},
+                  OnService([](UserService& s) { s.UserLinkWithGooglePlay(); }));
+  p.profile.showSync =
+      &ui::Toggle(account, "ShowSync", "SYNC MESSAGES", {{0.5f, 1}, {0, -380}, {300, 40}});
+  p.profile.showSync->onValueChanged.AddListener([](bool) {
+    if (UserService::manage) UserService::manage->ShowSync();
+  });
+  ui::Button(account, "SignOut", "SIGN OUT", {{0.5f, 1}, {0, -450}, {300, 56}},
+             OnService([](UserService& s) { s.SignOutConfirm(); }));
+
+  auto& failed = ui::Panel(profileRoot, "Failed", {{1, 0.5f}, {-200, 0}, {360, 240}}).gameObject();
+  ui::Label(failed, "Message", "NO CONNECTION", {{0.5f, 1}, {0, -50}, {320, 44}}, 28);
+  ui::Button(failed, "Retry", "RETRY", {{0.5f, 1}, {0, -150}, {300, 56}},
+             OnService([](UserService& s) { s.CheckCachedUserAsync(); }));
+  p.failed.panel = &failed;
+
+  for (auto* panel : {&signin, &account, &failed}) panel->SetActive(false);
+  return service;
+}
+
+}  // namespace content::garage

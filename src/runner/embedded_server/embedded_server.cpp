@@ -1,0 +1,73 @@
+#include "runner/embedded_server/embedded_server.h"
+
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "server/config/server_config.h"
+#include "server/gravelond.h"
+#include "server/version.h"
+
+namespace runner {
+namespace {
+
+std::unique_ptr<gravelon::server::Gravelond>& Hosted() {
+  static std::unique_ptr<gravelon::server::Gravelond> server;
+  return server;
+}
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+// A gravelond of our protocol answers on the shared port.
+bool CompatibleServerAt(int port) {
+  httplib::Client client(kLoopback, port);
+  client.set_connection_timeout(0, 300'000);
+  client.set_read_timeout(1, 0);
+  auto reply = client.Get("/v1/health");
+  if (!reply || reply->status != 200) return false;
+  const auto json = nlohmann::json::parse(reply->body, nullptr, false);
+  return json.is_object() && json.value("service", "") == "gravelond" &&
+         json.value("protocol", 0) == gravelon::server::kHttpProtocolVersion;
+}
+
+std::string UrlOf(int port) {
+  return "http://" + std::string(kLoopback) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& options,
+                                                std::string* error) {
+  auto& hosted = Hosted();
+  if (hosted) return UrlOf(hosted->port());
+  gravelon::server::ServerConfig config;
+  config.listenAddress = kLoopback;
+  if (options.headless) {
+    config.port = 0;
+    config.dataDir = options.dataDir / "gravelond";
+  } else {
+    config.port = gravelon::server::kDefaultHttpPort;
+    if (CompatibleServerAt(config.port)) {
+      engine::log::Info("using the accounts server already running on this machine");
+      return UrlOf(config.port);
+    }
+    config.dataDir = gravelon::server::DefaultDataDir();
+  }
+  config.threads = 4;
+  auto started = gravelon::server::Gravelond::Start({.config = config});
+  // Another game may have started one on the shared port meanwhile.
+  if (!started && !options.headless && CompatibleServerAt(config.port)) return UrlOf(config.port);
+  if (!started) {
+    if (error) *error = "the embedded accounts server could not start: " + started.error().message;
+    return std::nullopt;
+  }
+  hosted = std::move(started.value());
+  engine::log::Info("hosting the accounts server on port {}", hosted->port());
+  return UrlOf(hosted->port());
+}
+
+void EmbeddedServer::Stop() { Hosted().reset(); }
+
+}  // namespace runner

@@ -1,0 +1,124 @@
+#pragma once
+// The game as a player runs it, on one or more devices (data folders), against a real
+// gravelond started in this process on 127.0.0.1 port 0 (server/test_server.h). Frames
+// follow the wall clock, as `realtime on` does, so the flows' timeouts count real time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "account/account_client.h"
+#include "account/account_credentials.h"
+#include "account/account_server.h"
+#include "account/user_service.h"
+#include "core/game_notification.h"
+#include "core/notification_ui.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "runner/session.h"
+#include "server/test_server.h"
+
+namespace gravelon::account_test {
+
+namespace fs = std::filesystem;
+
+class AccountGameTest : public server::testing::ServerFixture {
+ protected:
+  void TearDown() override {
+    session_.reset();
+    ServerFixture::TearDown();
+    std::error_code ec;
+    for (const auto& device : devices_) fs::remove_all(device, ec);
+  }
+
+  std::string ServerUrl() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
+
+  // A new run of the game on device `name` (its own data folder), booted into the garage.
+  void StartDevice(const std::string& name) {
+    session_.reset();
+    const fs::path folder = dataDir_.string() + "-device-" + name;
+    if (std::find(devices_.begin(), devices_.end(), folder) == devices_.end()) {
+      fs::remove_all(folder);
+      devices_.push_back(folder);
+    }
+    device_ = folder;
+    session_ = std::make_unique<runner::Session>(runner::SessionOptions{
+        .dataDir = folder, .seed = 1, .headless = true, .server = ServerUrl()});
+    Frames(2);
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+  }
+
+  // The garage's account service, as the player finds it on opening the PROFILE panel.
+  UserService& AddUserService() {
+    EXPECT_NE(UserService::manage, nullptr) << "the garage has an account service";
+    UserService::manage->CheckCachedUserAsync();
+    return *UserService::manage;
+  }
+
+  // Signs in anonymously from the sign-in panel and waits for the first load's restart:
+  // the garage comes back with the account's cloud profile.
+  UserService& SignInAndLoad(UserService& service) {
+    EXPECT_TRUE(RunUntil([&] { return service.panels.signin.panel->activeSelf(); }));
+    service.SignInWithAnonymously();
+    return AfterRestart();
+  }
+
+  // Waits for the restart into the boot scene, then opens the garage with a new service.
+  UserService& AfterRestart() {
+    EXPECT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+    Frames(2);
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+    return AddUserService();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session_->Tick(1.0f / 60);
+  }
+
+  // Frames paced to the wall clock until `done` holds; false after `seconds`.
+  bool RunUntil(const std::function<bool()>& done, float seconds = 10) {
+    auto last = std::chrono::steady_clock::now();
+    const auto limit = last + std::chrono::duration<float>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto now = std::chrono::steady_clock::now();
+      session_->Tick(std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    return true;
+  }
+
+  // Runs frames until `task` ends; its result as co_await gives it.
+  template <class T>
+  engine::TaskResult<T> Await(engine::Task<T> task) {
+    EXPECT_TRUE(RunUntil([&] { return task.ready(); })) << "the call never ended";
+    return task.operator co_await().await_resume();
+  }
+
+  // "title: message" of the newest dialog, or empty.
+  static std::string LastDialog() {
+    if (!GameNotification::manage) return {};
+    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    if (dialogs.empty()) return {};
+    const NotificationUI* last = dialogs.back();
+    return (last->title ? last->title->text : "") + ": " +
+           (last->massage ? last->massage->text : "");
+  }
+
+  AccountSecrets Secrets() const {
+    return AccountCredentials(device_ / AccountCredentials::kFileName).Load();
+  }
+
+  std::unique_ptr<runner::Session> session_;
+  fs::path device_;
+  std::vector<fs::path> devices_;
+};
+
+}  // namespace gravelon::account_test

@@ -1,0 +1,89 @@
+// The game's client verifies the server's certificate: an unknown one is refused, the one
+// named by [online] ca_file is trusted.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/main_thread.h"
+#include "engine/session_resets.h"
+#include "platform/http/http_client.h"
+#include "server/test_server.h"
+
+namespace gravelon::account_test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::http::Response;
+
+// A self-signed certificate for 127.0.0.1, written as PEM files into `folder`.
+void WriteSelfSignedCertificate(const fs::path& folder) {
+  EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+  X509* certificate = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_set_pubkey(certificate, key);
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509_sign(certificate, key, EVP_sha256());
+  FILE* out = std::fopen((folder / "cert.pem").c_str(), "w");
+  PEM_write_X509(out, certificate);
+  std::fclose(out);
+  out = std::fopen((folder / "key.pem").c_str(), "w");
+  PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(out);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+}
+
+class ClientTlsTest : public server::testing::ServerFixture {
+ protected:
+  void Configure(server::ServerConfig& config) override {
+    fs::create_directories(dataDir_);
+    WriteSelfSignedCertificate(dataDir_);
+    config.tlsCertificate = dataDir_ / "cert.pem";
+    config.tlsPrivateKey = dataDir_ / "key.pem";
+  }
+
+  Response Health(const std::string& caFile) {
+    engine::SessionResets::BeginSession();
+    std::string error;
+    auto client = platform::http::CreateHttpClient(
+        {.url = "https://127.0.0.1:" + std::to_string(server_->port()), .caFile = caFile}, &error);
+    EXPECT_TRUE(client) << error;
+    if (!client) return {};
+    auto task = client->Run<Response>(
+        [](platform::http::HttpConnection& c, std::string&) {
+          return c.Send({.path = "/v1/health", .timeoutSeconds = 5});
+        },
+        10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.ready() && std::chrono::steady_clock::now() < limit) {
+      engine::MainThread::RunPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    auto result = task.operator co_await().await_resume();
+    EXPECT_TRUE(result.ok());
+    return result.ok() ? result.value() : Response{};
+  }
+};
+
+TEST_F(ClientTlsTest, AnUntrustedCertificateIsRefusedAndTheConfiguredOneIsTrusted) {
+  const Response refused = Health("");
+  EXPECT_FALSE(refused.answered());
+  EXPECT_NE(refused.transportError.find("not trusted"), std::string::npos)
+      << refused.transportError;
+
+  const Response trusted = Health((dataDir_ / "cert.pem").string());
+  EXPECT_EQ(trusted.status, 200) << trusted.transportError;
+}
+
+}  // namespace
+}  // namespace gravelon::account_test
