@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -162,6 +163,38 @@ SceneContents Gather() {
   return s;
 }
 
+// Pixels of a viewport, from the lower left corner.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// The pixels a convex volume (its eight corners in the world) can cover: the whole
+// viewport when a corner is at or behind the eye, where projecting it means nothing.
+ScreenRect OutlineOnScreen(const glm::vec3 (&corners)[8], const glm::mat4& viewProj,
+                           const glm::ivec2& viewport) {
+  const ScreenRect whole{0, 0, viewport.x, viewport.y};
+  glm::vec2 mn(1e30f), mx(-1e30f);
+  for (const glm::vec3& c : corners) {
+    const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+    if (!(clip.w > 1e-4f)) return whole;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    mn = glm::min(mn, ndc);
+    mx = glm::max(mx, ndc);
+  }
+  // A pixel of margin each side for the rasteriser's rounding.
+  const float x0 = std::floor((mn.x * 0.5f + 0.5f) * viewport.x) - 1;
+  const float y0 = std::floor((mn.y * 0.5f + 0.5f) * viewport.y) - 1;
+  const float x1 = std::ceil((mx.x * 0.5f + 0.5f) * viewport.x) + 1;
+  const float y1 = std::ceil((mx.y * 0.5f + 0.5f) * viewport.y) + 1;
+  ScreenRect r;
+  r.x = static_cast<int>(std::clamp(x0, 0.0f, static_cast<float>(viewport.x)));
+  r.y = static_cast<int>(std::clamp(y0, 0.0f, static_cast<float>(viewport.y)));
+  r.w = static_cast<int>(std::clamp(x1, 0.0f, static_cast<float>(viewport.x))) - r.x;
+  r.h = static_cast<int>(std::clamp(y1, 0.0f, static_cast<float>(viewport.y))) - r.y;
+  return r;
+}
+
 const engine::Material& DefaultMaterial() {
   static const engine::Material m("Default");
   return m;
@@ -232,6 +265,7 @@ glm::vec3 Rgb(const engine::Color& c, float k = 1) { return glm::vec3(c.r, c.g, 
 
 void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   stats_ = {};
+  viewport_ = glm::ivec2(width, height);
   glViewport(0, 0, width, height);
   const SceneContents scene = Gather();
   engine::Camera* camera = engine::Camera::main();
@@ -485,6 +519,7 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
+  glEnable(GL_SCISSOR_TEST);
   for (engine::Projector* p : projectors) {
     if (!p->material) continue;
     const engine::Material& m = *p->material;
@@ -503,12 +538,18 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     // The projector's volume in the world, to pick the surfaces it can touch.
     const glm::mat4 inv = glm::inverse(projector);
     glm::vec3 vmin(1e30f), vmax(-1e30f);
+    glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
       glm::vec4 c = inv * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-      glm::vec3 w = glm::vec3(c) / c.w;
-      vmin = glm::min(vmin, w);
-      vmax = glm::max(vmax, w);
+      corners[i] = glm::vec3(c) / c.w;
+      vmin = glm::min(vmin, corners[i]);
+      vmax = glm::max(vmax, corners[i]);
     }
+    // Every pixel outside the volume's outline on screen is discarded by the shader, so
+    // the receivers (a whole floor under a small blob) are only shaded inside it.
+    const ScreenRect rect = OutlineOnScreen(corners, viewProj_, viewport_);
+    if (rect.empty()) continue;
+    glScissor(rect.x, rect.y, rect.w, rect.h);
     const std::string kind = Lower(m.shader() + " " + m.name());
     const engine::Color c =
         m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
@@ -551,6 +592,7 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
       ++stats_.projected;
     }
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

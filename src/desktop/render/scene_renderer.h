@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -78,6 +79,7 @@ class SceneRenderer {
   Stats stats_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f};
+  glm::ivec2 viewport_{1, 1};  // pixels
 };
 
 }  // namespace desktop
