@@ -439,9 +439,12 @@ void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
   const GLuint cube = cache.Cubemap(m.GetCubemap("_ReflectionTex"));
   const float reflection = m.GetFloat("_ReflectionAmount");
   LitVariant v = frame_.base;
-  v.mainTex = mainTex != 0;
-  v.layer1 = layer1 != 0;
-  v.decal = decal != 0;
+  // Textures that leave the colour as it is are not sampled: a white main texture, a
+  // pattern that is white (or empty), a decal layer with nothing painted on it.
+  const TexelSummary mainLook = cache.Summary(mainTex), layer1Look = cache.Summary(layer1);
+  v.mainTex = mainTex != 0 && !(mainLook.rgbWhite && mainLook.opaque);
+  v.layer1 = layer1 != 0 && !(layer1Look.rgbWhite || layer1Look.clear);
+  v.decal = decal != 0 && !cache.Summary(decal).clear;
   v.matCap = matCap != 0;
   v.reflection = cube != 0 && reflection > 0;
   v.unlit = Contains(Lower(m.shader()), "unlit");
