@@ -198,6 +198,25 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture2D>& texture) {
   return e.gpu;
 }
 
+void GpuCache::Prewarm() {
+  // Mesa's software driver builds the code that makes mipmaps on first use, which took
+  // about a tenth of a second from the garage's first frame; a throwaway texture and
+  // cube map of each kind pays for it earlier.
+  engine::Texture2D square(256, 256), face(32, 32);
+  GLuint t[2] = {0, 0};
+  glGenTextures(2, t);
+  glBindTexture(GL_TEXTURE_2D, t[0]);
+  UploadImage(GL_TEXTURE_2D, square);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, t[1]);
+  for (int i = 0; i < 6; ++i) UploadImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, face);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  glFinish();
+  glDeleteTextures(2, t);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
 TexelSummary GpuCache::Summary(GLuint texture) const {
   const auto it = summaries_.find(texture);
   return it == summaries_.end() ? TexelSummary{} : it->second;

@@ -53,6 +53,8 @@ class GpuCache {
   GLuint clampSampler() const { return clamp_; }
 
   void EndFrame();
+  // Makes the driver ready for uploads, ahead of the frames that need them.
+  void Prewarm();
 
  private:
   template <class T, class G>
