@@ -396,11 +396,10 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
 }
 
 void SceneRenderer::UseLit(const LitVariant& variant) {
+  // A variant that did not build is not tried again every frame, and is logged once.
   std::string error;
-  LitProgram* p = lit_.Get(variant, &error);
+  LitProgram* p = failed_.count(variant.Key()) ? nullptr : lit_.Get(variant, &error);
   if (!p) {
-    // Logged once per variant: the variant is then missing from the cache and tried again,
-    // so the failure is remembered here.
     if (failed_.insert(variant.Key()).second)
       engine::log::Error("a surface shader variant did not build: {}", error);
     current_ = nullptr;
@@ -504,10 +503,13 @@ void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
 void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& receivers,
                                    const std::vector<engine::Projector*>& projectors) {
   if (projectors.empty()) return;
+  // Failed projector builds are remembered under keys no surface variant has.
+  const std::uint64_t failKey = ~static_cast<std::uint64_t>(frame_.base.fogMode);
   std::string error;
-  const gl::Program* program = Projector(frame_.base.fogMode, &error);
+  const gl::Program* program =
+      failed_.count(failKey) ? nullptr : Projector(frame_.base.fogMode, &error);
   if (!program) {
-    if (failed_.insert(~static_cast<std::uint64_t>(frame_.base.fogMode)).second)
+    if (failed_.insert(failKey).second)
       engine::log::Error("the projector shader did not build: {}", error);
     return;
   }
