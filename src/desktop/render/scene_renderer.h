@@ -15,6 +15,8 @@
 // shader or material named Shadow or Multiply darkens; Additive, Glow, Neon or Light
 // adds light; otherwise a dark colour darkens. Their texture is "_ShadowTex",
 // "_MainTex" or "_Cookie" (a soft round blob without one), tinted by "_Color".
+// Each surface draws with the shader variant of what it uses (lit_shader.h): the frame's
+// lights unrolled, and only the textures that can change its colour sampled.
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
