@@ -172,6 +172,12 @@ class DesktopFrontend final : public engine::Frontend {
     }
     SDL_GL_SwapWindow(window_);
     cache_->EndFrame();
+    // Once the first frame is up: the driver's first-use work, away from the garage's
+    // first frames.
+    if (!prewarmed_) {
+      prewarmed_ = true;
+      cache_->Prewarm();
+    }
     const auto drawn = Clock::now();
     Pace();
     const auto end = Clock::now();
@@ -311,6 +317,7 @@ class DesktopFrontend final : public engine::Frontend {
   int width_ = 1, height_ = 1, windowW_ = 1, windowH_ = 1;
   int swapInterval_ = -1;
   bool fullScreen_ = false, closed_ = false, screenshotWanted_ = false, vsyncMissing_ = false;
+  bool prewarmed_ = false;
   Clock::time_point lastPump_, lastPresent_, born_ = Clock::now();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 namespace content::garage {
@@ -72,11 +73,27 @@ bool Ring(float x, float y) {
 }  // namespace
 
 const std::vector<DecalBrushShape>& DecalBrushShapes() {
-  static const std::vector<DecalBrushShape> shapes = {
-      {"Star", Draw("Star", Star)},          {"Stripes", Draw("Stripes", Stripes, 0.5f)},
-      {"Flame", Draw("Flame", Flame, 0.5f)}, {"Number", Draw("Number", Number)},
-      {"Ring", Draw("Ring", Ring)},
-  };
+  static const std::vector<DecalBrushShape> shapes = [] {
+    struct Shape {
+      const char* name;
+      Coverage inside;
+      float aspect;
+    };
+    const Shape list[] = {{"Star", Star, 1},
+                          {"Stripes", Stripes, 0.5f},
+                          {"Flame", Flame, 0.5f},
+                          {"Number", Number, 1},
+                          {"Ring", Ring, 1}};
+    // Each shape is drawn on a thread of its own: start-up waits for the slowest only.
+    std::vector<std::future<std::shared_ptr<engine::Texture2D>>> drawing;
+    for (const Shape& shape : list)
+      drawing.push_back(std::async(std::launch::async, Draw, std::string(shape.name), shape.inside,
+                                   shape.aspect));
+    std::vector<DecalBrushShape> out;
+    for (std::size_t i = 0; i < std::size(list); ++i)
+      out.push_back({list[i].name, drawing[i].get()});
+    return out;
+  }();
   return shapes;
 }
 

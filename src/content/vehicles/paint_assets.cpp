@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -120,46 +121,57 @@ const std::vector<gravelon::Matcaps>& MatcapSet() {
         {"Overcast", {0.7f, 0.72f, 0.75f}, {0.6f, 0.62f, 0.64f}, {0.3f, 0.3f, 0.3f}},
         {"Desert", {0.3f, 0.55f, 0.95f}, {0.95f, 0.9f, 0.8f}, {0.65f, 0.5f, 0.35f}},
     };
+    // Each image is drawn on a thread of its own: start-up waits for the slowest only.
+    std::vector<std::future<std::shared_ptr<engine::Texture2D>>> spheres;
+    for (const MatcapLook& look : looks)
+      spheres.push_back(std::async(std::launch::async, DrawMatcap, look));
     std::vector<gravelon::Matcaps> out;
-    for (std::size_t i = 0; i < std::size(looks); ++i)
-      out.push_back({DrawMatcap(looks[i]), DrawSky(skies[i])});
+    for (std::size_t i = 0; i < std::size(looks); ++i) out.push_back({nullptr, DrawSky(skies[i])});
+    for (std::size_t i = 0; i < std::size(looks); ++i) out[i].matCap = spheres[i].get();
     return out;
   }();
   return set;
 }
 
 const std::vector<std::shared_ptr<engine::Texture2D>>& PatternSet() {
-  // White leaves the paint colour as it is; darker texels darken it.
-  static const std::vector<std::shared_ptr<engine::Texture2D>> set = {
-      DrawPattern("Plain", [](float, float) { return 1.0f; }),
-      DrawPattern("Racing Stripes",
-                  [](float u, float) {
-                    const float d = std::abs(u - 0.5f);
-                    return (d > 0.04f && d < 0.12f) ? 0.15f : 1.0f;
-                  }),
-      DrawPattern("Checker",
-                  [](float u, float v) {
-                    return ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2) ? 0.2f : 1.0f;
-                  }),
-      DrawPattern("Carbon",
-                  [](float u, float v) {
-                    const int cu = static_cast<int>(u * 32), cv = static_cast<int>(v * 32);
-                    const float weave =
-                        ((cu + cv) % 2) ? std::fmod(u * 32, 1.0f) : std::fmod(v * 32, 1.0f);
-                    return 0.15f + 0.25f * weave;
-                  }),
-      DrawPattern("Camo",
-                  [](float u, float v) {
-                    const float n = Noise(u, v, 6) * 0.7f + Noise(u, v, 12) * 0.3f;
-                    return n < 0.4f ? 0.3f : (n < 0.6f ? 0.6f : 1.0f);
-                  }),
-      DrawPattern("Dots",
-                  [](float u, float v) {
-                    const float fu = std::fmod(u * 10, 1.0f) - 0.5f,
-                                fv = std::fmod(v * 10, 1.0f) - 0.5f;
-                    return fu * fu + fv * fv < 0.06f ? 0.25f : 1.0f;
-                  }),
-  };
+  static const std::vector<std::shared_ptr<engine::Texture2D>> set = [] {
+    using Shade = float (*)(float u, float v);
+    // White leaves the paint colour as it is; darker texels darken it.
+    const std::pair<const char*, Shade> patterns[] = {
+        {"Plain", [](float, float) { return 1.0f; }},
+        {"Racing Stripes",
+         [](float u, float) {
+           const float d = std::abs(u - 0.5f);
+           return (d > 0.04f && d < 0.12f) ? 0.15f : 1.0f;
+         }},
+        {"Checker",
+         [](float u, float v) {
+           return ((static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2) ? 0.2f : 1.0f;
+         }},
+        {"Carbon",
+         [](float u, float v) {
+           const int cu = static_cast<int>(u * 32), cv = static_cast<int>(v * 32);
+           const float weave = ((cu + cv) % 2) ? std::fmod(u * 32, 1.0f) : std::fmod(v * 32, 1.0f);
+           return 0.15f + 0.25f * weave;
+         }},
+        {"Camo",
+         [](float u, float v) {
+           const float n = Noise(u, v, 6) * 0.7f + Noise(u, v, 12) * 0.3f;
+           return n < 0.4f ? 0.3f : (n < 0.6f ? 0.6f : 1.0f);
+         }},
+        {"Dots",
+         [](float u, float v) {
+           const float fu = std::fmod(u * 10, 1.0f) - 0.5f, fv = std::fmod(v * 10, 1.0f) - 0.5f;
+           return fu * fu + fv * fv < 0.06f ? 0.25f : 1.0f;
+         }},
+    };
+    std::vector<std::future<std::shared_ptr<engine::Texture2D>>> drawing;
+    for (const auto& [name, shade] : patterns)
+      drawing.push_back(std::async(std::launch::async, DrawPattern, name, shade));
+    std::vector<std::shared_ptr<engine::Texture2D>> out;
+    for (auto& d : drawing) out.push_back(d.get());
+    return out;
+  }();
   return set;
 }
 

@@ -120,6 +120,18 @@ void Sweep(Map& map, FreeFn free) {
   }
 }
 
+TexelSummary Summarize(const engine::Texture2D& t) {
+  const std::vector<std::uint8_t>& px = t.pixels();
+  TexelSummary s{true, true, true};
+  for (std::size_t i = 0; i + 3 < px.size() && (s.rgbWhite || s.opaque || s.clear); i += 4) {
+    s.rgbWhite = s.rgbWhite && px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+    s.opaque = s.opaque && px[i + 3] == 255;
+    s.clear = s.clear && px[i + 3] == 0;
+  }
+  if (px.empty()) s = {};
+  return s;
+}
+
 }  // namespace
 
 GpuCache::GpuCache() {
@@ -181,8 +193,33 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture2D>& texture) {
     glBindTexture(GL_TEXTURE_2D, e.gpu);
     UploadImage(GL_TEXTURE_2D, *texture);
     glGenerateMipmap(GL_TEXTURE_2D);
+    summaries_[e.gpu] = Summarize(*texture);
   }
   return e.gpu;
+}
+
+void GpuCache::Prewarm() {
+  // Mesa's software driver builds the code that makes mipmaps on first use, which took
+  // about a tenth of a second from the garage's first frame; a throwaway texture and
+  // cube map of each kind pays for it earlier.
+  engine::Texture2D square(256, 256), face(32, 32);
+  GLuint t[2] = {0, 0};
+  glGenTextures(2, t);
+  glBindTexture(GL_TEXTURE_2D, t[0]);
+  UploadImage(GL_TEXTURE_2D, square);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, t[1]);
+  for (int i = 0; i < 6; ++i) UploadImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, face);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  glFinish();
+  glDeleteTextures(2, t);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
+TexelSummary GpuCache::Summary(GLuint texture) const {
+  const auto it = summaries_.find(texture);
+  return it == summaries_.end() ? TexelSummary{} : it->second;
 }
 
 GLuint GpuCache::Cubemap(const std::shared_ptr<engine::Cubemap>& cubemap) {
@@ -218,7 +255,10 @@ GLuint GpuCache::Cubemap(const std::shared_ptr<engine::Cubemap>& cubemap) {
 
 void GpuCache::EndFrame() {
   Sweep(meshes_, [](GpuMesh& g) { Free(g); });
-  Sweep(textures_, [](GLuint& t) { glDeleteTextures(1, &t); });
+  Sweep(textures_, [this](GLuint& t) {
+    summaries_.erase(t);
+    glDeleteTextures(1, &t);
+  });
   Sweep(cubemaps_, [](GLuint& t) { glDeleteTextures(1, &t); });
 }
 

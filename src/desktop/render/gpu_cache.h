@@ -22,6 +22,15 @@ struct GpuMesh {
   int winding = 0;
 };
 
+// What all of a texture's texels are, learnt when it is uploaded: a shader need not
+// sample a texture that cannot change what it computes (a plain white pattern, an
+// empty decal layer).
+struct TexelSummary {
+  bool rgbWhite = false;  // every texel's colour is full white
+  bool opaque = false;    // every texel's alpha is 1
+  bool clear = false;     // every texel's alpha is 0
+};
+
 class GpuCache {
  public:
   GpuCache();
@@ -35,6 +44,8 @@ class GpuCache {
   // 0 for null. Mipmapped, so textures on far surfaces do not shimmer.
   GLuint Texture(const std::shared_ptr<engine::Texture2D>& texture);
   GLuint Cubemap(const std::shared_ptr<engine::Cubemap>& cubemap);
+  // Of a texture returned by Texture(); all false for any other.
+  TexelSummary Summary(GLuint texture) const;
   GLuint white() const { return white_; }
   GLuint greyCube() const { return greyCube_; }
   // Samplers: wrap for the scene, clamp for the UI.
@@ -42,6 +53,8 @@ class GpuCache {
   GLuint clampSampler() const { return clamp_; }
 
   void EndFrame();
+  // Makes the driver ready for uploads, ahead of the frames that need them.
+  void Prewarm();
 
  private:
   template <class T, class G>
@@ -53,6 +66,7 @@ class GpuCache {
   std::unordered_map<const engine::Mesh*, Entry<engine::Mesh, GpuMesh>> meshes_;
   std::unordered_map<const engine::Texture2D*, Entry<engine::Texture2D, GLuint>> textures_;
   std::unordered_map<const engine::Cubemap*, Entry<engine::Cubemap, GLuint>> cubemaps_;
+  std::unordered_map<GLuint, TexelSummary> summaries_;
   GLuint white_ = 0, greyCube_ = 0, repeat_ = 0, clamp_ = 0;
 };
 

@@ -2,143 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/render/lit_shader.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/material.h"
 #include "engine/render/renderer.h"
 
 namespace desktop {
 namespace {
-
-constexpr int kMaxLights = 8;
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFogGlsl = R"(
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // density, start, end
-float FogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-  return 1.0;
-}
-)";
-
-const char* kLitBody = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform vec4 uMainST;
-uniform bool uHasLayer1;
-uniform sampler2D uLayer1Tex;
-uniform bool uHasDecal;
-uniform sampler2D uDecalTex;
-uniform bool uHasMatCap;
-uniform sampler2D uMatCapTex;
-uniform bool uHasReflection;
-uniform samplerCube uReflectionTex;
-uniform float uReflectionAmount;
-uniform vec3 uEmission;
-uniform bool uUnlit;
-uniform float uGloss;
-uniform mat4 uView;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // position, range
-uniform vec4 uLightColor[8];  // colour x intensity, type (0 directional, 1 point, 2 spot)
-uniform vec4 uLightSpot[8];   // direction the light faces, cosine of the half angle
-uniform vec3 uAmbSky;
-uniform vec3 uAmbEquator;
-uniform vec3 uAmbGround;
-
-void main() {
-  vec4 albedo = uColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
-  if (uHasLayer1) {
-    vec4 p = texture(uLayer1Tex, vUv);
-    albedo.rgb *= mix(vec3(1.0), p.rgb, p.a);
-  }
-  if (uHasDecal) {
-    vec4 d = texture(uDecalTex, vUv);
-    albedo.rgb = mix(albedo.rgb, d.rgb, d.a);
-  }
-  vec3 n = normalize(vNormal);
-  vec3 V = normalize(uCameraPos - vWorld);
-  vec3 color;
-  if (uUnlit) {
-    color = albedo.rgb;
-  } else {
-    vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
-    float shininess = mix(8.0, 160.0, uGloss);
-    float ndl = max(dot(n, uSunDir), 0.0);
-    vec3 diffuse = uSunColor * ndl;
-    vec3 specular = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 L;
-      float att = 1.0;
-      if (uLightColor[i].w < 0.5) {
-        L = -uLightSpot[i].xyz;
-      } else {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        L = d / max(dist, 1e-4);
-        float x = dist / max(uLightPos[i].w, 1e-3);
-        float edge = clamp(1.0 - x * x, 0.0, 1.0);
-        att = edge * edge / (1.0 + 4.0 * x * x);
-        if (uLightColor[i].w > 1.5) {
-          float c = dot(-L, uLightSpot[i].xyz);
-          att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.25), c);
-        }
-      }
-      float k = max(dot(n, L), 0.0) * att;
-      diffuse += uLightColor[i].rgb * k;
-      specular += uLightColor[i].rgb * pow(max(dot(n, normalize(L + V)), 0.0), shininess) * k;
-    }
-    if (uHasMatCap) {
-      vec3 vn = normalize(mat3(uView) * n);
-      vec3 mc = texture(uMatCapTex, vn.xy * 0.5 + 0.5).rgb;
-      color = albedo.rgb * (mc + diffuse * 0.15);
-    } else {
-      color = albedo.rgb * (amb + diffuse);
-    }
-    color += specular * uGloss * 0.5;
-  }
-  if (uHasReflection) {
-    vec3 env = texture(uReflectionTex, reflect(-V, n)).rgb;
-    float fresnel = pow(1.0 - max(dot(n, V), 0.0), 3.0);
-    color = mix(color, env, clamp(uReflectionAmount, 0.0, 1.0) * (0.35 + 0.65 * fresnel));
-  }
-  color += uEmission;
-  color = mix(uFogColor, color, FogFactor(length(uCameraPos - vWorld)));
-  fragColor = vec4(color, albedo.a);
-}
-)";
 
 const char* kProjectorBody = R"(
 in vec3 vWorld;
@@ -287,6 +163,38 @@ SceneContents Gather() {
   return s;
 }
 
+// Pixels of a viewport, from the lower left corner.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// The pixels a convex volume (its eight corners in the world) can cover: the whole
+// viewport when a corner is at or behind the eye, where projecting it means nothing.
+ScreenRect OutlineOnScreen(const glm::vec3 (&corners)[8], const glm::mat4& viewProj,
+                           const glm::ivec2& viewport) {
+  const ScreenRect whole{0, 0, viewport.x, viewport.y};
+  glm::vec2 mn(1e30f), mx(-1e30f);
+  for (const glm::vec3& c : corners) {
+    const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+    if (!(clip.w > 1e-4f)) return whole;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    mn = glm::min(mn, ndc);
+    mx = glm::max(mx, ndc);
+  }
+  // A pixel of margin each side for the rasteriser's rounding.
+  const float x0 = std::floor((mn.x * 0.5f + 0.5f) * viewport.x) - 1;
+  const float y0 = std::floor((mn.y * 0.5f + 0.5f) * viewport.y) - 1;
+  const float x1 = std::ceil((mx.x * 0.5f + 0.5f) * viewport.x) + 1;
+  const float y1 = std::ceil((mx.y * 0.5f + 0.5f) * viewport.y) + 1;
+  ScreenRect r;
+  r.x = static_cast<int>(std::clamp(x0, 0.0f, static_cast<float>(viewport.x)));
+  r.y = static_cast<int>(std::clamp(y0, 0.0f, static_cast<float>(viewport.y)));
+  r.w = static_cast<int>(std::clamp(x1, 0.0f, static_cast<float>(viewport.x))) - r.x;
+  r.h = static_cast<int>(std::clamp(y1, 0.0f, static_cast<float>(viewport.y))) - r.y;
+  return r;
+}
+
 const engine::Material& DefaultMaterial() {
   static const engine::Material m("Default");
   return m;
@@ -311,39 +219,43 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-  const std::string head = std::string("#version 330 core\n") + kFogGlsl;
-  if (!lit_.Build(kMeshVs, (head + kLitBody).c_str(), error)) return false;
-  if (!projector_.Build(kMeshVs, (head + kProjectorBody).c_str(), error)) return false;
+  // The plainest variants, to learn at start-up that the driver takes our shaders.
+  if (!lit_.Get(LitVariant{}, error)) return false;
+  if (!Projector(0, error)) return false;
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
-  glGenVertexArrays(1, &emptyVao_);
-  // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection.
-  lit_.Use();
-  glUniform1i(lit_["uMainTex"], 0);
-  glUniform1i(lit_["uLayer1Tex"], 1);
-  glUniform1i(lit_["uDecalTex"], 2);
-  glUniform1i(lit_["uMatCapTex"], 3);
-  glUniform1i(lit_["uReflectionTex"], 4);
-  projector_.Use();
-  glUniform1i(projector_["uProjTex"], 0);
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
+  glGenVertexArrays(1, &emptyVao_);
   glUseProgram(0);
   return true;
 }
 
+const gl::Program* SceneRenderer::Projector(int fogMode, std::string* error) {
+  gl::Program& p = projector_[static_cast<std::size_t>(fogMode & 3)];
+  if (p.id()) return &p;
+  const std::string fs = "#version 330 core\n" + FogGlsl(fogMode & 3) + kProjectorBody;
+  if (!p.Build(MeshVertexSource(), fs.c_str(), error)) return nullptr;
+  p.Use();
+  glUniform1i(p["uProjTex"], 0);
+  return &p;
+}
+
 namespace {
 
-void SetFog(const gl::Program& p) {
+int FogModeNow() {
   using engine::RenderSettings;
-  int mode = 0;
-  if (RenderSettings::fog)
-    mode = RenderSettings::fogMode == engine::FogMode::Linear        ? 1
-           : RenderSettings::fogMode == engine::FogMode::Exponential ? 2
-                                                                     : 3;
-  glUniform1i(p["uFogMode"], mode);
+  if (!RenderSettings::fog) return 0;
+  return RenderSettings::fogMode == engine::FogMode::Linear        ? 1
+         : RenderSettings::fogMode == engine::FogMode::Exponential ? 2
+                                                                   : 3;
+}
+
+// The fog's mode is built into the programs; its colour and distances are uniforms.
+void SetFog(GLint colorLocation, GLint paramsLocation) {
+  using engine::RenderSettings;
   const engine::Color c = RenderSettings::fogColor;
-  glUniform3f(p["uFogColor"], c.r, c.g, c.b);
-  glUniform3f(p["uFogParams"], RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+  glUniform3f(colorLocation, c.r, c.g, c.b);
+  glUniform3f(paramsLocation, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
               RenderSettings::fogEndDistance);
 }
 
@@ -353,6 +265,7 @@ glm::vec3 Rgb(const engine::Color& c, float k = 1) { return glm::vec3(c.r, c.g, 
 
 void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   stats_ = {};
+  viewport_ = glm::ivec2(width, height);
   glViewport(0, 0, width, height);
   const SceneContents scene = Gather();
   engine::Camera* camera = engine::Camera::main();
@@ -430,45 +343,33 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     };
     return key(a) < key(b);
   });
-  if (others.size() > kMaxLights) others.resize(kMaxLights);
-  const glm::vec3 sunDir = sun ? -sun->transform().forward() : glm::vec3(0, 1, 0);
-  const glm::vec3 sunColor = sun ? Rgb(sun->color, sun->intensity) : glm::vec3(0.0f);
+  if (others.size() > kMaxLitLights) others.resize(kMaxLitLights);
+  FrameLighting& f = frame_;
+  ++f.number;
+  f.sunDir = sun ? -sun->transform().forward() : glm::vec3(0, 1, 0);
+  f.sunColor = sun ? Rgb(sun->color, sun->intensity) : glm::vec3(0.0f);
+  f.base = LitVariant{};
+  f.base.lightCount = static_cast<int>(others.size());
+  f.base.fogMode = FogModeNow();
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    engine::Light* l = others[i];
+    f.base.lights[i] = l->type == engine::Light::Type::Directional ? LitLightKind::Directional
+                       : l->type == engine::Light::Type::Point     ? LitLightKind::Point
+                                                                   : LitLightKind::Spot;
+    f.pos[i] = glm::vec4(l->transform().position(), l->range);
+    f.color[i] = glm::vec4(Rgb(l->color, l->intensity), 0.0f);
+    f.spot[i] = glm::vec4(l->transform().forward(),
+                          std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)));
+  }
+  const float ambient = engine::RenderSettings::ambientIntensity;
+  f.ambSky = Rgb(engine::RenderSettings::ambientSkyColor, ambient);
+  f.ambEquator = Rgb(engine::RenderSettings::ambientEquatorColor, ambient);
+  f.ambGround = Rgb(engine::RenderSettings::ambientGroundColor, ambient);
+  current_ = nullptr;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-
-  lit_.Use();
-  glUniformMatrix4fv(lit_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniformMatrix4fv(lit_["uView"], 1, GL_FALSE, glm::value_ptr(view_));
-  glUniform3fv(lit_["uCameraPos"], 1, glm::value_ptr(cameraPos_));
-  glUniform3fv(lit_["uSunDir"], 1, glm::value_ptr(sunDir));
-  glUniform3fv(lit_["uSunColor"], 1, glm::value_ptr(sunColor));
-  {
-    glm::vec4 pos[kMaxLights], color[kMaxLights], spot[kMaxLights];
-    for (std::size_t i = 0; i < others.size(); ++i) {
-      engine::Light* l = others[i];
-      const float type = l->type == engine::Light::Type::Directional ? 0.0f
-                         : l->type == engine::Light::Type::Point     ? 1.0f
-                                                                     : 2.0f;
-      pos[i] = glm::vec4(l->transform().position(), l->range);
-      color[i] = glm::vec4(Rgb(l->color, l->intensity), type);
-      spot[i] = glm::vec4(l->transform().forward(),
-                          std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)));
-    }
-    glUniform1i(lit_["uLightCount"], static_cast<int>(others.size()));
-    glUniform4fv(lit_["uLightPos"], kMaxLights, glm::value_ptr(pos[0]));
-    glUniform4fv(lit_["uLightColor"], kMaxLights, glm::value_ptr(color[0]));
-    glUniform4fv(lit_["uLightSpot"], kMaxLights, glm::value_ptr(spot[0]));
-  }
-  const float ambient = engine::RenderSettings::ambientIntensity;
-  glUniform3fv(lit_["uAmbSky"], 1,
-               glm::value_ptr(Rgb(engine::RenderSettings::ambientSkyColor, ambient)));
-  glUniform3fv(lit_["uAmbEquator"], 1,
-               glm::value_ptr(Rgb(engine::RenderSettings::ambientEquatorColor, ambient)));
-  glUniform3fv(lit_["uAmbGround"], 1,
-               glm::value_ptr(Rgb(engine::RenderSettings::ambientGroundColor, ambient)));
-  SetFog(lit_);
   for (GLuint unit = 0; unit < 4; ++unit) glBindSampler(unit, cache.repeatSampler());
   glBindSampler(4, 0);
 
@@ -479,7 +380,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   DrawSky(cache, viewProj_, cameraPos_);
 
   if (!transparent.empty()) {
-    lit_.Use();
+    current_ = nullptr;  // the projector and sky passes changed the program
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -494,38 +395,92 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   glUseProgram(0);
 }
 
+void SceneRenderer::UseLit(const LitVariant& variant) {
+  // A variant that did not build is not tried again every frame, and is logged once.
+  std::string error;
+  LitProgram* p = failed_.count(variant.Key()) ? nullptr : lit_.Get(variant, &error);
+  if (!p) {
+    if (failed_.insert(variant.Key()).second)
+      engine::log::Error("a surface shader variant did not build: {}", error);
+    current_ = nullptr;
+    glUseProgram(0);
+    return;
+  }
+  if (p != current_) {
+    p->program.Use();
+    current_ = p;
+  }
+  if (p->frame == frame_.number) return;
+  p->frame = frame_.number;
+  const FrameLighting& f = frame_;
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view_));
+  glUniform3fv(p->cameraPos, 1, glm::value_ptr(cameraPos_));
+  glUniform3fv(p->sunDir, 1, glm::value_ptr(f.sunDir));
+  glUniform3fv(p->sunColor, 1, glm::value_ptr(f.sunColor));
+  if (f.base.lightCount > 0) {
+    glUniform4fv(p->lightPos, f.base.lightCount, glm::value_ptr(f.pos[0]));
+    glUniform4fv(p->lightColor, f.base.lightCount, glm::value_ptr(f.color[0]));
+    glUniform4fv(p->lightSpot, f.base.lightCount, glm::value_ptr(f.spot[0]));
+  }
+  glUniform3fv(p->ambSky, 1, glm::value_ptr(f.ambSky));
+  glUniform3fv(p->ambEquator, 1, glm::value_ptr(f.ambEquator));
+  glUniform3fv(p->ambGround, 1, glm::value_ptr(f.ambGround));
+  SetFog(p->fogColor, p->fogParams);
+}
+
 void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
   const engine::Material& m = *d.material;
-  glUniformMatrix4fv(lit_["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
-  glUniformMatrix3fv(lit_["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
+  const GLuint mainTex = cache.Texture(m.GetTexture("_MainTex"));
+  const GLuint layer1 = cache.Texture(m.GetTexture("_Layer1Tex"));
+  const GLuint decal = cache.Texture(m.GetTexture("_DecalTex"));
+  const GLuint matCap = cache.Texture(m.GetTexture("_MatCapTex"));
+  const GLuint cube = cache.Cubemap(m.GetCubemap("_ReflectionTex"));
+  const float reflection = m.GetFloat("_ReflectionAmount");
+  LitVariant v = frame_.base;
+  // Textures that leave the colour as it is are not sampled: a white main texture, a
+  // pattern that is white (or empty), a decal layer with nothing painted on it.
+  const TexelSummary mainLook = cache.Summary(mainTex), layer1Look = cache.Summary(layer1);
+  v.mainTex = mainTex != 0 && !(mainLook.rgbWhite && mainLook.opaque);
+  v.layer1 = layer1 != 0 && !(layer1Look.rgbWhite || layer1Look.clear);
+  v.decal = decal != 0 && !cache.Summary(decal).clear;
+  v.matCap = matCap != 0;
+  v.reflection = cube != 0 && reflection > 0;
+  v.unlit = Contains(Lower(m.shader()), "unlit");
+  // Unlit surfaces ignore the lights: one program serves them whatever is lit.
+  if (v.unlit) {
+    v.lightCount = 0;
+    v.lights = {};
+    v.matCap = false;
+  }
+  UseLit(v);
+  if (!current_) return;
+  const LitProgram& p = *current_;
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(d.normalMat));
   const engine::Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color::white();
-  glUniform4f(lit_["uColor"], c.r, c.g, c.b, c.a);
+  glUniform4f(p.color, c.r, c.g, c.b, c.a);
   const glm::vec4 st =
       m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
-  glUniform4fv(lit_["uMainST"], 1, glm::value_ptr(st));
+  glUniform4fv(p.mainST, 1, glm::value_ptr(st));
 
-  auto bind2d = [&](GLuint unit, const char* property, const char* flag) {
-    const GLuint tex = cache.Texture(m.GetTexture(property));
+  // Only what the variant samples is bound.
+  auto bind = [](GLuint unit, GLenum target, GLuint tex) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : cache.white());
-    if (flag) glUniform1i(lit_[flag], tex != 0);
+    glBindTexture(target, tex);
   };
-  bind2d(0, "_MainTex", nullptr);
-  bind2d(1, "_Layer1Tex", "uHasLayer1");
-  bind2d(2, "_DecalTex", "uHasDecal");
-  bind2d(3, "_MatCapTex", "uHasMatCap");
-  const GLuint cube = cache.Cubemap(m.GetCubemap("_ReflectionTex"));
-  glActiveTexture(GL_TEXTURE4);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, cube ? cube : cache.greyCube());
-  glUniform1i(lit_["uHasReflection"], cube != 0 && m.GetFloat("_ReflectionAmount") > 0);
-  glUniform1f(lit_["uReflectionAmount"], m.GetFloat("_ReflectionAmount"));
+  if (v.mainTex) bind(0, GL_TEXTURE_2D, mainTex);
+  if (v.layer1) bind(1, GL_TEXTURE_2D, layer1);
+  if (v.decal) bind(2, GL_TEXTURE_2D, decal);
+  if (v.matCap) bind(3, GL_TEXTURE_2D, matCap);
+  if (v.reflection) bind(4, GL_TEXTURE_CUBE_MAP, cube);
+  glUniform1f(p.reflectionAmount, reflection);
   const engine::Color e = m.GetColor("_EmissionColor");  // black when absent
-  glUniform3f(lit_["uEmission"], e.r, e.g, e.b);
-  glUniform1i(lit_["uUnlit"], Contains(Lower(m.shader()), "unlit"));
+  glUniform3f(p.emission, e.r, e.g, e.b);
   const float gloss = m.HasProperty("_Glossiness")   ? m.GetFloat("_Glossiness")
                       : m.HasProperty("_Smoothness") ? m.GetFloat("_Smoothness")
                                                      : 0.3f;
-  glUniform1f(lit_["uGloss"], std::clamp(gloss, 0.0f, 1.0f));
+  glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
   glActiveTexture(GL_TEXTURE0);
 
   // Closed meshes whose triangles all turn one way lose their back faces; the rest (and
@@ -548,16 +503,28 @@ void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
 void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& receivers,
                                    const std::vector<engine::Projector*>& projectors) {
   if (projectors.empty()) return;
-  projector_.Use();
-  glUniformMatrix4fv(projector_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3fv(projector_["uCameraPos"], 1, glm::value_ptr(cameraPos_));
-  SetFog(projector_);
+  // Failed projector builds are remembered under keys no surface variant has.
+  const std::uint64_t failKey = ~static_cast<std::uint64_t>(frame_.base.fogMode);
+  std::string error;
+  const gl::Program* program =
+      failed_.count(failKey) ? nullptr : Projector(frame_.base.fogMode, &error);
+  if (!program) {
+    if (failed_.insert(failKey).second)
+      engine::log::Error("the projector shader did not build: {}", error);
+    return;
+  }
+  const gl::Program& shader = *program;
+  shader.Use();
+  glUniformMatrix4fv(shader["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3fv(shader["uCameraPos"], 1, glm::value_ptr(cameraPos_));
+  SetFog(shader["uFogColor"], shader["uFogParams"]);
   glBindSampler(0, cache.clampSampler());
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
+  glEnable(GL_SCISSOR_TEST);
   for (engine::Projector* p : projectors) {
     if (!p->material) continue;
     const engine::Material& m = *p->material;
@@ -576,12 +543,18 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     // The projector's volume in the world, to pick the surfaces it can touch.
     const glm::mat4 inv = glm::inverse(projector);
     glm::vec3 vmin(1e30f), vmax(-1e30f);
+    glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
       glm::vec4 c = inv * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
-      glm::vec3 w = glm::vec3(c) / c.w;
-      vmin = glm::min(vmin, w);
-      vmax = glm::max(vmax, w);
+      corners[i] = glm::vec3(c) / c.w;
+      vmin = glm::min(vmin, corners[i]);
+      vmax = glm::max(vmax, corners[i]);
     }
+    // Every pixel outside the volume's outline on screen is discarded by the shader, so
+    // the receivers (a whole floor under a small blob) are only shaded inside it.
+    const ScreenRect rect = OutlineOnScreen(corners, viewProj_, viewport_);
+    if (rect.empty()) continue;
+    glScissor(rect.x, rect.y, rect.w, rect.h);
     const std::string kind = Lower(m.shader() + " " + m.name());
     const engine::Color c =
         m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
@@ -595,11 +568,11 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     const GLuint t = cache.Texture(tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t ? t : cache.white());
-    glUniform1i(projector_["uHasProjTex"], t != 0);
-    glUniform4f(projector_["uProjColor"], c.r, c.g, c.b, c.a);
-    glUniform3fv(projector_["uProjDir"], 1, glm::value_ptr(p->transform().forward()));
-    glUniformMatrix4fv(projector_["uProjector"], 1, GL_FALSE, glm::value_ptr(projector));
-    glUniform1i(projector_["uMode"], additive ? 1 : 0);
+    glUniform1i(shader["uHasProjTex"], t != 0);
+    glUniform4f(shader["uProjColor"], c.r, c.g, c.b, c.a);
+    glUniform3fv(shader["uProjDir"], 1, glm::value_ptr(p->transform().forward()));
+    glUniformMatrix4fv(shader["uProjector"], 1, GL_FALSE, glm::value_ptr(projector));
+    glUniform1i(shader["uMode"], additive ? 1 : 0);
     if (additive)
       glBlendFunc(GL_ONE, GL_ONE);
     else
@@ -617,13 +590,14 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
       if (glm::any(glm::lessThan(d.boundsMax, vmin)) ||
           glm::any(glm::greaterThan(d.boundsMin, vmax)))
         continue;
-      glUniformMatrix4fv(projector_["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(projector_["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
+      glUniformMatrix4fv(shader["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(shader["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
       glBindVertexArray(d.mesh->vao);
       glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats_.projected;
     }
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -15,13 +15,20 @@
 // shader or material named Shadow or Multiply darkens; Additive, Glow, Neon or Light
 // adds light; otherwise a dark colour darkens. Their texture is "_ShadowTex",
 // "_MainTex" or "_Cookie" (a soft round blob without one), tinted by "_Color".
+// Each surface draws with the shader variant of what it uses (lit_shader.h): the frame's
+// lights unrolled, and only the textures that can change its colour sampled.
+#include <array>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
+#include "desktop/render/lit_shader.h"
 
 namespace engine {
 class Camera;
@@ -47,16 +54,34 @@ class SceneRenderer {
 
  private:
   struct Draw;
+  // What every surface of a frame shares: its lights (and their kinds, which pick the
+  // shader variant with the fog mode), the sun and the ambient colours.
+  struct FrameLighting {
+    std::uint64_t number = 0;
+    LitVariant base;
+    glm::vec4 pos[kMaxLitLights], color[kMaxLitLights], spot[kMaxLitLights];
+    glm::vec3 sunDir{0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambEquator{0.0f}, ambGround{0.0f};
+  };
+  // Makes the variant current, with the frame's shared uniforms set on it once a frame;
+  // leaves no program current when the variant does not build.
+  void UseLit(const LitVariant& variant);
+  const gl::Program* Projector(int fogMode, std::string* error);
   void DrawMaterial(GpuCache& cache, const Draw& d);
   void DrawSky(GpuCache& cache, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void DrawProjectors(GpuCache& cache, const std::vector<Draw>& receivers,
                       const std::vector<engine::Projector*>& projectors);
 
-  gl::Program lit_, projector_, sky_;
+  LitPrograms lit_;
+  LitProgram* current_ = nullptr;
+  std::array<gl::Program, 4> projector_;  // by fog mode
+  gl::Program sky_;
+  FrameLighting frame_;
+  std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
   GLuint emptyVao_ = 0;
   Stats stats_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f};
+  glm::ivec2 viewport_{1, 1};  // pixels
 };
 
 }  // namespace desktop

@@ -49,6 +49,8 @@ void main() {
     fragColor = vec4(mix(vec3(1.0), vColor.rgb, vUv.x) * vUv.y, vColor.a);
   } else if (vMode == 3) {
     fragColor = vec4(Hue(vUv.y), vColor.a);
+  } else if (vMode == 6) {
+    fragColor = vColor;
   } else if (vMode == 4 || vMode == 5) {
     float d = length(vUv * 2.0 - 1.0);
     float w = max(fwidth(d), 1e-4);
@@ -115,20 +117,39 @@ bool UiRenderer::Init(std::string* error) {
 }
 
 void UiRenderer::Bind(GLuint texture) {
-  if (texture == texture_) return;
+  // The white texture times the colour is the colour: solid parts are drawn without
+  // sampling, so they join the batch of whatever texture is bound.
+  solid_ = texture == white_;
+  if (solid_ || texture == texture_) return;
   Flush();
   texture_ = texture;
 }
 
 void UiRenderer::Flush() {
-  if (vertices_.empty()) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  const std::size_t end = vertices_.size();
+  if (end == batchStart_) return;
+  batches_.push_back(
+      {texture_, static_cast<GLint>(batchStart_), static_cast<GLsizei>(end - batchStart_)});
+  batchStart_ = end;
+}
+
+void UiRenderer::Submit() {
+  Flush();
+  if (!vertices_.empty()) {
+    // The whole frame's vertices in one upload, then one draw per texture change.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+      const Batch& b = batches_[i];
+      if (i == 0 || b.texture != batches_[i - 1].texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+      glDrawArrays(GL_TRIANGLES, b.first, b.count);
+      ++drawCalls_;
+    }
+  }
   vertices_.clear();
-  ++drawCalls_;
+  batches_.clear();
+  batchStart_ = 0;
 }
 
 void UiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -137,6 +158,7 @@ void UiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 void UiRenderer::Quad(const engine::UiRect& r, glm::vec4 uv, const engine::Color& c, Mode mode) {
   if (c.a <= 0.001f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+  if (mode == kTextured && solid_) mode = kSolid;
   const float m = static_cast<float>(mode);
   const Vertex a{r.min.x, r.min.y, uv.x, uv.y, c.r, c.g, c.b, c.a, m};
   const Vertex b{r.max.x, r.min.y, uv.z, uv.y, c.r, c.g, c.b, c.a, m};
@@ -184,12 +206,6 @@ struct UiRenderer::Frame {
   std::vector<Deferred> deferred;
   std::unordered_map<const engine::Text*, std::pair<engine::UiRect, float>> textRects;
   std::vector<const engine::GameObject*> hidden;  // checkmarks of toggles that are off
-
-  TextLayout Layout(const engine::Text& t, const engine::UiRect& rect, float scale) const {
-    return LayoutText(fonts,
-                      ParseRichText(t.text, t.color, static_cast<float>(t.fontSize), t.richText),
-                      rect, scale, t.alignment);
-  }
 };
 
 const UiRenderer::KindDraw& UiRenderer::DrawOf(engine::ComponentKind kind) {
@@ -228,15 +244,16 @@ void UiRenderer::DrawImage(Frame& f, const Widget& w, engine::Component& c) {
   } else if (fill > 0 && color.a > 0.001f) {
     // Radial: a fan from the centre, clockwise from the bottom.
     const glm::vec2 center = r.center(), half = r.size() * 0.5f;
+    const float mode = static_cast<float>(solid_ ? kSolid : kTextured);
     auto at = [&](float a) {
       const glm::vec2 dir{-std::sin(a), -std::cos(a)};
       const float t = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f,
                                std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f);
       const glm::vec2 p = center + dir * t;
       const glm::vec2 uv = (p - r.min) / glm::max(r.size(), glm::vec2(1e-3f));
-      return Vertex{p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, 0};
+      return Vertex{p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, mode};
     };
-    const Vertex mid{center.x, center.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a, 0};
+    const Vertex mid{center.x, center.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a, mode};
     const int steps = std::max(2, static_cast<int>(std::ceil(fill * 72)));
     const float end = fill * 6.2831853f;
     for (int i = 0; i < steps; ++i) Triangle(mid, at(end * i / steps), at(end * (i + 1) / steps));
@@ -253,7 +270,7 @@ void UiRenderer::DrawTextWidget(Frame& f, const Widget& w, engine::Component& c)
   auto& text = static_cast<engine::Text&>(c);
   f.textRects[&text] = {w.node.rect, w.node.scale};
   if (!text.text.empty())
-    DrawText(f.fonts, f.Layout(text, w.node.rect, w.node.scale), w.node.alpha);
+    DrawText(f.fonts, texts_.Get(f.fonts, text, w.node.rect, w.node.scale), w.node.alpha);
 }
 
 // A toggle that is off hides its checkmark's subtree; its own image draws as an image.
@@ -325,8 +342,8 @@ void UiRenderer::DrawInputField(Frame& f, const Widget& w, engine::Component& c)
                           if (std::fmod(f.time, 1.0f) > 0.6f || !field->textComponent) return;
                           auto it = f.textRects.find(field->textComponent);
                           if (it == f.textRects.end()) return;
-                          const TextLayout l =
-                              f.Layout(*field->textComponent, it->second.first, it->second.second);
+                          const TextLayout& l = texts_.Get(f.fonts, *field->textComponent,
+                                                           it->second.first, it->second.second);
                           const engine::Color cc = Scaled(field->textComponent->color, 1, alpha);
                           Bind(f.cache.white());
                           Quad({{l.caret.x + 1, l.caret.y - l.caretHeight * 0.22f},
@@ -399,7 +416,8 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindSampler(0, cache.clampSampler());
-  texture_ = cache.white();
+  white_ = texture_ = cache.white();
+  solid_ = true;
 
   Frame frame{cache, fonts, pointer, screen, time, {}, {}, {}};
   int skipBelow = INT_MAX;  // a hidden checkmark hides its subtree
@@ -442,7 +460,8 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
     frame.deferred.pop_back();
   }
   DrawOpenDropdownList(frame);
-  Flush();
+  Submit();
+  texts_.EndFrame();
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -3,7 +3,9 @@
 // (later siblings on top): images with their fill, raw images, text with its markup,
 // and the parts of controls the widgets leave to the front end (toggle checkmarks by
 // state, slider fill and handle, colour picker, drop-down arrow and open list, input
-// caret, hover and pressed tints). One dynamic vertex buffer, flushed per texture.
+// caret, hover and pressed tints). The frame's vertices go up in one buffer, drawn in
+// one call per change of texture (solid parts need none); text layouts are kept until
+// their text or rectangle changes.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,6 +15,7 @@
 #include "desktop/render/gpu_cache.h"
 #include "desktop/ui/font.h"
 #include "desktop/ui/pointer.h"
+#include "desktop/ui/text_layout_cache.h"
 #include "engine/component_kind.h"
 #include "engine/ui/layout.h"
 
@@ -29,7 +32,15 @@ class UiRenderer {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  enum Mode { kTextured = 0, kText = 1, kSvSquare = 2, kHueStrip = 3, kDisk = 4, kRing = 5 };
+  enum Mode {
+    kTextured = 0,
+    kText = 1,
+    kSvSquare = 2,
+    kHueStrip = 3,
+    kDisk = 4,
+    kRing = 5,
+    kSolid = 6
+  };
   struct Vertex {
     float x, y, u, v, r, g, b, a, mode;
   };
@@ -58,8 +69,12 @@ class UiRenderer {
   void DrawColorPicker(Frame& f, const Widget& w, engine::Component& c);
   void DrawOpenDropdownList(Frame& f);
 
+  // Quads after this sample `texture`; the white texture draws them solid instead.
   void Bind(GLuint texture);
+  // Ends the current batch (the quads since the last texture change).
   void Flush();
+  // Uploads the frame's vertices and draws its batches.
+  void Submit();
   void Quad(const engine::UiRect& r, glm::vec4 uv, const engine::Color& c, Mode mode);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void DrawText(FontLibrary& fonts, const TextLayout& layout, float alpha);
@@ -67,8 +82,17 @@ class UiRenderer {
 
   gl::Program program_;
   GLuint vao_ = 0, vbo_ = 0;
-  GLuint texture_ = 0;
+  struct Batch {
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  GLuint texture_ = 0, white_ = 0;
+  bool solid_ = true;
   std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::size_t batchStart_ = 0;
+  TextLayoutCache texts_;
   std::unordered_map<std::uint64_t, GLuint> atlases_;
   int drawCalls_ = 0;
 };

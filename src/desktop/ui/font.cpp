@@ -164,6 +164,7 @@ const GlyphAtlas& FontLibrary::Atlas(bool bold, int px) {
       }
       if (victim != atlases_.end()) {
         dropped_.push_back(victim->second->id);
+        ++atlasesDropped_;
         lastUse_.erase(victim->second->id);
         atlases_.erase(victim);
       }

@@ -49,6 +49,9 @@ class FontLibrary {
   const GlyphAtlas& Atlas(bool bold, int pixelSize);
   // Atlases baked or dropped since the last call: the renderer drops their textures.
   std::vector<std::uint64_t> TakeDroppedAtlases();
+  // How many atlases were ever dropped: a layout made before this changed may point
+  // into a dropped atlas.
+  std::uint64_t atlasesDropped() const { return atlasesDropped_; }
 
   struct Face;
 
@@ -57,7 +60,7 @@ class FontLibrary {
   std::map<std::pair<bool, int>, std::unique_ptr<GlyphAtlas>> atlases_;
   std::map<std::uint64_t, std::uint64_t> lastUse_;  // atlas id -> use counter
   std::vector<std::uint64_t> dropped_;
-  std::uint64_t nextId_ = 1, useCounter_ = 0;
+  std::uint64_t nextId_ = 1, useCounter_ = 0, atlasesDropped_ = 0;
 };
 
 struct PlacedGlyph {
