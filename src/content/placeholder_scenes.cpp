@@ -1,5 +1,6 @@
 #include "content/placeholder_scenes.h"
 
+#include "content/city/city_scene.h"
 #include "content/dialogs.h"
 #include "content/test_track.h"
 #include "content/ui_builder.h"
@@ -27,13 +28,15 @@ engine::GameObject& BasicScene(engine::Scene& scene, const std::string& title) {
 
 }  // namespace
 
-// The game scene is the test track until the city is built; the title stays.
+// The game scene: the city, with the driver's test track far off to the east (reached by
+// teleport) for the handling scenarios.
 void BuildGameScene(engine::Scene& scene) {
   auto& canvas = BasicScene(scene, "CITY");
   AddLoadingOverlay(canvas);
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
-  BuildTestTrack(scene);
+  city::BuildCity(scene);
+  BuildTestTrack(scene, kTestTrackOrigin);
   scene.CreateRoot("PlayerSpawn").AddComponent<PlayerVehicleSpawn>();
 }
 
