@@ -1,0 +1,91 @@
+#include "content/game/game_scene.h"
+
+#include "content/city/city_scene.h"
+#include "content/dialogs.h"
+#include "content/ui_builder.h"
+#include "content/vehicles/vehicle_catalog.h"
+#include "content/vehicles/vehicle_spawn.h"
+#include "core/game_loading.h"
+#include "engine/audio/audio.h"
+#include "engine/render/renderer.h"
+#include "engine/transform.h"
+#include "gameplay/camera_shake.h"
+#include "gameplay/game_events.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/player_camera.h"
+#include "platform/minimap/minimap.h"
+#include "platform/traffic/traffic_system.h"
+
+namespace content::game {
+namespace {
+
+std::vector<engine::Transform*> ChildrenOf(engine::GameObject& parent) {
+  std::vector<engine::Transform*> out;
+  for (const auto& child : parent.children()) out.push_back(&child->transform());
+  return out;
+}
+
+engine::GameObject& Find(engine::GameObject& root, std::initializer_list<const char*> path) {
+  engine::GameObject* at = &root;
+  for (const char* name : path)
+    for (const auto& child : at->children())
+      if (child->name == name) {
+        at = child.get();
+        break;
+      }
+  return *at;
+}
+
+gravelon::PlayerCamera& CameraRig(engine::Scene& scene) {
+  auto& rig = scene.CreateRoot("CameraRig");
+  rig.transform().localPosition = {0, 3, -7};
+  auto& follow = rig.AddComponent<gravelon::PlayerCamera>();
+  auto& camera = rig.AddChild("Main Camera");
+  camera.tag = "MainCamera";
+  auto& lens = camera.AddComponent<engine::Camera>();
+  lens.nearClipPlane = 0.3f;
+  camera.AddComponent<engine::AudioListener>();
+  auto& shake = camera.AddComponent<gravelon::CameraShake>();
+  shake.playerCamera = &follow;
+  return follow;
+}
+
+}  // namespace
+
+void BuildGameWorld(engine::Scene& scene) {
+  gravelon::PlayerCamera& camera = CameraRig(scene);
+  auto& sun = scene.CreateRoot("Sun");
+  sun.transform().set_localEulerAngles({50, -30, 0});
+  sun.AddComponent<engine::Light>().type = engine::Light::Type::Directional;
+
+  auto& catalog = scene.CreateRoot("Catalog");
+  vehicles::AddVehicleCatalog(catalog);
+  engine::GameObject& city = city::BuildCity(scene);
+
+  auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
+  AddLoadingOverlay(canvas);
+  auto& minimap = canvas.AddChild("Minimap").AddComponent<platform::Minimap>();
+
+  auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
+  auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
+  manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
+  manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
+  manager.theGameEvents.gameEvents = &events;
+  manager.theGameEvents.eventsObject = &Find(city, {"Events"});
+  manager.minimap = &minimap;
+  manager.playerCamera = &camera;
+  manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
+                           const glm::quat& facing) {
+    return vehicles::SpawnDrivable(entry, at, facing);
+  };
+}
+
+void BuildTrafficScene(engine::Scene& scene) {
+  auto& traffic =
+      scene.CreateRoot("TrafficSystem").AddComponent<platform::traffic::TrafficSystem>();
+  traffic.onReady = [] {
+    if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
+  };
+}
+
+}  // namespace content::game

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <glm/geometric.hpp>
+
+#include "core/profile_store.h"
+#include "engine/object_path.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "gameplay/game_events.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/player_camera.h"
+#include "runner/session.h"
+#include "vehicles/vehicle_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gravelon::GameEvents;
+using gravelon::GamePlayManager;
+using gravelon::ProfileStore;
+
+// The real game headless, entered straight into the game scene.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-game-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    Frames(1);  // the boot scene opens the profile
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
+  }
+  void EnterGame() {
+    engine::SceneManager::LoadScene(2);
+    Frames(2);
+  }
+  engine::GameObject* Player() { return engine::FindByPath("PlayerVehicle"); }
+
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(GameSceneTest, TheVehicleAppearsAfterAFifthOfASecondAtASpawnPointAndIsHandedOver) {
+  EnterGame();
+  EXPECT_EQ(Player(), nullptr) << "spawned before its 0.2 s";
+  Frames(10);
+  engine::GameObject* player = Player();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->tag, "Player");
+  GamePlayManager& manager = *GamePlayManager::manage;
+  ASSERT_NE(manager.InstantiatePoint, nullptr);
+  EXPECT_LT(glm::distance(player->transform().position(), manager.InstantiatePoint->position()),
+            0.3f);
+  EXPECT_EQ(manager.InstantiatePoints.size(), 4u);
+  EXPECT_EQ(manager.InstantiatePointsOnline.size(), 15u);
+  ASSERT_TRUE(GameEvents::manage->CurrentVehicle);
+  EXPECT_EQ(&GameEvents::manage->CurrentVehicle->gameObject(), player);
+  EXPECT_EQ(manager.minimap->target.get(), player);
+  EXPECT_EQ(gravelon::PlayerCamera::manage->target(), player);
+  EXPECT_TRUE(GameEvents::manage->CurrentVehicle->canControl);
+}
+
+TEST_F(GameSceneTest, AStoredVehicleOutsideTheOwnedListDrivesTheFirstOwnedOne) {
+  ProfileStore::WriteInt("currentVehicle_", 42);
+  EnterGame();
+  Frames(12);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_EQ(GamePlayManager::manage->currentVehicle, 42);
+  auto* list = gravelon::VehicleList::manage;
+  ASSERT_FALSE(list->myVehicles.empty());
+  EXPECT_EQ(GamePlayManager::manage->InstantiatedVehicle->ID, list->myVehicles.front()->ID);
+}
+
+TEST_F(GameSceneTest, TrafficOffMeansNoOverlayAndNoTrafficScene) {
+  ProfileStore::WriteBool("SettingTrafficSystem", false);
+  EnterGame();
+  Frames(150);
+  for (engine::Scene* s : engine::SceneManager::loadedScenes())
+    EXPECT_NE(s->name(), "TrafficSystem");
+  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+  EXPECT_NE(Player(), nullptr);
+}
+
+TEST_F(GameSceneTest, TrafficOnShowsTheOverlayUntilTheTrafficSceneStarts) {
+  EnterGame();
+  Frames(60);  // 1.2 s: the overlay is up, the traffic scene not yet asked for
+  EXPECT_TRUE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+  Frames(60);
+  bool loaded = false;
+  for (engine::Scene* s : engine::SceneManager::loadedScenes())
+    loaded |= s->name() == "TrafficSystem";
+  EXPECT_TRUE(loaded);
+  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+}
+
+}  // namespace
