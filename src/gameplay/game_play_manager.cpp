@@ -5,6 +5,7 @@
 #include "core/profile_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "gameplay/game_ui.h"
 #include "gameplay/player_camera.h"
 #include "gameplay/spawn_points.h"
 
@@ -99,6 +100,7 @@ void GamePlayManager::HandOver(VehicleProperties& vehicle) {
   if (vehicle.controller) vehicle.controller->canControl = true;
   if (auto* map = minimap.get()) map->SetTarget(&vehicle.gameObject());
   if (auto* camera = playerCamera.get()) camera->SetTarget(&vehicle.gameObject());
+  if (onVehicleSpawned) onVehicleSpawned(vehicle);
 }
 
 void GamePlayManager::SpawnVehicleOnline() { StartSequence(SpawnVehicle()); }
@@ -115,6 +117,19 @@ void GamePlayManager::Spawn() {
   InstantiatePoint = ChoosePoint(InstantiatePointsOnline);
   // The networked copy arrives with the online client; until then nothing is spawned.
   engine::log::Warning("the online game cannot spawn {} yet", prefabPath);
+}
+
+}  // namespace gravelon
+
+namespace gravelon {
+
+void GamePlayManager::OnDisconnected() {
+  if (GameUI::manage) GameUI::manage->ReturnGarage();
+}
+
+void GamePlayManager::LeaveRoomGame() {
+  // The room and the connection belong to the online client, which is not built yet.
+  engine::log::Info("leaving the online room");
 }
 
 }  // namespace gravelon

@@ -54,6 +54,8 @@ class GamePlayManager : public engine::Component {
   platform::VehicleController* newVehicle = nullptr;
   std::string prefabPath;
   Instantiate instantiate;
+  // Told of the player's vehicle once it stands in the world (scene wiring).
+  std::function<void(VehicleProperties&)> onVehicleSpawned;
 
   void ActiveGameEvents(bool active);
   engine::Sequence ActiveTrafficSystem();
@@ -61,6 +63,10 @@ class GamePlayManager : public engine::Component {
   void SpawnVehicleOnline();
   engine::Sequence SpawnVehicle();
   void Spawn();
+  // The networking service dropped the connection: back to the garage.
+  void OnDisconnected();
+  // Leaves the room and disconnects (the online client's part); the menu calls it.
+  void LeaveRoomGame();
 
   void Awake() override;
   void Start() override;

@@ -11,6 +11,7 @@
 #include "engine/transform.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/game_ui.h"
 #include "gameplay/player_camera.h"
 #include "runner/session.h"
 #include "vehicles/vehicle_list.h"
@@ -99,6 +100,66 @@ TEST_F(GameSceneTest, TrafficOnShowsTheOverlayUntilTheTrafficSceneStarts) {
     loaded |= s->name() == "TrafficSystem";
   EXPECT_TRUE(loaded);
   EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+}
+
+// This visit earned 1234 in components while the free-roam sum is stale at 50.
+void Earn(GameEvents& events) {
+  events.cameraScore = 900;
+  events.freeScore = 334;
+  events.eventScore = 0;
+  events.mainScoreAmount = 50;
+  events.mainEventsAmount = 2;
+}
+
+TEST_F(GameSceneTest, LeavingBanksTheCurrentScoreOnceWhateverIsPressedMeanwhile) {
+  ProfileStore::WriteInt("PlayerCoins", 5000);
+  EnterGame();
+  Frames(15);
+  Earn(*GameEvents::manage);
+  gravelon::GameUI& ui = *gravelon::GameUI::manage;
+  ui.ReturnGarage();
+  ui.RestartGame();
+  ui.ReturnGarage();
+  ui.PuaseGame();  // ignored while leaving: it would stop the leave's clock
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerEvents", 0), 2);
+  Frames(200);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
+}
+
+TEST_F(GameSceneTest, QuittingFromTheGameBanksTheVisitOnceToo) {
+  ProfileStore::WriteInt("PlayerCoins", 5000);
+  EnterGame();
+  Frames(15);
+  Earn(*GameEvents::manage);
+  session->Quit();
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
+}
+
+TEST_F(GameSceneTest, AQuitWhileLeavingDoesNotBankAgain) {
+  ProfileStore::WriteInt("PlayerCoins", 5000);
+  EnterGame();
+  Frames(15);
+  Earn(*GameEvents::manage);
+  gravelon::GameUI::manage->RestartGame();
+  session->Quit();
+  EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
+}
+
+TEST_F(GameSceneTest, PausingOfflineStopsTimeAndResumeRestoresIt) {
+  EnterGame();
+  Frames(15);
+  gravelon::GameUI& ui = *gravelon::GameUI::manage;
+  ui.PuaseGame();
+  EXPECT_TRUE(ui.gamePuased);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(ui.blurEffect->enabled());
+  ui.ResumeGame();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(ui.blurEffect->enabled());
+  EXPECT_FALSE(ui.gamePuased);
 }
 
 }  // namespace

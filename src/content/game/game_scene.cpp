@@ -2,6 +2,7 @@
 
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
+#include "content/game/game_hud.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -63,8 +64,15 @@ void BuildGameWorld(engine::Scene& scene) {
   engine::GameObject& city = city::BuildCity(scene);
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
+  GameHud hud =
+      BuildGameHud(scene, canvas, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
+                   {&Find(city, {"ObjectsLow"})});
+  // Last, so that it covers the HUD while the traffic loads.
   AddLoadingOverlay(canvas);
-  auto& minimap = canvas.AddChild("Minimap").AddComponent<platform::Minimap>();
+  platform::Minimap& minimap = hud.minimap;
+  for (const char* group : {"Challenges"})
+    for (const auto& place : Find(city, {"Events", group}).children())
+      minimap.icons.push_back({place->name, place.get()});
 
   auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
   auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
@@ -74,6 +82,12 @@ void BuildGameWorld(engine::Scene& scene) {
   manager.theGameEvents.eventsObject = &Find(city, {"Events"});
   manager.minimap = &minimap;
   manager.playerCamera = &camera;
+  // The blob shadow the shadows setting shows or hides is the player's vehicle's.
+  manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
+    for (const auto& child : vehicle.gameObject().children())
+      if (child->name == "Shadow") settings->settings.graphics.projectedShadow = child.get();
+    settings->SetShadow();
+  };
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
     return vehicles::SpawnDrivable(entry, at, facing);
