@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <glm/geometric.hpp>
 
+#include "content/city/city_materials.h"
+#include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/object_path.h"
 #include "engine/random.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -13,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/game_ui.h"
 #include "gameplay/player_camera.h"
+#include "gameplay/weather_manager.h"
 #include "runner/session.h"
 #include "vehicles/vehicle_list.h"
 
@@ -160,6 +164,36 @@ TEST_F(GameSceneTest, PausingOfflineStopsTimeAndResumeRestoresIt) {
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(ui.blurEffect->enabled());
   EXPECT_FALSE(ui.gamePuased);
+}
+
+TEST_F(GameSceneTest, TheStoredWeatherDressesTheCityAndItsLights) {
+  struct Case {
+    int stored, applied;
+    bool lights, wet;
+  };
+  // 7 is no preset: the day applies (with a warning).
+  const Case cases[] = {{0, 0, false, false}, {1, 1, false, false}, {2, 2, true, false},
+                        {3, 3, true, true},   {4, 4, true, false},  {7, 0, false, false}};
+  for (const Case& c : cases) {
+    gravelon::DeviceStore::WriteInt("CurrentGameWeather", c.stored);
+    EnterGame();
+    Frames(12);
+    auto* weather = gravelon::WeatherManager::manage;
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->currentWeather, c.applied) << c.stored;
+    EXPECT_EQ(engine::RenderSettings::skybox, weather->weathers[c.applied].skyboxe) << c.stored;
+    EXPECT_EQ(engine::FindByPath("City/StreetLights/Row4/Lights")->activeSelf(), c.lights)
+        << c.stored;
+    EXPECT_EQ(engine::FindByPath("Weather/Rain")->activeSelf(), c.applied == 3) << c.stored;
+    EXPECT_EQ(engine::FindByPath("Weather/Snow")->activeSelf(), c.applied == 4) << c.stored;
+    const auto asphalt = content::city::CityMaterial("Asphalt");
+    EXPECT_EQ(asphalt->IsKeywordEnabled("REFLECTION"), c.wet) << c.stored;
+    EXPECT_EQ(asphalt->IsKeywordEnabled("SPECULAR"), c.wet) << c.stored;
+    EXPECT_EQ(asphalt->GetFloat("_Reflection"), c.wet ? 1 : 0) << c.stored;
+    auto* lamps = GameEvents::manage->CurrentVehicle.get();
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_EQ(lamps->lowBeamHeadLightsOn(), c.lights) << c.stored;
+  }
 }
 
 }  // namespace

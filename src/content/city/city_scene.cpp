@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/transform.h"
+#include "gameplay/weather_manager.h"
 
 namespace content::city {
 namespace {
@@ -45,12 +46,22 @@ void Static(engine::GameObject& city, const CityGeometry& geometry) {
   auto& ground = statics.AddChild("Ground");
   auto& collider = ground.AddComponent<engine::MeshCollider>();
   collider.set_mesh(geometry.ground);
+  // Upright boxes share one object (a collider each, offset by its centre): the physics
+  // watches every static collider's object for moves, so fewer objects step faster.
+  // Turned boxes (ramps) need objects of their own.
   auto& colliders = statics.AddChild("Colliders");
   for (const StaticBox& b : geometry.boxes) {
-    auto& o = colliders.AddChild(b.name);
-    o.transform().localPosition = b.centre;
-    o.transform().set_localEulerAngles(b.eulerDegrees);
-    o.AddComponent<engine::BoxCollider>().set_size(b.size);
+    engine::GameObject* o = &colliders;
+    glm::vec3 centre = b.centre;
+    if (b.eulerDegrees != glm::vec3(0)) {
+      o = &colliders.AddChild(b.name);
+      o->transform().localPosition = b.centre;
+      o->transform().set_localEulerAngles(b.eulerDegrees);
+      centre = glm::vec3(0);
+    }
+    auto& box = o->AddComponent<engine::BoxCollider>();
+    box.set_size(b.size);
+    box.set_center(centre);
   }
   Draw(city, "ObjectsLow", geometry.lowObjects, "Props").castShadows = false;
 }
@@ -60,6 +71,7 @@ void StreetLights(engine::GameObject& city, const CityGeometry& geometry) {
   std::vector<engine::GameObject*> groups;
   for (int row = 0; row <= kBlocks; ++row) {
     auto& group = lights.AddChild("Row" + std::to_string(row));
+    group.AddComponent<gravelon::CreateLights>();
     auto& on = group.AddChild("Lights");
     Draw(on, "Glow", geometry.lampGlow[row], "LampGlow").castShadows = false;
     on.SetActive(false);  // day until the weather says otherwise

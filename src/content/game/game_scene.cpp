@@ -3,6 +3,7 @@
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
 #include "content/game/game_hud.h"
+#include "content/game/weather_presets.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -14,6 +15,7 @@
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/player_camera.h"
+#include "platform/flare/lens_flare.h"
 #include "platform/minimap/minimap.h"
 #include "platform/traffic/traffic_system.h"
 
@@ -57,7 +59,10 @@ void BuildGameWorld(engine::Scene& scene) {
   gravelon::PlayerCamera& camera = CameraRig(scene);
   auto& sun = scene.CreateRoot("Sun");
   sun.transform().set_localEulerAngles({50, -30, 0});
-  sun.AddComponent<engine::Light>().type = engine::Light::Type::Directional;
+  auto& sunLight = sun.AddComponent<engine::Light>();
+  sunLight.type = engine::Light::Type::Directional;
+  sun.AddComponent<platform::LensFlareHolder>();
+  AddWeather(scene, sunLight);
 
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
@@ -83,10 +88,21 @@ void BuildGameWorld(engine::Scene& scene) {
   manager.minimap = &minimap;
   manager.playerCamera = &camera;
   // The blob shadow the shadows setting shows or hides is the player's vehicle's.
+  // After dark the headlights come on, and the shadow takes the weather's shade.
   manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
     for (const auto& child : vehicle.gameObject().children())
-      if (child->name == "Shadow") settings->settings.graphics.projectedShadow = child.get();
+      if (child->name == "Shadow") {
+        settings->settings.graphics.projectedShadow = child.get();
+        auto* projector = child->GetComponent<engine::Projector>();
+        if (projector && projector->material && gravelon::WeatherManager::manage) {
+          projector->material = std::make_shared<engine::Material>(*projector->material);
+          gravelon::WeatherManager::manage->ShadeShadow(*projector->material);
+        }
+      }
     settings->SetShadow();
+    auto* weather = gravelon::WeatherManager::manage;
+    if (weather && vehicle.controller)
+      vehicle.controller->SetLowBeamHeadLights(weather->current().headLights);
   };
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {

@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "engine/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/weather_particles.h"
+#include "engine/time.h"
 
 namespace desktop {
 namespace {
@@ -271,6 +273,7 @@ struct SceneContents {
   std::vector<engine::MeshRenderer*> renderers;
   std::vector<engine::Light*> lights;
   std::vector<engine::Projector*> projectors;
+  std::vector<engine::WeatherParticles*> weather;
   engine::Camera* firstCamera = nullptr;
 };
 
@@ -287,6 +290,8 @@ void Gather(engine::GameObject& o, SceneContents& s) {
       s.projectors.push_back(pr);
     else if (auto* cam = dynamic_cast<engine::Camera*>(p); cam && !s.firstCamera)
       s.firstCamera = cam;
+    else if (auto* w = dynamic_cast<engine::WeatherParticles*>(p))
+      s.weather.push_back(w);
   }
   for (auto& child : o.children()) Gather(*child, s);
 }
@@ -319,6 +324,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!lit_.Build(kMeshVs, (head + kLitBody).c_str(), error)) return false;
   if (!projector_.Build(kMeshVs, (head + kProjectorBody).c_str(), error)) return false;
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
+  if (!weather_.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection.
   lit_.Use();
@@ -494,6 +500,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     glDisable(GL_BLEND);
     stats_.transparent = static_cast<int>(transparent.size());
   }
+  weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::Time::time());
   for (GLuint unit = 0; unit < 5; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -22,6 +22,7 @@
 
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
+#include "desktop/render/weather_renderer.h"
 
 namespace engine {
 class Camera;
@@ -53,6 +54,7 @@ class SceneRenderer {
                       const std::vector<engine::Projector*>& projectors);
 
   gl::Program lit_, projector_, sky_;
+  WeatherRenderer weather_;  // rain and snow
   GLuint emptyVao_ = 0;
   Stats stats_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 
 #include "engine/transform.h"
@@ -13,14 +14,28 @@ constexpr engine::Color kBackground{0.12f, 0.16f, 0.14f, 0.85f};
 constexpr engine::Color kRoad{0.78f, 0.78f, 0.8f, 1};
 constexpr engine::Color kArrow{0.2f, 0.75f, 1, 1};
 
-void Stamp(engine::Texture2D& t, glm::vec2 p, float half, const engine::Color& c) {
-  const int x0 = static_cast<int>(std::floor(p.x - half)),
-            x1 = static_cast<int>(std::ceil(p.x + half));
-  const int y0 = static_cast<int>(std::floor(p.y - half)),
-            y1 = static_cast<int>(std::ceil(p.y + half));
-  for (int y = std::max(0, y0); y < std::min(t.height(), y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(t.width(), x1); ++x) t.SetPixel(x, y, c);
-}
+struct Rgba {
+  std::uint8_t v[4];
+  explicit Rgba(const engine::Color& c) : v{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)} {}
+  static std::uint8_t Byte(float f) {
+    return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f);
+  }
+};
+
+// Straight into the pixel bytes: the map is repainted often, a pixel at a time.
+struct Canvas {
+  std::uint8_t* px;
+  int w, h;
+  void Stamp(glm::vec2 p, float half, const Rgba& c) {
+    const int x0 = std::max(0, static_cast<int>(p.x - half));
+    const int x1 = std::min(w, static_cast<int>(p.x + half) + 1);
+    const int y0 = std::max(0, static_cast<int>(p.y - half));
+    const int y1 = std::min(h, static_cast<int>(p.y + half) + 1);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        std::copy(c.v, c.v + 4, px + (static_cast<std::size_t>(y) * w + x) * 4);
+  }
+};
 
 }  // namespace
 
@@ -35,6 +50,8 @@ void Minimap::Paint() {
   }
   engine::Texture2D& t = *texture_;
   t.Fill(kBackground);
+  Canvas canvas{t.mutable_pixels().data(), t.width(), t.height()};
+  const Rgba road(kRoad), arrow(kArrow);
   engine::GameObject* centreObject = target.get();
   const glm::vec3 centre = centreObject ? centreObject->transform().position() : glm::vec3(0);
   glm::vec3 heading =
@@ -62,15 +79,16 @@ void Minimap::Paint() {
       const int steps = std::max(1, static_cast<int>(glm::distance(pa, pb)));
       const float half = std::max(1.0f, s.width() * scale / 2);
       for (int k = 0; k <= steps; ++k)
-        Stamp(t, pa + (pb - pa) * (static_cast<float>(k) / steps), half, kRoad);
+        canvas.Stamp(pa + (pb - pa) * (static_cast<float>(k) / steps), half, road);
     }
   }
   for (const Icon& icon : icons)
-    if (auto* o = icon.object.get()) Stamp(t, toMap(o->transform().position()), 3, icon.color);
+    if (auto* o = icon.object.get())
+      canvas.Stamp(toMap(o->transform().position()), 3, Rgba(icon.color));
   // The arrow: a small triangle pointing up.
   for (int row = 0; row < 9; ++row) {
     const float w = row * 0.5f;
-    for (float x = -w; x <= w; x += 1) Stamp(t, middle + glm::vec2(x, 4 - row), 0.5f, kArrow);
+    for (float x = -w; x <= w; x += 1) canvas.Stamp(middle + glm::vec2(x, 4 - row), 0, arrow);
   }
 }
 
