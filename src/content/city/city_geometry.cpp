@@ -18,13 +18,47 @@ constexpr float kDraw = 1e4f;  // render quads are not cut
 constexpr float kMarkY = 0.02f;
 constexpr float kLampHeight = 7;
 
+// Cuts a mesh into chunks by where each triangle's centre lies.
+std::vector<std::shared_ptr<engine::Mesh>> Chunked(const engine::Mesh& whole, float size) {
+  std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> chunks;
+  std::map<std::pair<int, int>, std::map<std::uint32_t, std::uint32_t>> remap;
+  for (std::size_t i = 0; i + 2 < whole.indices.size(); i += 3) {
+    const glm::vec3 c = (whole.vertices[whole.indices[i]] + whole.vertices[whole.indices[i + 1]] +
+                         whole.vertices[whole.indices[i + 2]]) /
+                        3.0f;
+    const std::pair<int, int> key{static_cast<int>(std::floor(c.x / size)),
+                                  static_cast<int>(std::floor(c.z / size))};
+    auto& mesh = chunks[key];
+    if (!mesh) {
+      mesh = std::make_shared<engine::Mesh>();
+      mesh->name = whole.name + " " + std::to_string(key.first) + "," + std::to_string(key.second);
+    }
+    auto& indexOf = remap[key];
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t old = whole.indices[i + k];
+      auto [it, fresh] =
+          indexOf.try_emplace(old, static_cast<std::uint32_t>(mesh->vertices.size()));
+      if (fresh) {
+        mesh->vertices.push_back(whole.vertices[old]);
+        mesh->normals.push_back(whole.normals[old]);
+        mesh->uv.push_back(whole.uv[old]);
+      }
+      mesh->indices.push_back(it->second);
+    }
+  }
+  std::vector<std::shared_ptr<engine::Mesh>> out;
+  for (auto& [key, mesh] : chunks) out.push_back(mesh);
+  return out;
+}
+
 class Builder {
  public:
   CityGeometry out;
-  std::mt19937 random{1207};  // the same city every run
+  std::map<std::string, std::shared_ptr<engine::Mesh>> merged;  // before chunking
+  std::mt19937 random{1207};                                    // the same city every run
 
   engine::Mesh& Mesh(const std::string& material) {
-    auto& m = out.meshes[material];
+    auto& m = merged[material];
     if (!m) {
       m = std::make_shared<engine::Mesh>();
       m->name = "City " + material;
@@ -317,6 +351,8 @@ const CityGeometry& BuildCityGeometry() {
     b.Blocks();
     b.Edges();
     b.StreetLamps();
+    for (const auto& [material, mesh] : b.merged)
+      b.out.meshes[material] = Chunked(*mesh, CityGeometry::kChunk);
     return std::move(b.out);
   }();
   return geometry;

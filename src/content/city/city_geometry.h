@@ -25,8 +25,11 @@ struct StreetLamp {
 };
 
 struct CityGeometry {
-  // Merged render meshes by material name (see CityMaterials()).
-  std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
+  // Merged render meshes by material name (see CityMaterials()), each cut into square
+  // chunks of the ground (kChunk metres) so that the renderer culls what is out of view
+  // and a blob shadow falls on one chunk, not the whole city.
+  static constexpr float kChunk = 240;
+  std::map<std::string, std::vector<std::shared_ptr<engine::Mesh>>> meshes;
   // Small props (benches, bins, bollards), drawn only at the higher quality levels.
   std::shared_ptr<engine::Mesh> lowObjects;
   // Lamp heads that glow at night, one mesh per light group.

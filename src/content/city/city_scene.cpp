@@ -38,10 +38,13 @@ engine::BoxCollider& Trigger(engine::GameObject& object, const glm::vec3& size,
 
 void Static(engine::GameObject& city, const CityGeometry& geometry) {
   auto& statics = city.AddChild("Static");
-  for (const auto& [material, mesh] : geometry.meshes) {
-    auto& r = Draw(statics, material, mesh, material);
-    // The ground and the road lines receive the blob shadows; nothing static casts one.
-    r.castShadows = false;
+  for (const auto& [material, chunks] : geometry.meshes) {
+    auto& group = statics.AddChild(material);
+    for (const auto& mesh : chunks) {
+      auto& r = Draw(group, mesh->name, mesh, material);
+      // The ground and the road lines receive the blob shadows; nothing static casts one.
+      r.castShadows = false;
+    }
   }
   auto& ground = statics.AddChild("Ground");
   auto& collider = ground.AddComponent<engine::MeshCollider>();

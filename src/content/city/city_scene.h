@@ -3,7 +3,7 @@
 // street-light groups, spawn points, event places, the lift and the "Reset" triggers.
 // The geometry and materials are made on the first call and shared by later ones.
 //
-//   City/Static/<material>        merged renderers      City/ObjectsLow     small props
+//   City/Static/<material>/<chunk> merged renderers     City/ObjectsLow     small props
 //   City/StreetLights/Row<j>      a light group; its first child "Lights" is what night shows
 //   City/SpawnPoints/Offline/Point<n>, City/SpawnPoints/Online/Point<n>
 //   City/Events/SpeedCameras/SpeedCamera<n>, City/Events/ScoreBoxes/ScoreBox<n>,
