@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/boot_scene.h"
+#include "content/game/game_scene.h"
 #include "content/garage/garage_scene.h"
 #include "content/placeholder_scenes.h"
 #include "engine/scene.h"
@@ -11,6 +12,7 @@ void RegisterScenes() {
   engine::SceneManager::Register(0, "Boot", BuildBootScene);
   engine::SceneManager::Register(1, "Garage", BuildGarageScene);
   engine::SceneManager::Register(2, "Game", BuildGameScene);
+  engine::SceneManager::Register("TrafficSystem", game::BuildTrafficScene);
 }
 
 }  // namespace content

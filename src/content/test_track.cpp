@@ -59,9 +59,10 @@ void Incline(engine::GameObject& parent, const std::string& name, const glm::vec
 
 }  // namespace
 
-void BuildTestTrack(engine::Scene& scene) {
+void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin) {
   using namespace track;
   engine::GameObject& root = scene.CreateRoot("TestTrack");
+  root.transform().localPosition = origin;
   const auto asphalt = Ground("Asphalt", 0.6f);
   Area(root, "Apron", {-60, -40}, {100, 160}, asphalt);
   Area(root, "Straight", {-10, 160}, {10, kStraightLength}, asphalt);

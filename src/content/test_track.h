@@ -24,8 +24,9 @@ inline constexpr float kSlopeDegrees = 6;
 inline constexpr float kLowGripFriction = 0.15f;
 }  // namespace track
 
-// Builds the track's ground under a root "TestTrack".
-void BuildTestTrack(engine::Scene& scene);
+// Builds the track's ground under a root "TestTrack" placed at `origin` (the positions
+// above are relative to it).
+void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin = glm::vec3(0));
 
 // Puts the player's current vehicle at the start on its first frame.
 class PlayerVehicleSpawn : public engine::Component {

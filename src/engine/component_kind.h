@@ -14,6 +14,7 @@ enum class ComponentKind : std::uint8_t {
   Camera,
   Light,
   Projector,
+  WeatherParticles,
   // UI roots and widgets
   Canvas,
   Image,

@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/weather_particles.h"
+#include "engine/time.h"
 
 namespace desktop {
 namespace {
@@ -147,6 +149,7 @@ struct SceneContents {
   std::vector<engine::MeshRenderer*> renderers;
   std::vector<engine::Light*> lights;
   std::vector<engine::Projector*> projectors;
+  std::vector<engine::WeatherParticles*> weather;
   engine::Camera* firstCamera = nullptr;
 };
 
@@ -160,6 +163,7 @@ SceneContents Gather() {
   s.lights = e.ListedOf<engine::Light>();
   s.projectors = e.ListedOf<engine::Projector>();
   s.firstCamera = e.FirstListed<engine::Camera>([](const engine::Camera&) { return true; });
+  s.weather = e.ListedOf<engine::WeatherParticles>();
   return s;
 }
 
@@ -223,6 +227,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!lit_.Get(LitVariant{}, error)) return false;
   if (!Projector(0, error)) return false;
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
+  if (!weather_.Init(error)) return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
   glGenVertexArrays(1, &emptyVao_);
@@ -389,6 +394,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     glDisable(GL_BLEND);
     stats_.transparent = static_cast<int>(transparent.size());
   }
+  weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::Time::time());
   for (GLuint unit = 0; unit < 5; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -29,6 +29,7 @@
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
 #include "desktop/render/lit_shader.h"
+#include "desktop/render/weather_renderer.h"
 
 namespace engine {
 class Camera;
@@ -77,6 +78,7 @@ class SceneRenderer {
   gl::Program sky_;
   FrameLighting frame_;
   std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
+  WeatherRenderer weather_;                   // rain and snow
   GLuint emptyVao_ = 0;
   Stats stats_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};

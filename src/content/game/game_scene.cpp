@@ -1,0 +1,121 @@
+#include "content/game/game_scene.h"
+
+#include "content/city/city_scene.h"
+#include "content/dialogs.h"
+#include "content/game/game_hud.h"
+#include "content/game/weather_presets.h"
+#include "content/ui_builder.h"
+#include "content/vehicles/vehicle_catalog.h"
+#include "content/vehicles/vehicle_spawn.h"
+#include "core/game_loading.h"
+#include "engine/audio/audio.h"
+#include "engine/render/renderer.h"
+#include "engine/transform.h"
+#include "gameplay/camera_shake.h"
+#include "gameplay/game_events.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/player_camera.h"
+#include "platform/flare/lens_flare.h"
+#include "platform/minimap/minimap.h"
+#include "platform/traffic/traffic_system.h"
+
+namespace content::game {
+namespace {
+
+std::vector<engine::Transform*> ChildrenOf(engine::GameObject& parent) {
+  std::vector<engine::Transform*> out;
+  for (const auto& child : parent.children()) out.push_back(&child->transform());
+  return out;
+}
+
+engine::GameObject& Find(engine::GameObject& root, std::initializer_list<const char*> path) {
+  engine::GameObject* at = &root;
+  for (const char* name : path)
+    for (const auto& child : at->children())
+      if (child->name == name) {
+        at = child.get();
+        break;
+      }
+  return *at;
+}
+
+gravelon::PlayerCamera& CameraRig(engine::Scene& scene) {
+  auto& rig = scene.CreateRoot("CameraRig");
+  rig.transform().localPosition = {0, 3, -7};
+  auto& follow = rig.AddComponent<gravelon::PlayerCamera>();
+  auto& camera = rig.AddChild("Main Camera");
+  camera.tag = "MainCamera";
+  auto& lens = camera.AddComponent<engine::Camera>();
+  lens.nearClipPlane = 0.3f;
+  camera.AddComponent<engine::AudioListener>();
+  auto& shake = camera.AddComponent<gravelon::CameraShake>();
+  shake.playerCamera = &follow;
+  return follow;
+}
+
+}  // namespace
+
+void BuildGameWorld(engine::Scene& scene) {
+  gravelon::PlayerCamera& camera = CameraRig(scene);
+  auto& sun = scene.CreateRoot("Sun");
+  sun.transform().set_localEulerAngles({50, -30, 0});
+  auto& sunLight = sun.AddComponent<engine::Light>();
+  sunLight.type = engine::Light::Type::Directional;
+  sun.AddComponent<platform::LensFlareHolder>();
+  AddWeather(scene, sunLight);
+
+  auto& catalog = scene.CreateRoot("Catalog");
+  vehicles::AddVehicleCatalog(catalog);
+  engine::GameObject& city = city::BuildCity(scene);
+
+  auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
+  GameHud hud =
+      BuildGameHud(scene, canvas, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
+                   {&Find(city, {"ObjectsLow"})});
+  // Last, so that it covers the HUD while the traffic loads.
+  AddLoadingOverlay(canvas);
+  platform::Minimap& minimap = hud.minimap;
+  for (const char* group : {"Challenges"})
+    for (const auto& place : Find(city, {"Events", group}).children())
+      minimap.icons.push_back({place->name, place.get()});
+
+  auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
+  auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
+  manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
+  manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
+  manager.theGameEvents.gameEvents = &events;
+  manager.theGameEvents.eventsObject = &Find(city, {"Events"});
+  manager.minimap = &minimap;
+  manager.playerCamera = &camera;
+  // The blob shadow the shadows setting shows or hides is the player's vehicle's.
+  // After dark the headlights come on, and the shadow takes the weather's shade.
+  manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
+    for (const auto& child : vehicle.gameObject().children())
+      if (child->name == "Shadow") {
+        settings->settings.graphics.projectedShadow = child.get();
+        auto* projector = child->GetComponent<engine::Projector>();
+        if (projector && projector->material && gravelon::WeatherManager::manage) {
+          projector->material = std::make_shared<engine::Material>(*projector->material);
+          gravelon::WeatherManager::manage->ShadeShadow(*projector->material);
+        }
+      }
+    settings->SetShadow();
+    auto* weather = gravelon::WeatherManager::manage;
+    if (weather && vehicle.controller)
+      vehicle.controller->SetLowBeamHeadLights(weather->current().headLights);
+  };
+  manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
+                           const glm::quat& facing) {
+    return vehicles::SpawnDrivable(entry, at, facing);
+  };
+}
+
+void BuildTrafficScene(engine::Scene& scene) {
+  auto& traffic =
+      scene.CreateRoot("TrafficSystem").AddComponent<platform::traffic::TrafficSystem>();
+  traffic.onReady = [] {
+    if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
+  };
+}
+
+}  // namespace content::game

@@ -1,0 +1,146 @@
+// Checks the city screenshots of tests/desktop/windowed_city.scenario (run by
+// run-windowed under Xvfb, which sets GRAVELON_WINDOWED_SHOTS; skipped otherwise): each
+// weather looks as it should, and the HUD and the pause menu are drawn where their
+// widgets are.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/object_path.h"
+#include "engine/scene.h"
+#include "engine/ui/layout.h"
+#include "runner/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Mean {
+  float r = 0, g = 0, b = 0;
+  float luminance() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int yUp) const {
+    return &rgb[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 3];
+  }
+  // Mean colour of a rectangle, screen pixels with y up.
+  Mean Average(const engine::UiRect& r) const {
+    Mean m;
+    int n = 0;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+      for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x, ++n) {
+        const unsigned char* p = At(x, y);
+        m.r += p[0], m.g += p[1], m.b += p[2];
+      }
+    if (n) m.r /= n, m.g /= n, m.b /= n;
+    return m;
+  }
+  // Share of the rectangle's pixels brighter than `luminance`.
+  float Bright(const engine::UiRect& r, float luminance) const {
+    int hits = 0, n = 0;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+      for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x, ++n) {
+        const unsigned char* p = At(x, y);
+        hits += 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2] > luminance;
+      }
+    return n ? static_cast<float>(hits) / n : 0;
+  }
+};
+
+Shot Load(const fs::path& file) {
+  Shot s;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
+  if (data) {
+    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
+    stbi_image_free(data);
+  }
+  return s;
+}
+
+// Regions of the 1280 x 720 view down the avenue (y up): the sky between the towers and
+// the road to the left of the car.
+constexpr engine::UiRect kSky{{610, 520}, {670, 600}};
+constexpr engine::UiRect kRoad{{120, 150}, {420, 300}};
+constexpr engine::UiRect kFrame{{0, 0}, {1280, 720}};
+constexpr engine::UiRect kUpperHalf{{0, 360}, {1280, 720}};
+
+class WindowedCityShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("GRAVELON_WINDOWED_SHOTS");
+    if (!folder) GTEST_SKIP() << "run by tests/desktop/run-windowed under Xvfb";
+    dir = folder;
+    for (const char* name : {"day", "evening", "night", "rain", "snow"}) {
+      shots[name] = Load(dir / (std::string("city-") + name + ".png"));
+      ASSERT_EQ(shots[name].width, 1280) << name;
+      ASSERT_EQ(shots[name].height, 720) << name;
+    }
+    pause = Load(dir / "pause.png");
+    ASSERT_EQ(pause.width, 1280);
+  }
+  // Widget rectangles from the game scene's own layout.
+  engine::UiRect RectOf(const char* path) {
+    if (!session) {
+      session =
+          std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
+      session->Tick(1.0f / 60);
+      engine::SceneManager::LoadScene(2);
+      for (int i = 0; i < 3; ++i) session->Tick(1.0f / 60);
+    }
+    auto* o = engine::FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? engine::ScreenRectOf(*o, {1280, 720}).value_or(engine::UiRect{}) : engine::UiRect{};
+  }
+  fs::path dir;
+  std::map<std::string, Shot> shots;
+  Shot pause;
+  std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(WindowedCityShots, EachWeatherHasItsOwnSkyLightAndGround) {
+  const Mean day = shots["day"].Average(kSky), evening = shots["evening"].Average(kSky);
+  const Mean rain = shots["rain"].Average(kSky), snow = shots["snow"].Average(kSky);
+  EXPECT_GT(day.b, day.r + 40) << "a blue day sky";
+  EXPECT_GT(evening.r, evening.b + 40) << "a warm evening sky";
+  EXPECT_LT(std::abs(rain.r - rain.b), 30) << "a grey rain sky";
+  EXPECT_GT(snow.luminance(), day.luminance()) << "a pale snow sky";
+  EXPECT_LT(shots["night"].Average(kFrame).luminance(), 60) << "a dark night";
+  EXPECT_GT(shots["night"].Bright(kUpperHalf, 120), 0.01f) << "lit windows and lamps at night";
+  EXPECT_GT(shots["snow"].Average(kRoad).luminance(), 170) << "snow lies white on the road";
+  EXPECT_LT(shots["day"].Average(kRoad).luminance(), 120) << "dark asphalt by day";
+  EXPECT_LT(shots["rain"].Average(kRoad).luminance(), shots["day"].Average(kRoad).luminance())
+      << "a wet road is darker";
+}
+
+TEST_F(WindowedCityShots, TheHudShowsScoreSpeedAndTheMinimap) {
+  const Shot& day = shots["day"];
+  EXPECT_GT(day.Bright(RectOf("Canvas/HUD/MainScore/Score"), 200), 0.01f) << "the score's digits";
+  EXPECT_GT(day.Bright(RectOf("Canvas/HUD/Dashboard/Speed"), 200), 0.05f) << "the speed's digits";
+  const Mean dial = day.Average(RectOf("Canvas/HUD/Dashboard"));
+  EXPECT_LT(dial.luminance(), 90) << "the dashboard's dark panel";
+  EXPECT_GT(day.Bright(RectOf("Canvas/HUD/Minimap/Map"), 170), 0.05f) << "roads on the minimap";
+}
+
+TEST_F(WindowedCityShots, ThePauseMenuShowsItsTitleButtonsAndSliders) {
+  EXPECT_GT(pause.Bright(RectOf("Canvas/Pause/Title"), 200), 0.05f) << "PAUSED";
+  for (const char* button :
+       {"Canvas/Pause/Resume", "Canvas/Pause/Restart", "Canvas/Pause/Garage"}) {
+    const Mean m = pause.Average(RectOf(button));
+    EXPECT_LT(m.luminance(), 110) << button << " dark face";
+    EXPECT_GT(pause.Bright(RectOf(button), 200), 0.02f) << button << " label";
+  }
+  // The vehicle slider's orange fill.
+  const Mean fill = pause.Average(RectOf("Canvas/Pause/Settings/VehicleVolume"));
+  EXPECT_GT(fill.r, fill.b + 60);
+  // The world behind is dimmed: darker than the same view unpaused.
+  EXPECT_LT(pause.Average(kRoad).luminance(), shots["snow"].Average(kRoad).luminance());
+}
+
+}  // namespace
