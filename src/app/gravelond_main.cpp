@@ -10,6 +10,7 @@
 
 #include "server/config/server_config.h"
 #include "server/gravelond.h"
+#include "server/identity/gravelond_identity.h"
 
 namespace {
 
@@ -85,7 +86,14 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  auto server = gravelon::server::Gravelond::Start({.config = config});
+  // Problems are warnings: anonymous sign-in and saves work without the providers.
+  const auto identitySetup = server::identity::SetupFromSettings(config.identity);
+  for (const auto& problem : identitySetup.problems) {
+    spdlog::warn("identity settings: {}", problem);
+  }
+  server::identity::GravelondIdentityProviders identity(identitySetup);
+
+  auto server = gravelon::server::Gravelond::Start({.config = config, .identity = &identity});
   if (!server) {
     spdlog::error("cannot start: {}", server.error().message);
     return 1;

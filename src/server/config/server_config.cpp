@@ -67,6 +67,16 @@ Status LoadConfigFile(const std::filesystem::path& path, ServerConfig& config) {
   Read(table, "play_games", "token_endpoint", config.identity.playGamesTokenEndpoint);
   Read(table, "play_games", "client_id", config.identity.playGamesClientId);
   ReadPath(table, "play_games", "client_secret_file", config.identity.playGamesClientSecretFile);
+  Read(table, "google", "leeway_seconds", config.identity.googleLeewaySeconds);
+  Read(table, "google", "key_refetch_seconds", config.identity.googleKeyRefetchSeconds);
+  Read(table, "play_games", "identify_by_id_token", config.identity.playGamesIdentifyByIdToken);
+  Read(table, "play_games", "player_info_url", config.identity.playGamesPlayerInfoUrl);
+  Read(table, "play_games", "subject_field", config.identity.playGamesSubjectField);
+  Read(table, "play_games", "name_field", config.identity.playGamesNameField);
+  Read(table, "play_games", "id_token_audience", config.identity.playGamesIdTokenAudience);
+  Read(table, "identity", "allow_loopback_http", config.identity.allowLoopbackHttp);
+  Read(table, "identity", "connect_timeout_ms", config.identity.connectTimeoutMs);
+  Read(table, "identity", "read_timeout_ms", config.identity.readTimeoutMs);
   return Ok{};
 }
 
