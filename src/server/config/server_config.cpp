@@ -77,12 +77,29 @@ Status LoadConfigFile(const std::filesystem::path& path, ServerConfig& config) {
   Read(table, "identity", "allow_loopback_http", config.identity.allowLoopbackHttp);
   Read(table, "identity", "connect_timeout_ms", config.identity.connectTimeoutMs);
   Read(table, "identity", "read_timeout_ms", config.identity.readTimeoutMs);
+  Read(table, "rooms", "enabled", config.rooms.enabled);
+  Read(table, "rooms", "port", config.rooms.port);
+  Read(table, "rooms", "max_connections", config.rooms.maxConnections);
+  Read(table, "rooms", "max_rooms", config.rooms.maxRooms);
+  Read(table, "rooms", "peer_timeout_ms", config.rooms.peerTimeoutMs);
+  Read(table, "rooms", "hello_timeout_ms", config.rooms.helloTimeoutMs);
   return Ok{};
 }
 
 Status CheckConfig(const ServerConfig& config) {
   if (config.port < 0 || config.port > 65535) {
     return MakeError(ErrorCode::kInvalidRequest, "port must be 0 to 65535");
+  }
+  if (config.rooms.port < 0 || config.rooms.port > 65535) {
+    return MakeError(ErrorCode::kInvalidRequest, "room port must be 0 to 65535");
+  }
+  if (config.rooms.maxConnections < 1 || config.rooms.maxConnections > 4095 ||
+      config.rooms.maxRooms < 1) {
+    return MakeError(ErrorCode::kInvalidRequest,
+                     "rooms need 1 to 4095 connections and at least one room");
+  }
+  if (config.rooms.peerTimeoutMs < 1 || config.rooms.helloTimeoutMs < 1) {
+    return MakeError(ErrorCode::kInvalidRequest, "room timeouts must be positive");
   }
   if (config.tlsCertificate.empty() != config.tlsPrivateKey.empty()) {
     return MakeError(ErrorCode::kInvalidRequest, "TLS needs both a certificate and a key");

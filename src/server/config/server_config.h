@@ -35,6 +35,16 @@ struct IdentitySettings {
   int readTimeoutMs = 5000;
 };
 
+// The room service gravelond runs beside the accounts, on the same address over UDP.
+struct RoomSettings {
+  bool enabled = true;
+  int port = kDefaultRoomPort;  // 0: any free port
+  int maxConnections = 2048;    // players connected at once (at most 4095)
+  int maxRooms = 1000;
+  int peerTimeoutMs = 20000;   // silence after which a player is dropped
+  int helloTimeoutMs = 10000;  // a connection must present its ticket within this
+};
+
 struct ServerConfig {
   std::string listenAddress = "127.0.0.1";
   int port = kDefaultHttpPort;  // 0: any free port
@@ -55,6 +65,7 @@ struct ServerConfig {
   // Empty: <data>/room_ticket_key.pem, made at the first start.
   std::filesystem::path ticketPrivateKey;
   IdentitySettings identity;
+  RoomSettings rooms;
 };
 
 // $XDG_DATA_HOME/gravelond, else ~/.local/share/gravelond.
