@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A bots run ends by itself; Ctrl-C there ends the program at once.
+  if (!*bots) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   // Problems are warnings: anonymous sign-in and saves work without the providers.
   const auto identitySetup = server::identity::SetupFromSettings(config.identity);
