@@ -1,6 +1,7 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build, run every test through CTest.
-# make serve: build, then run the accounts and cloud-save server on 127.0.0.1:47110.
+# make serve: build, then run the accounts and cloud-save server on 127.0.0.1:47110 and its
+# room service on UDP 47111.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Extra CMake settings, e.g. CMAKE_FLAGS=-DGRAVELON_WERROR=ON (CI does).

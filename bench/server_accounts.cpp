@@ -50,8 +50,8 @@ class PinnedServer {
       close(out[0]);
       close(out[1]);
       execl(GRAVELOND_BINARY, GRAVELOND_BINARY, "--data", dataDir_.c_str(), "--port", "0",
-            "--print-port", "--no-rate-limits", "--threads", std::to_string(kConnections).c_str(),
-            "--log-level", "error", nullptr);
+            "--print-port", "--no-rate-limits", "--no-rooms", "--threads",
+            std::to_string(kConnections).c_str(), "--log-level", "error", nullptr);
       _exit(127);
     }
     close(out[1]);

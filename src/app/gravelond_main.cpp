@@ -1,5 +1,6 @@
-// gravelond: the accounts and cloud-save server. With no arguments it serves plain HTTP on
-// 127.0.0.1:47110 from $XDG_DATA_HOME/gravelond; see docs/hosting.md.
+// gravelond: the accounts and cloud-save server and the room service. With no arguments it
+// serves plain HTTP on 127.0.0.1:47110 and rooms on UDP 47111 from $XDG_DATA_HOME/gravelond;
+// `gravelond bots N` loads its own room service with N bots. See docs/hosting.md.
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,9 @@
 
 #include "server/config/server_config.h"
 #include "server/gravelond.h"
+#include "server/identity/gravelond_identity.h"
+#include "server/room_host/bot_load.h"
+#include "server/room_host/hosted_server.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ struct Flags {
   std::filesystem::path configFile;
   std::string listen;
   int port = -1;
+  int roomPort = -1;
+  bool noRooms = false;
   std::filesystem::path data;
   std::filesystem::path tlsCertificate;
   std::filesystem::path tlsPrivateKey;
@@ -34,6 +40,8 @@ struct Flags {
 void Apply(const Flags& flags, ServerConfig& config) {
   if (!flags.listen.empty()) config.listenAddress = flags.listen;
   if (flags.port >= 0) config.port = flags.port;
+  if (flags.roomPort >= 0) config.rooms.port = flags.roomPort;
+  if (flags.noRooms) config.rooms.enabled = false;
   if (!flags.data.empty()) config.dataDir = flags.data;
   if (!flags.tlsCertificate.empty()) config.tlsCertificate = flags.tlsCertificate;
   if (!flags.tlsPrivateKey.empty()) config.tlsPrivateKey = flags.tlsPrivateKey;
@@ -51,6 +59,9 @@ int main(int argc, char** argv) {
                  "settings file (default $XDG_CONFIG_HOME/gravelond/gravelond.toml, if present)");
   app.add_option("--listen", flags.listen, "address to listen on (default 127.0.0.1)");
   app.add_option("--port", flags.port, "TCP port (default 47110; 0: any free port)");
+  app.add_option("--room-port", flags.roomPort,
+                 "UDP port of the room service (default 47111; 0: any free port)");
+  app.add_flag("--no-rooms", flags.noRooms, "serve accounts and saves only, no room service");
   app.add_option("--data", flags.data, "data folder (default $XDG_DATA_HOME/gravelond)");
   app.add_option("--tls-cert", flags.tlsCertificate, "TLS certificate chain (PEM)");
   app.add_option("--tls-key", flags.tlsPrivateKey, "TLS private key (PEM)");
@@ -61,6 +72,15 @@ int main(int argc, char** argv) {
   app.add_option("--port-file", flags.portFile, "write the bound port to this file once listening");
   app.add_flag("--print-port", flags.printPort, "print the bound port on stdout once listening");
   app.add_option("--log-level", flags.logLevel, "trace, debug, info, warn, error or off");
+  int botCount = 0;
+  int botSeconds = 60;
+  auto* bots = app.add_subcommand(
+      "bots", "start the server and load its room service with N bots for a while, then report");
+  bots->add_option("count", botCount, "how many bots (rooms of 15)")
+      ->required()
+      ->check(CLI::Range(1, 4000));
+  bots->add_option("--seconds", botSeconds, "how long the bots drive (default 60)")
+      ->check(CLI::Range(1, 86400));
   CLI11_PARSE(app, argc, argv);
 
   spdlog::set_level(spdlog::level::from_str(flags.logLevel));
@@ -75,6 +95,7 @@ int main(int argc, char** argv) {
     spdlog::info("settings from {}", configFile.string());
   }
   Apply(flags, config);
+  if (*bots) config.rooms.enabled = true;
 
   // A client that hangs up mid-answer must cost a failed write, not the whole server.
   std::signal(SIGPIPE, SIG_IGN);
@@ -83,22 +104,38 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A bots run ends by itself; Ctrl-C there ends the program at once.
+  if (!*bots) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  auto server = gravelon::server::Gravelond::Start({.config = config});
+  // Problems are warnings: anonymous sign-in and saves work without the providers.
+  const auto identitySetup = server::identity::SetupFromSettings(config.identity);
+  for (const auto& problem : identitySetup.problems) {
+    spdlog::warn("identity settings: {}", problem);
+  }
+  server::identity::GravelondIdentityProviders identity(identitySetup);
+
+  auto server = server::room_host::StartHostedServer({.config = config, .identity = &identity});
   if (!server) {
     spdlog::error("cannot start: {}", server.error().message);
     return 1;
   }
+  if (*bots) {
+    const auto report =
+        server::room_host::RunBotLoad(server.value(), botCount, std::chrono::seconds(botSeconds));
+    std::fputs(server::room_host::Describe(report, std::chrono::seconds(botSeconds)).c_str(),
+               stdout);
+    server.value().Stop();
+    return report.failure.empty() ? 0 : 1;
+  }
   if (!flags.portFile.empty()) {
     const auto temporary = flags.portFile.string() + ".tmp";
-    std::ofstream(temporary) << server.value()->port() << "\n";
+    std::ofstream(temporary) << server.value().accounts->port() << "\n";
     std::filesystem::rename(temporary, flags.portFile);
   }
-  if (flags.printPort) std::printf("%d\n", server.value()->port()), std::fflush(stdout);
+  if (flags.printPort) std::printf("%d\n", server.value().accounts->port()), std::fflush(stdout);
   int signal = 0;
   sigwait(&stopSignals, &signal);
   spdlog::info("stopping on signal {}", signal);
-  server.value()->Stop();
+  server.value().Stop();
   return 0;
 }

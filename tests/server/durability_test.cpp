@@ -32,7 +32,7 @@ class ChildServer {
       close(out[1]);
       const std::string data = dataDir.string();
       execl(GRAVELOND_BINARY, GRAVELOND_BINARY, "--data", data.c_str(), "--port", "0",
-            "--print-port", "--no-rate-limits", "--log-level", "error", nullptr);
+            "--print-port", "--no-rate-limits", "--no-rooms", "--log-level", "error", nullptr);
       _exit(127);
     }
     close(out[1]);

@@ -67,12 +67,39 @@ Status LoadConfigFile(const std::filesystem::path& path, ServerConfig& config) {
   Read(table, "play_games", "token_endpoint", config.identity.playGamesTokenEndpoint);
   Read(table, "play_games", "client_id", config.identity.playGamesClientId);
   ReadPath(table, "play_games", "client_secret_file", config.identity.playGamesClientSecretFile);
+  Read(table, "google", "leeway_seconds", config.identity.googleLeewaySeconds);
+  Read(table, "google", "key_refetch_seconds", config.identity.googleKeyRefetchSeconds);
+  Read(table, "play_games", "identify_by_id_token", config.identity.playGamesIdentifyByIdToken);
+  Read(table, "play_games", "player_info_url", config.identity.playGamesPlayerInfoUrl);
+  Read(table, "play_games", "subject_field", config.identity.playGamesSubjectField);
+  Read(table, "play_games", "name_field", config.identity.playGamesNameField);
+  Read(table, "play_games", "id_token_audience", config.identity.playGamesIdTokenAudience);
+  Read(table, "identity", "allow_loopback_http", config.identity.allowLoopbackHttp);
+  Read(table, "identity", "connect_timeout_ms", config.identity.connectTimeoutMs);
+  Read(table, "identity", "read_timeout_ms", config.identity.readTimeoutMs);
+  Read(table, "rooms", "enabled", config.rooms.enabled);
+  Read(table, "rooms", "port", config.rooms.port);
+  Read(table, "rooms", "max_connections", config.rooms.maxConnections);
+  Read(table, "rooms", "max_rooms", config.rooms.maxRooms);
+  Read(table, "rooms", "peer_timeout_ms", config.rooms.peerTimeoutMs);
+  Read(table, "rooms", "hello_timeout_ms", config.rooms.helloTimeoutMs);
   return Ok{};
 }
 
 Status CheckConfig(const ServerConfig& config) {
   if (config.port < 0 || config.port > 65535) {
     return MakeError(ErrorCode::kInvalidRequest, "port must be 0 to 65535");
+  }
+  if (config.rooms.port < 0 || config.rooms.port > 65535) {
+    return MakeError(ErrorCode::kInvalidRequest, "room port must be 0 to 65535");
+  }
+  if (config.rooms.maxConnections < 1 || config.rooms.maxConnections > 4095 ||
+      config.rooms.maxRooms < 1) {
+    return MakeError(ErrorCode::kInvalidRequest,
+                     "rooms need 1 to 4095 connections and at least one room");
+  }
+  if (config.rooms.peerTimeoutMs < 1 || config.rooms.helloTimeoutMs < 1) {
+    return MakeError(ErrorCode::kInvalidRequest, "room timeouts must be positive");
   }
   if (config.tlsCertificate.empty() != config.tlsPrivateKey.empty()) {
     return MakeError(ErrorCode::kInvalidRequest, "TLS needs both a certificate and a key");

@@ -20,6 +20,29 @@ struct IdentitySettings {
   std::string playGamesTokenEndpoint = "https://oauth2.googleapis.com/token";
   std::string playGamesClientId;
   std::filesystem::path playGamesClientSecretFile;  // a file, so the secret is not in the toml
+  int googleLeewaySeconds = 60;                     // clock difference allowed with the provider
+  int googleKeyRefetchSeconds = 30;                 // at least this long between key set fetches
+  // true: the player is the sub of the token answer's id_token; false: the player-info URL
+  // is asked with the access token.
+  bool playGamesIdentifyByIdToken = false;
+  std::string playGamesPlayerInfoUrl = "https://games.googleapis.com/games/v1/players/me";
+  std::string playGamesSubjectField = "playerId";
+  std::string playGamesNameField = "displayName";
+  std::string playGamesIdTokenAudience;  // empty: the Play Games client id
+  // Plain http:// provider URLs on loopback (a local fake provider); never in production.
+  bool allowLoopbackHttp = false;
+  int connectTimeoutMs = 3000;
+  int readTimeoutMs = 5000;
+};
+
+// The room service gravelond runs beside the accounts, on the same address over UDP.
+struct RoomSettings {
+  bool enabled = true;
+  int port = kDefaultRoomPort;  // 0: any free port
+  int maxConnections = 2048;    // players connected at once (at most 4095)
+  int maxRooms = 1000;
+  int peerTimeoutMs = 20000;   // silence after which a player is dropped
+  int helloTimeoutMs = 10000;  // a connection must present its ticket within this
 };
 
 struct ServerConfig {
@@ -42,6 +65,7 @@ struct ServerConfig {
   // Empty: <data>/room_ticket_key.pem, made at the first start.
   std::filesystem::path ticketPrivateKey;
   IdentitySettings identity;
+  RoomSettings rooms;
 };
 
 // $XDG_DATA_HOME/gravelond, else ~/.local/share/gravelond.

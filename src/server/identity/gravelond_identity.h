@@ -1,0 +1,50 @@
+#pragma once
+// gravelond's identity providers: the checks of this folder built from the server's
+// IdentitySettings (gravelond.toml), answering through the server's own seam
+// (gravelon::server::IdentityProviders). A provider without settings answers "not
+// configured" instead of failing every sign-in against an empty audience.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/config/server_config.h"
+#include "server/identity/configured_identity_providers.h"
+#include "server/identity/httplib_fetcher.h"
+#include "server/identity/wall_clock.h"
+#include "server/identity_providers.h"
+
+namespace server::identity {
+
+struct GravelondIdentitySetup {
+  IdentityProvidersConfig providers;
+  HttplibFetcherConfig fetcher;
+  bool googleConfigured = false;     // a web client id is set
+  bool playGamesConfigured = false;  // a Play Games client id is set
+  // What keeps a configured provider from working, one line each, for the start-up log;
+  // never holds the client secret.
+  std::vector<std::string> problems;
+};
+
+// Reads the Play Games client secret from its file; everything else is copied.
+GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySettings& settings);
+
+// What the server's seam answers for one of this folder's results.
+gravelon::server::IdentityResult ToServerResult(const IdentityResult& result,
+                                                gravelon::server::IdentityProvider provider);
+
+class GravelondIdentityProviders final : public gravelon::server::IdentityProviders {
+ public:
+  explicit GravelondIdentityProviders(const GravelondIdentitySetup& setup,
+                                      WallClock clock = SystemWallClock());
+  gravelon::server::IdentityResult VerifyGoogleIdToken(std::string_view idToken) override;
+  gravelon::server::IdentityResult ExchangePlayGamesCode(std::string_view code,
+                                                         std::string_view codeVerifier,
+                                                         std::string_view redirectUri) override;
+
+ private:
+  bool googleConfigured_;
+  bool playGamesConfigured_;
+  ConfiguredIdentityProviders providers_;
+};
+
+}  // namespace server::identity
