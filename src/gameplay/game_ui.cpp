@@ -147,7 +147,8 @@ engine::Sequence GameUI::LoadLevelAsync() {
 }
 
 void GameUI::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+      engine::Input::GetKeyDown(engine::KeyCode::P)) {
     if (gamePuased)
       ResumeGame();
     else
