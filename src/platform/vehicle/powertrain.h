@@ -10,7 +10,7 @@ namespace platform {
 // 60% of the red line, as a road engine's does.
 float TorqueCurve(float rpm, float minRpm, float maxRpm);
 
-struct PowertrainSpec {
+struct PowertrainSetup {
   float maxTorque = 300;  // at the curve's peak
   float minRpm = 800, maxRpm = 7000;
   float wheelRadius = 0.34f;  // of the driven wheels, m
@@ -31,7 +31,7 @@ class Powertrain {
 
   // `wheelSpeed` is the driven wheels' rolling speed (km/h, negative backward);
   // `throttle` 0..1 (boost multiplies it beyond 1); `reverse` drives backward.
-  Output Step(const PowertrainSpec& spec, float wheelSpeed, float throttle, bool reverse,
+  Output Step(const PowertrainSetup& setup, float wheelSpeed, float throttle, bool reverse,
               float seconds);
 
   // 1.., 0 neutral in a shift, -1 reverse.

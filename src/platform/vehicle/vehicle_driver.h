@@ -108,7 +108,7 @@ class VehicleDriver : public engine::Component {
   float lastPull_ = 0;                   // their sum along the heading, N
   std::vector<float> push_;              // each spring's push this sub-step, N
   Powertrain powertrain_;
-  PowertrainSpec powertrainSpec_;
+  PowertrainSetup powertrainSpec_;
   BikeBalance balance_;
   DriverInput input_;
   float steer_ = 0;  // smoothed, -1..1

@@ -67,14 +67,14 @@ TEST(Powertrain, TorquePeaksMidRangeAndTheBoxShiftsUpAndDown) {
   EXPECT_LT(TorqueCurve(800, 800, 7000), peak);
   EXPECT_LT(TorqueCurve(7000, 800, 7000), peak);
 
-  PowertrainSpec spec;
-  spec.gears = {12, 8, 5.5f, 4};
+  PowertrainSetup setup;
+  setup.gears = {12, 8, 5.5f, 4};
   Powertrain box;
-  for (int i = 0; i < 50; ++i) box.Step(spec, 130, 1, false, 0.02f);
+  for (int i = 0; i < 50; ++i) box.Step(setup, 130, 1, false, 0.02f);
   EXPECT_GE(box.gear(), 3);
-  for (int i = 0; i < 50; ++i) box.Step(spec, 15, 0, false, 0.02f);
+  for (int i = 0; i < 50; ++i) box.Step(setup, 15, 0, false, 0.02f);
   EXPECT_EQ(box.gear(), 1);
-  const auto reverse = box.Step(spec, -5, 1, true, 0.02f);
+  const auto reverse = box.Step(setup, -5, 1, true, 0.02f);
   EXPECT_EQ(box.gear(), -1);
   EXPECT_LT(reverse.wheelForce, 0);
 }
