@@ -17,6 +17,9 @@
 
 namespace gravelon::server::testing {
 
+// A self-signed certificate for 127.0.0.1, written as cert.pem and key.pem into `folder`.
+void WriteSelfSignedCertificate(const std::filesystem::path& folder);
+
 // Answers each known token or code with its identity; anything else is refused.
 class FakeIdentityProviders : public IdentityProviders {
  public:
