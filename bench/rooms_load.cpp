@@ -111,15 +111,7 @@ void BM_SoakWithMisbehavingClients(benchmark::State& state) {
     server::rooms::LatencyHistogram latency;
     for (int t = 0; t < threads; ++t) {
       if (!failures[t].empty()) return state.SkipWithError(failures[t].c_str());
-      const auto s = fleets[t]->stats();
-      total.connected += s.connected;
-      total.lostConnections += s.lostConnections;
-      total.statesSent += s.statesSent;
-      total.statesReceived += s.statesReceived;
-      total.chatsSent += s.chatsSent;
-      total.chatsReceived += s.chatsReceived;
-      total.bytesReceived += s.bytesReceived;
-      total.refusals += s.refusals;
+      total += fleets[t]->stats();
       latency.Merge(fleets[t]->latency());
     }
     state.SetIterationTime(seconds);

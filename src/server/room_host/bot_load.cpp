@@ -13,17 +13,6 @@ namespace {
 constexpr int kRoomSize = 15;
 constexpr int kBotsPerFleet = 10 * kRoomSize;
 
-void Add(server::rooms::BotFleetStats& total, const server::rooms::BotFleetStats& s) {
-  total.connected += s.connected;
-  total.lostConnections += s.lostConnections;
-  total.statesSent += s.statesSent;
-  total.statesReceived += s.statesReceived;
-  total.chatsSent += s.chatsSent;
-  total.chatsReceived += s.chatsReceived;
-  total.bytesReceived += s.bytesReceived;
-  total.refusals += s.refusals;
-}
-
 }  // namespace
 
 BotLoadReport RunBotLoad(HostedServer& server, int bots, std::chrono::seconds duration) {
@@ -63,7 +52,7 @@ BotLoadReport RunBotLoad(HostedServer& server, int bots, std::chrono::seconds du
   }
   for (int f = 0; f < fleetCount; ++f) {
     if (report.failure.empty() && !failures[f].empty()) report.failure = failures[f];
-    Add(report.totals, fleets[f]->stats());
+    report.totals += fleets[f]->stats();
     report.latency.Merge(fleets[f]->latency());
   }
   return report;

@@ -36,6 +36,19 @@ struct BotFleetStats {
   std::uint64_t chatsReceived = 0;
   std::uint64_t bytesReceived = 0;
   std::uint64_t refusals = 0;  // OperationFailed answers: none expected from bots
+
+  // Adds another fleet's figures (several fleets make one load).
+  BotFleetStats& operator+=(const BotFleetStats& s) {
+    connected += s.connected;
+    lostConnections += s.lostConnections;
+    statesSent += s.statesSent;
+    statesReceived += s.statesReceived;
+    chatsSent += s.chatsSent;
+    chatsReceived += s.chatsReceived;
+    bytesReceived += s.bytesReceived;
+    refusals += s.refusals;
+    return *this;
+  }
 };
 
 class BotFleet {
