@@ -80,7 +80,13 @@ TEST_F(RoomServiceTest, AJoinerGetsEveryMembersFullSizeDecal) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool echoed = false;
     while (!echoed && std::chrono::steady_clock::now() < deadline)
-      echoed = owner.WaitFor<PlayerPropertiesChanged>(5).has_value();
+      echoed = owner
+                   .WaitFor<PlayerPropertiesChanged>(
+                       5,
+                       [actor = actor](const PlayerPropertiesChanged& m) {
+                         return m.actor == actor && m.properties.contains("BodyDecale");
+                       })
+                   .has_value();
     ASSERT_TRUE(echoed);
   }
   auto late = Player("pc");
