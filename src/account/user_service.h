@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "account/account_client.h"
+#include "account/browser_sign_in.h"
 #include "core/dialog_actions.h"
 #include "engine/event.h"
 #include "engine/object.h"
@@ -58,6 +59,8 @@ class UserService : public engine::Component {
   bool UserLinkedGooglePlay = false;
   std::string GooglePlayAuthCode;
   bool UserLinkedGoogle = false;
+  bool GoogleConfigurationed = false;
+  OAuthClientSettings GoogleConfiguration;
   bool CloudDataLoaded = false;
   std::string UserPlayerId;
   std::string imagePath;
@@ -127,6 +130,15 @@ class UserService : public engine::Component {
   // The timed sequences, public so that tests and callers may await them.
   engine::Sequence SignInCachedUserAsync();
   engine::Sequence SignInWithAnonymouslyAsync();
+  // Google and Google Play Games through the browser (browser_sign_in.h).
+  engine::Sequence UserAuthenticateWithGooglePlayAsync(bool link);
+  engine::Sequence SignInWithGooglePlayGamesAsync(std::string authCode);
+  engine::Sequence LinkWithGooglePlayGamesAsync(std::string authCode);
+  engine::Sequence UserAuthenticationWithGoogleAsync(bool link);
+  engine::Sequence OnAuthenticationFinished(BrowserSignIn result);
+  engine::Sequence OnLinkFinished(BrowserSignIn result);
+  engine::Sequence SignInWithGoogleAsync(std::string idToken);
+  engine::Sequence LinkWithGoogleAsync(std::string idToken);
   engine::Sequence UserSignOut();
   engine::Sequence RestartScene();
   engine::Sequence GetProfileDisplaynameAsync();
@@ -151,6 +163,10 @@ class UserService : public engine::Component {
   static std::optional<std::int64_t> KnownCloudVersion();
   // The sign-out of a failed first load: the device store is emptied, the profiles kept.
   engine::Sequence SignOutKeepingProfiles();
+
+  // The Play Games code's PKCE verifier and redirect URI, sent with it to the server.
+  std::string playGamesVerifier_;
+  std::string playGamesRedirectUri_;
 
   bool busy_ = false;  // a first load or a profile switch is in flight
   bool uploading_ = false;

@@ -7,7 +7,7 @@
 #include "core/game_notification.h"
 #include "engine/log.h"
 #include "platform/gallery/gallery_picker.h"
-#include "platform/painting/png_codec.h"
+#include "platform/painting/photo_codec.h"
 
 namespace gravelon {
 namespace {
@@ -83,7 +83,7 @@ engine::Sequence UserService::UpdateProfilePhoto() {
   }
   const std::string& bytes = loaded.value().value->bytes;
   // The cloud's bytes are outside input: the decoder checks the header's size first.
-  auto decoded = platform::painting::DecodePng(
+  auto decoded = platform::painting::DecodePhoto(
       {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   if (!decoded.ok()) {
     GameNotification::Show(NotificationMode::error, "error UPLOADING", decoded.error);

@@ -1,7 +1,10 @@
 // The display name and the profile picture.
+#include <stb_image_write.h>
 #include "account/account_test_support.h"
 #include "core/atomic_file.h"
+
 #include "engine/ui/selectable.h"
+#include "garage/main_menu.h"
 #include "platform/gallery/gallery_picker.h"
 #include "platform/painting/png_codec.h"
 
@@ -97,6 +100,25 @@ TEST_F(ProfileTest, APictureIsShownAfterItsUploadAndACancelledPickerChangesNothi
   EXPECT_EQ(service.photo->width(), 3);
   EXPECT_EQ(service.photo->height(), 2);
   EXPECT_TRUE(service.UserImageExist);
+}
+
+TEST_F(ProfileTest, AJpegPhotoIsShownInTheProfileAndInThePlayerInfo) {
+  auto& service = SignedIn();
+  std::vector<std::uint8_t> rgb(3 * 8 * 4, 90);
+  std::string jpeg;
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+      },
+      &jpeg, 8, 4, 3, rgb.data(), 90);
+  platform::gallery::GalleryPicker::Answer(WriteFile("me.jpg", jpeg).string());
+  service.PickImageFromGallery();
+  ASSERT_TRUE(RunUntil([&] { return service.photo != nullptr; }));
+  EXPECT_EQ(service.photo->width(), 8);
+  EXPECT_EQ(service.photo->height(), 4);
+  EXPECT_EQ(service.panels.profile.userPhoto->sprite, service.photo);
+  ASSERT_NE(MainMenu::manage, nullptr);
+  EXPECT_EQ(MainMenu::manage->panels.profile.playerInfo.UserImage->sprite, service.photo);
 }
 
 }  // namespace

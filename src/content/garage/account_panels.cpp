@@ -16,9 +16,15 @@ std::function<void()> OnService(F call) {
 }
 }  // namespace
 
-UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot) {
+UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot,
+                                engine::Image* playerInfoPhoto) {
   auto& service = scene.CreateRoot("UserService").AddComponent<UserService>();
   auto& p = service.panels;
+  if (playerInfoPhoto)
+    UserService::photoChanged.AddListener(
+        service, [playerInfoPhoto](const std::shared_ptr<engine::Texture2D>& photo) {
+          playerInfoPhoto->sprite = photo;
+        });
 
   auto& signin = ui::Panel(profileRoot, "SignIn", {{1, 0.5f}, {-200, 0}, {360, 320}}).gameObject();
   ui::Label(signin, "Title", "SIGN IN", {{0.5f, 1}, {0, -36}, {320, 44}}, 30);
