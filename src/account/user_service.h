@@ -185,6 +185,9 @@ class UserService : public engine::Component {
   // The Play Games code's PKCE verifier and redirect URI, sent with it to the server.
   std::string playGamesVerifier_;
   std::string playGamesRedirectUri_;
+  // Counts browser sign-ins started: one that a newer one replaced (the player gave up
+  // in the browser and pressed again) ends without a word.
+  int browserSignIns_ = 0;
 
   bool busy_ = false;  // a first load or a profile switch is in flight
   bool uploading_ = false;

@@ -85,7 +85,9 @@ engine::Sequence UserService::UserAuthenticateWithGooglePlayAsync(bool link) {
   else
     ShowLoading("authenticate", "authenticate with googleplay");
   BrowserSignIn result;
+  const int mine = ++browserSignIns_;
   co_await RunBrowserSignIn(AccountServer::settings().playGames, Browser(), false, &result);
+  if (mine != browserSignIns_) co_return;
   if (result.status != BrowserSignInStatus::Completed) {
     if (link)
       GameNotification::Show(
@@ -150,7 +152,9 @@ engine::Sequence UserService::UserAuthenticationWithGoogleAsync(bool link) {
     GoogleConfigurationed = true;
   }
   BrowserSignIn result;
+  const int mine = ++browserSignIns_;
   co_await RunBrowserSignIn(GoogleConfiguration, Browser(), true, &result);
+  if (mine != browserSignIns_) co_return;
   if (link)
     co_await OnLinkFinished(std::move(result));
   else

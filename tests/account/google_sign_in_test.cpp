@@ -138,6 +138,21 @@ TEST_F(GoogleSignInTest, ABrowserSignInThatDoesNotCompleteSaysWhyAndChangesNothi
   }
 }
 
+TEST_F(GoogleSignInTest, ASignInPressedAgainReplacesTheOneLeftInTheBrowser) {
+  identity_.AcceptGoogle(FakeOAuthProvider::IdTokenFor("ana"), "google-subject-ana");
+  StartConfiguredDevice("a", 0.5f);
+  auto& service = SignInAndLoad(AtSignInPanel());
+  ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
+  google_.SetUser(FakeOAuthProvider::User::NeverFinishes);
+  service.UserLinkWithGoogle();
+  ASSERT_TRUE(RunUntil([&] { return google_.authorizations() == 1; }));
+  google_.SetUser(FakeOAuthProvider::User::SignsIn, "ana");
+  service.UserLinkWithGoogle();
+  ASSERT_TRUE(RunUntil([&] { return service.UserLinkedGoogle; }));
+  RunUntil([] { return false; }, 0.8f);  // past the first one's timeout
+  EXPECT_EQ(LastDialog(), "WARNING: Link With Google Completed !");
+}
+
 TEST(BrowserRedirectTest, OnlyThisSignInsStateCarriesACode) {
   using Query = std::map<std::string, std::string>;
   struct Case {

@@ -23,12 +23,17 @@ std::optional<Target> Split(const std::string& url) {
   return Target{url.substr(0, slash), slash == std::string::npos ? "/" : url.substr(slash)};
 }
 
+// A URL as the log may show it: without its query, which may carry a code.
+std::string Loggable(const std::string& url) {
+  return engine::log::Printable(url.substr(0, url.find_first_of("?#")));
+}
+
 void Browse(std::string url) {
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     const auto target = Split(url);
     if (!target) {
       engine::log::Warning("the stand-in browser does not leave this machine: {} not loaded",
-                           engine::log::Printable(url));
+                           Loggable(url));
       return;
     }
     httplib::Client client(target->origin);
@@ -36,7 +41,7 @@ void Browse(std::string url) {
     client.set_read_timeout(5);
     const auto response = client.Get(target->path);
     if (!response) {
-      engine::log::Warning("the stand-in browser could not load {}", engine::log::Printable(url));
+      engine::log::Warning("the stand-in browser could not load {}", Loggable(url));
       return;
     }
     if (response->status < 300 || response->status >= 400) return;  // a page: the end
