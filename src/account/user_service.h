@@ -200,6 +200,7 @@ class UserService : public engine::Component {
   AccountDialogActions dialogActions_;
   AccountDialog* pathEntry_ = nullptr;  // the open path entry dialog, while pathEntryAlive_
   engine::LifetimeWatch pathEntryAlive_;
+  engine::LifetimeWatch cloudChoiceAlive_;  // the open choice dialog: save points add none
 };
 
 }  // namespace gravelon

@@ -149,6 +149,7 @@ engine::Sequence UserService::UploadGameData(std::optional<std::int64_t> replace
 
 void UserService::AskCloudChoice(const std::string& massage, const std::string& takeLabel,
                                  const std::string& keepLabel) {
+  if (cloudChoiceAlive_.alive()) return;  // the player has not chosen yet
   AccountDialog* dialog = OpenDialog(dialogTemplates.choice);
   if (!dialog) {
     GameNotification::Show(NotificationMode::error, "cloud save", massage);
@@ -164,6 +165,7 @@ void UserService::AskCloudChoice(const std::string& massage, const std::string& 
       [this, alive] {
         if (alive.alive()) KeepThisDeviceProfile();
       });
+  cloudChoiceAlive_ = engine::LifetimeWatch(*dialog);
 }
 
 void UserService::KeepThisDeviceProfile() {

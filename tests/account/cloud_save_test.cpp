@@ -222,6 +222,12 @@ TEST_F(CloudSaveTest, AMissingCloudProfileIsNotUploadedOverTheCloudCopyUntilTheP
   EXPECT_EQ(LastAccountDialogText(),
             "cloud save: this device's profile is missing: restore the cloud copy ? "
             "[RESTORE CLOUD COPY | START OVER]");
+  missing.SaveGameData();  // more save points while the player reads it
+  missing.SaveGameData();
+  Frames(2);
+  EXPECT_EQ(GameNotification::manage->gameObject().GetComponentsInChildren<AccountDialog>().size(),
+            1u)
+      << "one question at a time";
   ASSERT_TRUE(LastAccountDialog()->confirm->Press());
   AfterRestart();
   EXPECT_EQ(ProfileStore::ReadInt("coins"), 321);
