@@ -128,9 +128,11 @@ TEST_F(CloudSaveTest, AStaleDeviceMeetsAConflictAndThePlayerChooses) {
             "cloud save: the cloud copy is newer than this device's "
             "[TAKE CLOUD COPY | KEEP THIS DEVICE'S]");
   ASSERT_TRUE(LastAccountDialog()->confirm->Press());
+  const std::int64_t taken = CloudVersion(secrets);
   AfterRestart();
   EXPECT_EQ(ProfileStore::ReadInt("coins"), 20);
-  RunUntil([] { return false; }, 0.5f);  // A's garage saves: now B is stale
+  // A's garage saves: now B is stale.
+  ASSERT_TRUE(RunUntil([&] { return CloudVersion(secrets) > taken; }));
 
   // B keeps its own copy instead: it replaces the cloud one.
   StartDevice("b");
