@@ -126,7 +126,13 @@ TEST_F(WindowedLocalServer, WithNoneAnsweringTheGameHostsOneThereUntilItQuits) {
   ASSERT_EQ(ServiceAt(port), "");
   auto game = StartGame(port, std::string(kToSignInPanel) + "dump profile\nseconds 60\n");
   ASSERT_TRUE(game.started());
-  ASSERT_TRUE(game.WaitForOutput(90s)) << game.err();
+  // The hosted server logs on standard output too: the profile's dump says the sign-in
+  // panel is up, and so the server behind it.
+  const auto due = std::chrono::steady_clock::now() + 90s;
+  while (game.out().find("PlayerCoins") == std::string::npos &&
+         std::chrono::steady_clock::now() < due)
+    if (!game.WaitForOutput(1s)) std::this_thread::sleep_for(10ms);  // or it ended
+  ASSERT_NE(game.out().find("PlayerCoins"), std::string::npos) << game.err();
   EXPECT_EQ(ServiceAt(port), "gravelond") << game.err();
   EXPECT_TRUE(fs::exists(dir_ / "xdg-data" / "gravelond")) << "its data where gravelond keeps it";
 
