@@ -14,6 +14,7 @@
 #include "gameplay/camera_shake.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/object_rotate.h"
 #include "gameplay/player_camera.h"
 #include "platform/flare/lens_flare.h"
 #include "platform/minimap/minimap.h"
@@ -78,6 +79,10 @@ void BuildGameWorld(engine::Scene& scene) {
   for (const char* group : {"Challenges"})
     for (const auto& place : Find(city, {"Events", group}).children())
       minimap.icons.push_back({place->name, place.get()});
+  // The score boxes' crates turn slowly, so they read as something to drive through.
+  for (const auto& box : Find(city, {"Events", "ScoreBoxes"}).children())
+    for (const auto& part : box->children())
+      if (part->name == "Crate") part->AddComponent<gravelon::objectRotate>().axle = {0, 60, 0};
 
   auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
   auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
