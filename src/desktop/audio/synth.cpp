@@ -1,5 +1,7 @@
 #include "desktop/audio/synth.h"
 
+#include "desktop/audio/effect_synth.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -255,6 +257,10 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
       phase += kTau * f / rate;
       s[i] = 0.2f * std::tanh(1.8f * std::sin(phase));
     }
+  } else if (kind == "skid" || kind == "impact" || kind == "ambient") {
+    const bool loop = kind != "impact";
+    if (loop) grow();
+    SynthesizeEffect(kind, Variant(parts, 1), rate, s, loops);
   } else {
     // Something new: a soft, short-lived tone rather than silence.
     Tone(s, rate, 440, 0.25f, 0.15f);
