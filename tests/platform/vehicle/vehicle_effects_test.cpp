@@ -79,6 +79,7 @@ TEST_F(VehicleEffectsTest, ASlideOffTheRoadSmokesWithoutSquealingAndTheSmokeStay
   car.built.controller->groundMaterials.push_back({"Ground", {0.6f, 0.5f, 0.3f, 1}});
   Smoke(car).maxParticles = 12;
   Smoke(car).lifetime = 30;
+  car.effects.smoke->puffsPerSecond = 300;  // many more puffs than the cap
   car.built.driver->externalInput.vertical = 1;
   Seconds(2.5f);
   car.built.driver->externalInput.vertical = 0;
