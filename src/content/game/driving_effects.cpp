@@ -17,7 +17,7 @@ engine::AudioSource& AddCityAmbience(engine::Scene& scene) {
   auto& bed = scene.CreateRoot("CityAmbience");
   auto& source = bed.AddComponent<engine::AudioSource>();
   source.loop = true;
-  source.volume = 0.45f;
+  source.volume = 0.6f;
   source.spatialBlend = 0;  // all around the listener
   source.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
   source.clip = sounds::CityAmbience();

@@ -97,7 +97,7 @@ void CityBed(std::vector<float>& s, int rate) {
         v += 0.025f * env * (std::sin(kTau * 392 * t) + std::sin(kTau * 494 * t));
       }
     }
-    s[i] = 0.5f * v;
+    s[i] = v;
   }
 }
 

@@ -133,7 +133,13 @@ EngineVoice EngineFamily(std::string_view family) {
   if (family == "electric") return {180, {1, 0.05f, 0.3f, 0.02f, 0.1f, 0}, 0.02f};
   if (family == "single" || family == "moto" || family == "motorcycle" || family == "scooter")
     return {46, {1, 0.9f, 0.7f, 0.5f, 0.35f, 0.2f}, 0.45f};
-  if (family == "twin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
+  if (family == "twin" || family == "vtwin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
+  // The catalogue's other engines, each its own voice.
+  if (family == "single50") return {62, {1, 0.8f, 0.75f, 0.6f, 0.45f, 0.3f}, 0.5f};
+  if (family == "single250") return {50, {1, 0.9f, 0.65f, 0.5f, 0.3f, 0.2f}, 0.45f};
+  if (family == "i4bike") return {96, {1, 0.5f, 0.35f, 0.35f, 0.2f, 0.1f}, 0.2f};
+  if (family == "i6") return {72, {1, 0.45f, 0.55f, 0.2f, 0.15f, 0.05f}, 0.18f};
+  if (family == "flat6") return {68, {1, 0.75f, 0.35f, 0.4f, 0.2f, 0.12f}, 0.3f};
   return {70, {1, 0.6f, 0.4f, 0.25f, 0.12f, 0.06f}, 0.3f};
 }
 
