@@ -2,6 +2,7 @@
 
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
+#include "content/game/driving_effects.h"
 #include "content/game/game_hud.h"
 #include "content/game/weather_presets.h"
 #include "content/ui_builder.h"
@@ -64,6 +65,7 @@ void BuildGameWorld(engine::Scene& scene) {
   sunLight.type = engine::Light::Type::Directional;
   sun.AddComponent<platform::LensFlareHolder>();
   AddWeather(scene, sunLight);
+  AddCityAmbience(scene);
 
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
@@ -111,7 +113,9 @@ void BuildGameWorld(engine::Scene& scene) {
   };
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
-    return vehicles::SpawnDrivable(entry, at, facing);
+    gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
+    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    return vehicle;
   };
 }
 

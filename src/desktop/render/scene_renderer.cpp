@@ -228,6 +228,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!Projector(0, error)) return false;
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
   if (!weather_.Init(error)) return false;
+  if (!particles_.Init(error)) return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
   glGenVertexArrays(1, &emptyVao_);
@@ -395,6 +396,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     stats_.transparent = static_cast<int>(transparent.size());
   }
   weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::Time::time());
+  particles_.Draw(view_, viewProj_, cameraPos_);
   for (GLuint unit = 0; unit < 5; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

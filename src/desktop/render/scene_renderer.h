@@ -29,6 +29,7 @@
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
 #include "desktop/render/lit_shader.h"
+#include "desktop/render/particle_renderer.h"
 #include "desktop/render/weather_renderer.h"
 
 namespace engine {
@@ -79,6 +80,7 @@ class SceneRenderer {
   FrameLighting frame_;
   std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
   WeatherRenderer weather_;                   // rain and snow
+  ParticleRenderer particles_;                // tyre smoke, exhaust flames
   GLuint emptyVao_ = 0;
   Stats stats_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};
