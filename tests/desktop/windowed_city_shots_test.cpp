@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -41,6 +42,20 @@ struct Shot {
     if (n) m.r /= n, m.g /= n, m.b /= n;
     return m;
   }
+  // Mean luminance step between neighbouring pixels: high where edges are sharp, low
+  // where the picture is blurred.
+  float Sharpness(const engine::UiRect& r) const {
+    auto lum = [&](int x, int y) {
+      const unsigned char* p = At(x, y);
+      return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    };
+    float sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(r.min.y); y + 1 < static_cast<int>(r.max.y); ++y)
+      for (int x = static_cast<int>(r.min.x); x + 1 < static_cast<int>(r.max.x); ++x, ++n)
+        sum += std::abs(lum(x + 1, y) - lum(x, y)) + std::abs(lum(x, y + 1) - lum(x, y));
+    return n ? sum / n : 0;
+  }
   // Share of the rectangle's pixels brighter than `luminance`.
   float Bright(const engine::UiRect& r, float luminance) const {
     int hits = 0, n = 0;
@@ -69,6 +84,10 @@ Shot Load(const fs::path& file) {
 constexpr engine::UiRect kSky{{610, 520}, {670, 600}};
 constexpr engine::UiRect kRoad{{120, 150}, {420, 300}};
 constexpr engine::UiRect kFrame{{0, 0}, {1280, 720}};
+// At night: the road just beyond the car's bonnet, inside its headlights' beams, and the
+// same band of road off to the left, outside them.
+constexpr engine::UiRect kBeams{{580, 395}, {700, 418}};
+constexpr engine::UiRect kBesideBeams{{300, 395}, {420, 418}};
 constexpr engine::UiRect kUpperHalf{{0, 360}, {1280, 720}};
 
 class WindowedCityShots : public ::testing::Test {
@@ -119,6 +138,13 @@ TEST_F(WindowedCityShots, EachWeatherHasItsOwnSkyLightAndGround) {
       << "a wet road is darker";
 }
 
+TEST_F(WindowedCityShots, HeadlightBeamsLightTheRoadAheadAtNight) {
+  const Shot& night = shots["night"];
+  const float beams = night.Average(kBeams).luminance();
+  const float beside = night.Average(kBesideBeams).luminance();
+  EXPECT_GT(beams, beside + 15) << "beams " << beams << ", beside " << beside;
+}
+
 TEST_F(WindowedCityShots, TheHudShowsScoreSpeedAndTheMinimap) {
   const Shot& day = shots["day"];
   EXPECT_GT(day.Bright(RectOf("Canvas/HUD/MainScore/Score"), 200), 0.01f) << "the score's digits";
@@ -141,6 +167,9 @@ TEST_F(WindowedCityShots, ThePauseMenuShowsItsTitleButtonsAndSliders) {
   EXPECT_GT(fill.r, fill.b + 60);
   // The world behind is dimmed: darker than the same view unpaused.
   EXPECT_LT(pause.Average(kRoad).luminance(), shots["snow"].Average(kRoad).luminance());
+  // And blurred: the lane markings' edges are gone.
+  const float paused = pause.Sharpness(kRoad), driving = shots["snow"].Sharpness(kRoad);
+  EXPECT_LT(paused, driving * 0.4f) << "paused " << paused << ", driving " << driving;
 }
 
 }  // namespace
