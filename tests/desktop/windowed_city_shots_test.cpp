@@ -42,19 +42,19 @@ struct Shot {
     if (n) m.r /= n, m.g /= n, m.b /= n;
     return m;
   }
-  // Mean luminance step between neighbouring pixels: high where edges are sharp, low
-  // where the picture is blurred.
-  float Sharpness(const engine::UiRect& r) const {
+  // Share of the rectangle's pixels that differ from a neighbour by more than `step`:
+  // the sharp edges, which a blur spreads into gentle slopes.
+  float Edges(const engine::UiRect& r, float step) const {
     auto lum = [&](int x, int y) {
       const unsigned char* p = At(x, y);
       return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
     };
-    float sum = 0;
-    int n = 0;
+    int hits = 0, n = 0;
     for (int y = static_cast<int>(r.min.y); y + 1 < static_cast<int>(r.max.y); ++y)
       for (int x = static_cast<int>(r.min.x); x + 1 < static_cast<int>(r.max.x); ++x, ++n)
-        sum += std::abs(lum(x + 1, y) - lum(x, y)) + std::abs(lum(x, y + 1) - lum(x, y));
-    return n ? sum / n : 0;
+        hits += std::abs(lum(x + 1, y) - lum(x, y)) > step ||
+                std::abs(lum(x, y + 1) - lum(x, y)) > step;
+    return n ? static_cast<float>(hits) / n : 0;
   }
   // Share of the rectangle's pixels brighter than `luminance`.
   float Bright(const engine::UiRect& r, float luminance) const {
@@ -88,6 +88,8 @@ constexpr engine::UiRect kFrame{{0, 0}, {1280, 720}};
 // same band of road off to the left, outside them.
 constexpr engine::UiRect kBeams{{580, 395}, {700, 418}};
 constexpr engine::UiRect kBesideBeams{{300, 395}, {420, 418}};
+// The car and the centre lines behind it, below the pause menu's panels.
+constexpr engine::UiRect kCarAndLines{{250, 160}, {760, 370}};
 constexpr engine::UiRect kUpperHalf{{0, 360}, {1280, 720}};
 
 class WindowedCityShots : public ::testing::Test {
@@ -167,9 +169,12 @@ TEST_F(WindowedCityShots, ThePauseMenuShowsItsTitleButtonsAndSliders) {
   EXPECT_GT(fill.r, fill.b + 60);
   // The world behind is dimmed: darker than the same view unpaused.
   EXPECT_LT(pause.Average(kRoad).luminance(), shots["snow"].Average(kRoad).luminance());
-  // And blurred: the lane markings' edges are gone.
-  const float paused = pause.Sharpness(kRoad), driving = shots["snow"].Sharpness(kRoad);
-  EXPECT_LT(paused, driving * 0.4f) << "paused " << paused << ", driving " << driving;
+  // And blurred: the edges of the car and the lane markings are gone.
+  // (Dimmed by half, the paused picture's sharp edges would still be steps of 24 levels.)
+  const float paused = pause.Edges(kCarAndLines, 24),
+              driving = shots["snow"].Edges(kCarAndLines, 24);
+  EXPECT_GT(driving, 0.01f) << "the car's and the lines' edges while driving";
+  EXPECT_LT(paused, driving * 0.25f) << "paused " << paused << ", driving " << driving;
 }
 
 }  // namespace
