@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,21 @@ bool CompatibleServerAt(int port) {
          json.value("protocol", 0) == gravelon::server::kHttpProtocolVersion;
 }
 
+// The shared port a windowed game probes and hosts on. GRAVELON_LOCAL_SERVER_PORT moves it
+// (tests run windowed games side by side); anything but a port number is ignored.
+int SharedPort() {
+  const char* text = std::getenv("GRAVELON_LOCAL_SERVER_PORT");
+  if (!text || !*text) return gravelon::server::kDefaultHttpPort;
+  char* end = nullptr;
+  const long port = std::strtol(text, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) {
+    engine::log::Warning("GRAVELON_LOCAL_SERVER_PORT={} is not a port; using {}",
+                         engine::log::Printable(text), gravelon::server::kDefaultHttpPort);
+    return gravelon::server::kDefaultHttpPort;
+  }
+  return static_cast<int>(port);
+}
+
 std::string UrlOf(int port) {
   return "http://" + std::string(kLoopback) + ":" + std::to_string(port);
 }
@@ -48,7 +64,7 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
     config.port = 0;
     config.dataDir = options.dataDir / "gravelond";
   } else {
-    config.port = gravelon::server::kDefaultHttpPort;
+    config.port = SharedPort();
     if (CompatibleServerAt(config.port)) {
       engine::log::Info("using the accounts server already running on this machine");
       return UrlOf(config.port);
