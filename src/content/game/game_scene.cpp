@@ -1,7 +1,10 @@
 #include "content/game/game_scene.h"
 
+#include "content/ads_panel.h"
+#include "content/city/city_challenges.h"
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
+#include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
 #include "content/game/weather_presets.h"
 #include "content/ui_builder.h"
@@ -12,9 +15,11 @@
 #include "engine/render/renderer.h"
 #include "engine/transform.h"
 #include "gameplay/camera_shake.h"
+#include "gameplay/event_sensors.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/player_camera.h"
+#include "garage/ads_initializer.h"
 #include "platform/flare/lens_flare.h"
 #include "platform/minimap/minimap.h"
 #include "platform/traffic/traffic_system.h"
@@ -67,6 +72,7 @@ void BuildGameWorld(engine::Scene& scene) {
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
   engine::GameObject& city = city::BuildCity(scene);
+  const std::vector<engine::GameObject*> beacons = city::AddChallenges(city);
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   GameHud hud =
@@ -75,11 +81,17 @@ void BuildGameWorld(engine::Scene& scene) {
   // Last, so that it covers the HUD while the traffic loads.
   AddLoadingOverlay(canvas);
   platform::Minimap& minimap = hud.minimap;
-  for (const char* group : {"Challenges"})
-    for (const auto& place : Find(city, {"Events", group}).children())
-      minimap.icons.push_back({place->name, place.get()});
+  for (engine::GameObject* beacon : beacons)
+    minimap.icons.push_back({beacon->parent()->name, beacon});
 
   auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
+  BuildEventHud(*hud.ui.gameUIRect, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
+                events);
+  events.TargetEvents = beacons;
+  events.adsInitializer =
+      [ads = engine::Handle<gravelon::AdsInitializer>(&AddAdsInitializer(scene))] {
+        if (ads) ads->ShowVideoAdAd();
+      };
   auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
   manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
   manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
@@ -90,6 +102,7 @@ void BuildGameWorld(engine::Scene& scene) {
   // The blob shadow the shadows setting shows or hides is the player's vehicle's.
   // After dark the headlights come on, and the shadow takes the weather's shade.
   manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
+    vehicle.gameObject().AddComponent<gravelon::VehicleTriggerRules>();
     for (const auto& child : vehicle.gameObject().children())
       if (child->name == "Shadow") {
         settings->settings.graphics.projectedShadow = child.get();
