@@ -134,7 +134,10 @@ engine::GameObject& Challenge(engine::GameObject& zone, engine::GameObject& path
   path.SetActive(false);
   targets.SetActive(false);
 
+  // Beside the zone rather than in it, so that it never stands between the camera and
+  // the vehicle on the start point.
   auto& beacon = zone.AddChild("Beacon");
+  beacon.transform().localPosition = {6, 0, -4};
   Draw(beacon, "Column", engine::Mesh::Box({1.2f, 30, 1.2f}), "Marker", {0, 15, 0});
   Draw(beacon, "Top", engine::Mesh::Sphere(2), "Marker", {0, 31, 0});
   return beacon;

@@ -60,7 +60,7 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   gravelon::TrialStyleEvent& trial = e.gamePlay.trialStyleEvent;
   auto start = [&e] { e.StartEvent(); };
 
-  auto& time = ui::Node(events, "TimeTrial", {{0.5f, 0.5f}, {0, 0}, {1, 1}});
+  auto& time = ui::Stretched(events, "TimeTrial");
   trial.timeTrial.start = StartPanel(events, "TIME TRIAL", start);
   trial.timeTrial.start.panel->transform().SetParent(&time.transform(), false);
   auto& timePanel = Gameplay(time, 380);
@@ -70,7 +70,7 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   trial.timeTrial.gameplay.checkPoint =
       &ui::Label(timePanel, "CheckPoint", "0/0", {{1, 0.5f}, {-90, 0}, {160, 50}}, 34);
 
-  auto& parkour = ui::Node(events, "ParkourTrial", {{0.5f, 0.5f}, {0, 0}, {1, 1}});
+  auto& parkour = ui::Stretched(events, "ParkourTrial");
   trial.parkourTrial.start = StartPanel(events, "PARKOUR TRIAL", start);
   trial.parkourTrial.start.panel->transform().SetParent(&parkour.transform(), false);
   auto& parkourPanel = Gameplay(parkour, 220);
@@ -78,7 +78,7 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   trial.parkourTrial.gameplay.checkPoint =
       &ui::Label(parkourPanel, "CheckPoint", "0/0", {{0.5f, 0.5f}, {0, 0}, {200, 50}}, 34);
 
-  auto& explosion = ui::Node(events, "ExplosionTrial", {{0.5f, 0.5f}, {0, 0}, {1, 1}});
+  auto& explosion = ui::Stretched(events, "ExplosionTrial");
   trial.explosionTrial.start = StartPanel(events, "EXPLOSION TRIAL", start);
   trial.explosionTrial.start.panel->transform().SetParent(&explosion.transform(), false);
   auto& explosionPanel = Gameplay(explosion, 460);
@@ -167,9 +167,13 @@ void Scoring(engine::GameObject& events, GameEvents& e) {
 // A flat arrow in front of the camera that turns toward the next checkpoint.
 engine::Transform& Arrow(engine::Camera& camera) {
   auto& arrow = camera.gameObject().AddChild("ChallengeArrow");
-  arrow.transform().localPosition = {0, 1.1f, 5};
-  auto draw = [&arrow](const char* name, const glm::vec3& size, const glm::vec3& at, float yaw) {
-    auto& part = arrow.AddChild(name);
+  arrow.transform().localPosition = {0, 0.35f, 4.5f};
+  // The arrow turns about the vertical only; its shape leans back so that the camera,
+  // about level with it, sees its face.
+  auto& face = arrow.AddChild("Face");
+  face.transform().set_localEulerAngles({-40, 0, 0});
+  auto draw = [&face](const char* name, const glm::vec3& size, const glm::vec3& at, float yaw) {
+    auto& part = face.AddChild(name);
     part.transform().localPosition = at;
     part.transform().set_localEulerAngles({0, yaw, 0});
     auto& r = part.AddComponent<engine::MeshRenderer>();
@@ -177,8 +181,8 @@ engine::Transform& Arrow(engine::Camera& camera) {
     r.sharedMaterials = {city::CityMaterial("Marker")};
     r.castShadows = false;
   };
-  draw("Shaft", {0.16f, 0.06f, 0.7f}, {0, 0, -0.2f}, 0);
-  draw("Head", {0.42f, 0.06f, 0.42f}, {0, 0, 0.2f}, 45);
+  draw("Shaft", {0.14f, 0.05f, 0.6f}, {0, 0, -0.25f}, 0);
+  draw("Head", {0.36f, 0.05f, 0.36f}, {0, 0, 0.1f}, 45);
   arrow.SetActive(false);
   return arrow.transform();
 }
