@@ -65,6 +65,7 @@ class EventsTest : public ::testing::Test {
       auto& point = pathObject.AddChild("Point");
       point.tag = "CheckPoint";
       point.transform().localPosition = {0, 0, 50.0f * i};
+      point.AddComponent<engine::BoxCollider>().set_isTrigger(true);
     }
     path.path = &pathObject.transform();
     path.zone = &targets.transform();
