@@ -62,8 +62,10 @@ Gate EastWest(int line, float x, float yaw) {
 
 std::vector<ChallengeLayout> Layouts() {
   // Time trial: north up the east ring road, west along the centre avenue, north up the
-  // road past the car park; about 1 km with two turns.
-  ChallengeLayout time{"TimeTrial", 75, 2500, {}, {}};
+  // road past the car park; about 1 km with two turns. The starter passes the second
+  // gate 17 s in; 65 s leaves a clean run some 15 s to spare, and a crash into a wall
+  // costs the trial.
+  ChallengeLayout time{"TimeTrial", 65, 2500, {}, {}};
   time.gates = {NorthSouth(8, -240, 0), NorthSouth(8, -60, 0), EastWest(4, 390, -90),
                 EastWest(4, 270, -90),  NorthSouth(6, 90, 0),  NorthSouth(6, 210, 0),
                 NorthSouth(6, 330, 0)};
