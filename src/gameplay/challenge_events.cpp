@@ -138,7 +138,7 @@ void GameEvents::GoNextPoint() {
   const int count = checkPointCount();
   if (currentPath)
     for (engine::Transform* point : currentPath->checkPoints) Show(point, false);
-  if (currentCheckPoint != count && currentCheckPoint >= 0 && currentCheckPoint < count) {
+  if (currentCheckPoint >= 0 && currentCheckPoint < count) {
     engine::Transform* next = currentPath->checkPoints[currentCheckPoint];
     Show(next, true);
     gamePlay.trialStyleEvent.arrowTarget = next;
