@@ -66,8 +66,9 @@ void TrafficSystem::StopCar(TrafficVehicle& car) {
   if (auto* driver = car.driver()) driver->externalInput = {};
 }
 
+// A car handed back drives on, even one that waited at the roadside before.
 void TrafficSystem::ResumeCar(TrafficVehicle& car) {
-  if (car.parked) return;
+  car.parked = false;
   float along = 0;
   car.cursor_ = {};
   car.cursor_.lane =
@@ -129,18 +130,33 @@ bool TrafficSystem::LaneSpotFree(const glm::vec3& point, float radius) const {
 }
 
 void TrafficSystem::KeepPopulation() {
+  if (densityNow) density = densityNow();
   if (!focus || network_.lanes().empty()) return;
-  const std::optional<glm::vec3> at = focus();
-  if (!at) return;
-  // A free lane spot in the ring around the focus, or none after a few tries.
+  const std::optional<Focus> seen = focus();
+  if (!seen) return;
+  const glm::vec3* at = &seen->position;
+  // A free lane spot in the ring around the focus, or none after a few tries, drawn
+  // from the lanes that pass through the ring.
+  const float inner = filled_ ? spawnMin : 15.0f;  // the first fill is behind the overlay
+  std::vector<int> candidates;
+  for (int l = 0; l < static_cast<int>(network_.lanes().size()); ++l) {
+    float along = 0;
+    const LaneRoute& route = network_.lane(l);
+    const float d = network_.DistanceToLane(l, *at, &along);
+    if (d <= spawnMax &&
+        std::max(glm::distance(route.start, *at), glm::distance(route.end, *at)) >= inner)
+      candidates.push_back(l);
+  }
+  if (candidates.empty()) return;
   auto freeSpot = [&](int* lane, float* along) {
-    for (int attempt = 0; attempt < 12; ++attempt) {
-      const int l = engine::Random::Range(0, static_cast<int>(network_.lanes().size()));
+    for (int attempt = 0; attempt < 24; ++attempt) {
+      const int l = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
       const LaneRoute& route = network_.lane(l);
       const float s = engine::Random::Range(5.0f, std::max(route.length - 30, 5.0f));
       const glm::vec3 p = route.start + route.direction * s;
       const float d = glm::distance(p, *at);
-      if (d < spawnMin || d > spawnMax || !LaneSpotFree(p, 12)) continue;
+      if (d < inner || d > spawnMax || !LaneSpotFree(p, 12)) continue;
+      if (filled_ && d < unseenDistance && glm::dot(p - *at, seen->forward) > 0) continue;
       *lane = l;
       *along = s;
       return true;
@@ -174,6 +190,7 @@ void TrafficSystem::KeepPopulation() {
     Add(*car);
     car->cursor_.lane = lane;
   }
+  filled_ = true;
 }
 
 }  // namespace platform::traffic

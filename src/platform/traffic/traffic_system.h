@@ -44,10 +44,16 @@ class TrafficSystem : public engine::Component {
   // facing `direction` (the scene's content binds it; null: the system adds none);
   // `focus` says where the player is (none: the system only drives what it has).
   int density = 0;
-  float keepRadius = 220;  // cars farther than this from the focus are moved
+  std::function<int()> densityNow;  // when bound, read at every upkeep (the quality setting)
+  float keepRadius = 220;           // cars farther than this from the focus are moved
   float spawnMin = 70, spawnMax = 180;
+  float unseenDistance = 140;  // ahead of the player, nearer than this, a car would pop in
   std::function<TrafficVehicle*(const glm::vec3& position, const glm::vec3& direction)> spawnCar;
-  std::function<std::optional<glm::vec3>()> focus;
+  struct Focus {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0, 0, 1};  // where the player looks: new cars appear out of sight
+  };
+  std::function<std::optional<Focus>()> focus;
 
   void SetRoads(const RoadGraph& graph);
   const LaneNetwork& network() const { return network_; }
@@ -98,6 +104,7 @@ class TrafficSystem : public engine::Component {
   std::vector<std::vector<Holder>> holders_;
   mutable std::map<std::array<int, 4>, bool> compatible_;
   float upkeepTimer_ = 0;
+  bool filled_ = false;
 };
 
 }  // namespace platform::traffic
