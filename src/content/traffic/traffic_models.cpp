@@ -9,6 +9,8 @@
 #include "content/vehicles/vehicle_parts.h"
 #include "content/vehicles/wheel_styles.h"
 #include "engine/audio/audio.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "gameplay/car_alarm.h"
 #include "gameplay/random_driver.h"
@@ -225,7 +227,21 @@ engine::GameObject& BuildTrafficCar(engine::GameObject& parent, const TrafficMod
                                     const glm::vec3& direction) {
   const glm::quat facing = glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0, 1, 0));
   engine::GameObject& root = model.prefab->Instantiate(position, facing, &parent.transform());
-  platform::VehicleDriver::Attach(root, model.handling);
+  if (role == TrafficRole::Parked) {
+    // A parked car rolls nowhere: a body that a knock can shove and that then sleeps,
+    // without wheels to cast every sub-step.
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.set_mass(model.handling.mass);
+    body.set_centerOfMass(model.handling.centerOfMass);
+    body.set_canSleep(true);
+    // Down to the ground, so that it stands where its wheels would.
+    const float top = model.handling.hullCenter.y + model.handling.hullSize.y / 2;
+    auto& hull = root.AddComponent<engine::BoxCollider>();
+    hull.set_center({0, top / 2, 0});
+    hull.set_size({model.handling.hullSize.x, top, model.handling.hullSize.z});
+  } else {
+    platform::VehicleDriver::Attach(root, model.handling);
+  }
   auto& vehicle = root.AddComponent<platform::traffic::TrafficVehicle>();
   vehicle.parked = role == TrafficRole::Parked || role == TrafficRole::WaitingPolice;
   auto& car = root.AddComponent<gravelon::TrafficCar>();
