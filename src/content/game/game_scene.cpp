@@ -8,6 +8,7 @@
 #include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
 #include "content/game/weather_presets.h"
+#include "content/traffic/traffic_scene.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -132,12 +133,6 @@ void BuildGameWorld(engine::Scene& scene) {
   };
 }
 
-void BuildTrafficScene(engine::Scene& scene) {
-  auto& traffic =
-      scene.CreateRoot("TrafficSystem").AddComponent<platform::traffic::TrafficSystem>();
-  traffic.onReady = [] {
-    if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
-  };
-}
+void BuildTrafficScene(engine::Scene& scene) { traffic::BuildTrafficScene(scene); }
 
 }  // namespace content::game
