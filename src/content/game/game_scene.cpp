@@ -1,8 +1,10 @@
 #include "content/game/game_scene.h"
 
+#include "content/city/city_navigation.h"
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
 #include "content/game/game_hud.h"
+#include "content/game/pedestrians.h"
 #include "content/game/weather_presets.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -67,6 +69,9 @@ void BuildGameWorld(engine::Scene& scene) {
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
   engine::GameObject& city = city::BuildCity(scene);
+  city::AddCityNavigation(city);
+  // The spawner rides with the camera rig, so pedestrians appear around the player.
+  AddPedestrianSpawner(camera.gameObject());
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   GameHud hud =
