@@ -22,6 +22,7 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
+  placed_ = false;
   if (auto* surface = NavigationSurface::current; surface && joined_) surface->Leave(*this);
   agent_ = -1;
   joined_ = false;
@@ -41,7 +42,11 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
 bool NavMeshAgent::Warp(const glm::vec3& position) {
   NavCrowd* crowd = Crowd();
   if (!crowd || agent_ < 0 || !crowd->Warp(agent_, position)) return false;
-  if (updatePosition) transform().set_position(crowd->State(agent_).position);
+  if (updatePosition) {
+    transform().set_position(crowd->State(agent_).position);
+    lastPlaced_ = transform().position();
+    placed_ = true;
+  }
   return true;
 }
 
@@ -57,8 +62,19 @@ float NavMeshAgent::remainingDistance() const { return State().remainingDistance
 
 void NavMeshAgent::Follow(float seconds) {
   if (agent_ < 0) return;
+  // Moved by something else since the crowd last placed it (a teleport): the agent
+  // starts again from there rather than pulling the object back.
+  if (placed_ && glm::distance(transform().position(), lastPlaced_) > 0.01f) {
+    placed_ = false;
+    Warp(transform().position());
+    return;
+  }
   const AgentState s = State();
-  if (updatePosition) transform().set_position(s.position);
+  if (updatePosition) {
+    transform().set_position(s.position);
+    lastPlaced_ = transform().position();
+    placed_ = true;
+  }
   const glm::vec3 flat(s.velocity.x, 0, s.velocity.z);
   if (!updateRotation || glm::length(flat) < 0.05f) return;
   // Turn toward the motion at angularSpeed, so the walker does not snap round.

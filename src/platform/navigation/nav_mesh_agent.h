@@ -19,7 +19,8 @@ class NavMeshAgent : public engine::Component {
 
   // False when no mesh lies near `target` or the agent is not in a crowd.
   bool SetDestination(const glm::vec3& target);
-  // Puts the agent (and, with updatePosition, its object) there at once.
+  // Puts the agent (and, with updatePosition, its object) there at once. Moving the
+  // object by other means does the same at the crowd's next step.
   bool Warp(const glm::vec3& position);
   void set_speed(float metresPerSecond);
 
@@ -40,6 +41,8 @@ class NavMeshAgent : public engine::Component {
   AgentState State() const;
   int agent_ = -1;
   bool joined_ = false;
+  glm::vec3 lastPlaced_{0.0f};  // where the crowd last put the object
+  bool placed_ = false;
 };
 
 }  // namespace platform::navigation
