@@ -4,20 +4,21 @@
 
 #include "engine/transform.h"
 #include "gameplay/camera_visibility.h"
+#include "gameplay/create_ai.h"
 
 namespace gravelon {
 
 void DestroyFarObject::Update() {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  const float distance = glm::distance(transform().position(), camera->transform().position());
-  if (distance <= clearDistance) return;
+  const engine::Camera* camera = engine::Camera::main();
+  if (destroyed_ || !camera) return;
+  if (glm::distance(transform().position(), camera->transform().position()) <= clearDistance)
+    return;
   if (myBody && VisibleToAnyCamera(*myBody)) return;
+  destroyed_ = true;
+  // Lowered here, by the far rule only: a scene unload destroys pedestrians too, and
+  // their spawner may be gone by then.
+  if (human && spawner && spawner->currentHumans > 0) --spawner->currentHumans;
   engine::Destroy(myRoot ? myRoot.get() : &gameObject());
-}
-
-void DestroyFarObject::OnDestroy() {
-  if (human && onHumanDestroyed) onHumanDestroyed();
 }
 
 }  // namespace gravelon

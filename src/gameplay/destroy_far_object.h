@@ -1,26 +1,27 @@
 #pragma once
-// Clears away a pedestrian, a traffic car or a prop once it is left behind: farther than
-// `clearDistance` from the main camera and its body out of every camera's view.
-#include <functional>
-
+// Clears away an object once it is farther than clearDistance (metres) from the main
+// camera and its body is on no camera's screen. A pedestrian's (human) gives its place
+// back to the spawner that made it, if that spawner still exists.
 #include "engine/object.h"
 #include "engine/render/renderer.h"
 
 namespace gravelon {
 
+class CreateAI;
+
 class DestroyFarObject : public engine::Component {
  public:
-  float clearDistance = 150;                    // m from the main camera
-  engine::Handle<engine::GameObject> myRoot;    // what goes; this object when unset
-  engine::Handle<engine::MeshRenderer> myBody;  // what must be out of view; none: never seen
-  bool human = false;
-  bool vehicle = false;
-  // Called once when an object marked `human` is destroyed, however it goes: the
-  // pedestrian spawner counts its living pedestrians down here.
-  std::function<void()> onHumanDestroyed;
+  float clearDistance = 150;
+  engine::Handle<engine::GameObject> myRoot;    // what is destroyed (this object if empty)
+  engine::Handle<engine::MeshRenderer> myBody;  // whose visibility keeps it
+  bool human = false, vehicle = false;
+  // Set by the spawner that placed it: the only count this object lowers.
+  engine::Handle<CreateAI> spawner;
 
   void Update() override;
-  void OnDestroy() override;
+
+ private:
+  bool destroyed_ = false;
 };
 
 }  // namespace gravelon

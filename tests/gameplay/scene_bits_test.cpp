@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "gameplay/camera_rotate.h"
+#include "gameplay/create_ai.h"
 #include "gameplay/demo_push_forward.h"
 #include "gameplay/destroy_far_object.h"
 #include "gameplay/destroy_object_t.h"
@@ -177,21 +178,35 @@ TEST_F(SceneBitsTest, DestroyFarObjectClearsOnlyWhatIsFarAndOutOfEveryView) {
   }
 }
 
-TEST_F(SceneBitsTest, DestroyFarObjectTellsThePedestrianCountOnceWhenAHumanGoes) {
-  int humansGone = 0, othersGone = 0;
-  for (bool human : {true, false}) {
-    auto& root = Root(human ? "Human" : "Car", {0, 0, -300});
+TEST_F(SceneBitsTest, DestroyFarObjectGivesAPedestriansPlaceBackOnlyByTheFarRule) {
+  auto& spawnerRoot = Root("Spawner");
+  auto& spawner = spawnerRoot.AddComponent<CreateAI>();
+  spawner.createHumans = false;
+  spawner.currentHumans = 3;
+  auto pedestrian = [&](const char* name, bool human, glm::vec3 at) -> engine::GameObject& {
+    auto& root = Root(name, at);
     auto& far = root.AddComponent<DestroyFarObject>();
     far.myRoot = &root;
     far.myBody = &Body(root);
     far.human = human;
-    far.onHumanDestroyed = [&humansGone, &othersGone, human] {
-      ++(human ? humansGone : othersGone);
-    };
-  }
-  Frames(5);
-  EXPECT_EQ(humansGone, 1);
-  EXPECT_EQ(othersGone, 0);
+    far.spawner = &spawner;
+    return root;
+  };
+  pedestrian("FarHuman", true, {0, 0, -300});
+  pedestrian("FarCar", false, {0, 0, -300});
+  engine::GameObject& unloaded = pedestrian("NearHuman", true, {0, 0, 20});
+  Frames(3);
+  EXPECT_EQ(spawner.currentHumans, 2);  // only the far human counted down
+  engine::Destroy(&unloaded);           // as a scene unload would: no count
+  Frames(1);
+  EXPECT_EQ(spawner.currentHumans, 2);
+  // A pedestrian whose spawner is gone clears away without touching it.
+  engine::Handle<engine::GameObject> orphan(&pedestrian("Orphan", true, {0, 0, 20}));
+  engine::Destroy(&spawnerRoot);
+  Frames(1);
+  orphan->transform().set_position({0, 0, -300});
+  Frames(3);
+  EXPECT_FALSE(orphan);
 }
 
 TEST_F(SceneBitsTest, SpoilerHandleShowsTheChosenTemplateWithItsPivotsOrNothing) {

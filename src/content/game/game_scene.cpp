@@ -2,11 +2,13 @@
 
 #include "content/ads_panel.h"
 #include "content/city/city_challenges.h"
+#include "content/city/city_navigation.h"
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
 #include "content/game/driving_effects.h"
 #include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
+#include "content/game/pedestrians.h"
 #include "content/game/weather_presets.h"
 #include "content/traffic/traffic_scene.h"
 #include "content/ui_builder.h"
@@ -77,6 +79,9 @@ void BuildGameWorld(engine::Scene& scene) {
   vehicles::AddVehicleCatalog(catalog);
   engine::GameObject& city = city::BuildCity(scene);
   const std::vector<engine::GameObject*> beacons = city::AddChallenges(city);
+  city::AddCityNavigation(city);
+  // The spawner rides with the camera rig, so pedestrians appear around the player.
+  AddPedestrianSpawner(camera.gameObject());
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   GameHud hud =
