@@ -1,5 +1,6 @@
 #pragma once
-// The accounts server a game uses when none is configured. A windowed game first looks
+// The accounts server (and the room service beside it, UDP 47111 windowed, any free port
+// headless) a game uses when none is configured. A windowed game first looks
 // for one on this machine (127.0.0.1:47110) and uses it when it speaks a compatible
 // protocol, so that a second game on the same machine meets the first; otherwise it hosts
 // one there itself, with its data in $XDG_DATA_HOME/gravelond. A headless run always
