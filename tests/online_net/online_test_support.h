@@ -15,8 +15,13 @@
 #include <thread>
 
 #include "account/account_server.h"
+#include "account/user_service.h"
+#include "core/game_notification.h"
+#include "core/notification_ui.h"
 #include "engine/scene.h"
+#include "garage/main_menu.h"
 #include "online/network_client.h"
+#include "online/online_lobby.h"
 #include "online/room_endpoint.h"
 #include "runner/session.h"
 #include "server/rooms/protocol_client.h"
@@ -92,6 +97,38 @@ class OnlineGameTest : public ::testing::Test {
     EXPECT_TRUE(other.Connect(endpoint.host, endpoint.port));
     EXPECT_TRUE(other.Hello(json.value("ticket", "")));
     return other;
+  }
+
+  // The garage with its online lobby, the player signed in as `name`.
+  OnlineLobby& OpenGarage(const std::string& name = "Rider12") {
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+    EXPECT_NE(UserService::manage, nullptr);
+    UserService::manage->UserSigned = true;
+    UserService::manage->UserplayerName = name;
+    EXPECT_NE(OnlineLobby::manage, nullptr);
+    // The player opens the ONLINE panel.
+    MainMenu::manage->ActiveCurrentPanel(Panels::race);
+    Frames(1);
+    return *OnlineLobby::manage;
+  }
+
+  // "title: message" of the newest dialog, or empty.
+  static std::string LastDialog() {
+    if (!GameNotification::manage) return {};
+    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    if (dialogs.empty()) return {};
+    const NotificationUI* last = dialogs.back();
+    return (last->title ? last->title->text : "") + ": " +
+           (last->massage ? last->massage->text : "");
+  }
+  // Types `text` into the newest dialog and accepts it as the room password dialog does.
+  static void AnswerPasswordDialog(const std::string& text) {
+    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    ASSERT_FALSE(dialogs.empty());
+    NotificationUI* ui = dialogs.back();
+    ui->input->SubmitText(text);
+    ui->AcceptInputAddRoomPassword(ui->input);
   }
 
   fs::path dataDir_;

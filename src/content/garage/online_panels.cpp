@@ -61,7 +61,6 @@ engine::GameObject& Overlay(engine::GameObject& root, const char* name, const ch
 
 std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
                                                    gravelon::MainMenu& menu) {
-  auto& lobbyObject = ui::Node(root, "OnlineLobby", {{0.5f, 0.5f}, {0, 0}, {1, 1}});
   auto& disconnected =
       ui::Panel(root, "Disconnected", {{0.5f, 0.5f}, {0, -20}, {980, 560}}).gameObject();
   ui::Label(disconnected, "Title", "ONLINE", {{0.5f, 1}, {0, -36}, {600, 50}}, 36);
@@ -116,7 +115,9 @@ std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
   connected.SetActive(false);
 
   // The scene is not live while it is built: the lobby wakes with these set.
-  lobby = &lobbyObject.AddComponent<OnlineLobby>();
+  // On the menu's controller, which is always active: the lobby hears the network and the
+  // display name while other panels are shown.
+  lobby = &menu.gameObject().AddComponent<OnlineLobby>();
   {
     OnlineLobby& l = *lobby;
     l.panels.lobby.root = &lobbyPanel;
