@@ -3,6 +3,7 @@
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
 #include "content/game/game_hud.h"
+#include "content/game/online_game.h"
 #include "content/game/weather_presets.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
@@ -108,6 +109,7 @@ void BuildGameWorld(engine::Scene& scene) {
                            const glm::quat& facing) {
     return vehicles::SpawnDrivable(entry, at, facing);
   };
+  AddOnlineGame(scene, canvas, hud, manager);
 }
 
 void BuildTrafficScene(engine::Scene& scene) {
