@@ -101,6 +101,11 @@ class OnlineGameTest : public ::testing::Test {
 
   // The garage with its online lobby, the player signed in as `name`.
   OnlineLobby& OpenGarage(const std::string& name = "Rider12") {
+    // The account's display name is what the room service names the player.
+    if (!name.empty()) {
+      auto renamed = AccountServer::Client()->UpdateDisplayName(name);
+      EXPECT_TRUE(RunUntil([&] { return renamed.ready(); }));
+    }
     engine::SceneManager::LoadScene(1);
     Frames(2);
     EXPECT_NE(UserService::manage, nullptr);
