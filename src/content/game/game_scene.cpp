@@ -9,6 +9,7 @@
 #include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
 #include "content/game/pedestrians.h"
+#include "content/game/online_game.h"
 #include "content/game/weather_presets.h"
 #include "content/traffic/traffic_scene.h"
 #include "content/ui_builder.h"
@@ -136,6 +137,7 @@ void BuildGameWorld(engine::Scene& scene) {
     if (vehicle) AddDrivingEffects(vehicle->gameObject());
     return vehicle;
   };
+  AddOnlineGame(scene, canvas, hud, manager);
 }
 
 void BuildTrafficScene(engine::Scene& scene) { traffic::BuildTrafficScene(scene); }
