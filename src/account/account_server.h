@@ -42,6 +42,9 @@ class AccountServer {
 
   // The client; null (with an error logged once) when no server can be used.
   static AccountClient* Client();
+  // The URL the client talks to (the embedded one when none is configured); empty
+  // before the client is made.
+  static std::string ClientUrl();
 
   // Internet reachability for the account flows: the device is online (the script
   // command `online off` says it is not) and the server answers /v1/health with a

@@ -15,6 +15,8 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/session_resets.h"
+#include "online/enet/enet_transport.h"
+#include "online/transport_factory.h"
 #include "platform/gallery/gallery_picker.h"
 #include "platform/http/stand_in_browser.h"
 #include "runner/embedded_server/embedded_server.h"
@@ -79,6 +81,7 @@ Session::Session(const SessionOptions& options) {
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
   ConfigureAccounts(options);
+  gravelon::InstallTransportFactory(gravelon::CreateEnetTransport);
   // Headless runs answer the picker from the script (`pick-file`), never from a window.
   platform::gallery::GalleryPicker::UseSystemChooser(!options.headless);
 
