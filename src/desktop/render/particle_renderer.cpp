@@ -90,12 +90,14 @@ void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProj,
   struct Shown {
     const Particle* p;
     float distance;
+    bool stand;
   };
   std::vector<Shown> blended, additive;
   for (const engine::ParticleEmitter* e : emitters) {
     auto& into = e->blend == engine::ParticleEmitter::Blend::Additive ? additive : blended;
     for (const Particle& p : e->particles())
-      if (p.Alpha() > 0.002f) into.push_back({&p, glm::length(p.position - cameraPos)});
+      if (p.Alpha() > 0.002f)
+        into.push_back({&p, glm::length(p.position - cameraPos), e->standOnPosition});
   }
   if (blended.empty() && additive.empty()) return;
   // Far to near, so nearer puffs cover farther ones.
@@ -107,10 +109,11 @@ void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProj,
   const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
   vertices_.clear();
   vertices_.reserve((blended.size() + additive.size()) * 6);
-  auto quad = [&](const Particle& p, float glow) {
+  auto quad = [&](const Particle& p, bool stand, float glow) {
     const float half = p.Size() * 0.5f;
-    const glm::vec3 a = p.position + (-right - up) * half, b = p.position + (right - up) * half,
-                    c = p.position + (right + up) * half, d = p.position + (-right + up) * half;
+    const glm::vec3 at = stand ? p.position + glm::vec3(0, half, 0) : p.position;
+    const glm::vec3 a = at + (-right - up) * half, b = at + (right - up) * half,
+                    c = at + (right + up) * half, d = at + (-right + up) * half;
     const float alpha = p.Alpha();
     auto vertex = [&](const glm::vec3& at, float u, float v) {
       vertices_.push_back({at.x, at.y, at.z, u, v, p.color.r, p.color.g, p.color.b, alpha, glow});
@@ -122,8 +125,8 @@ void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProj,
     vertex(c, 1, 1);
     vertex(d, -1, 1);
   };
-  for (const Shown& s : blended) quad(*s.p, 0);
-  for (const Shown& s : additive) quad(*s.p, 1);
+  for (const Shown& s : blended) quad(*s.p, s.stand, 0);
+  for (const Shown& s : additive) quad(*s.p, s.stand, 1);
 
   // Smoke takes the light of the scene: grey at night, bright at noon.
   const float ambient = engine::RenderSettings::ambientIntensity;

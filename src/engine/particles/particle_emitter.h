@@ -45,6 +45,9 @@ class ParticleEmitter : public Component {
   // Share of the lifetime a particle takes to appear: smoke swells in; a flame's sparks
   // are at full heat as they leave (0).
   float fadeIn = 0.1f;
+  // Drawn standing on its position (its quad's lower edge there) rather than centred on
+  // it: smoke on the road then swells upward instead of cutting into the road surface.
+  bool standOnPosition = false;
 
   // One particle at `position` (world) moving at `velocity`. `lifetimeScale` and
   // `sizeScale` vary this one from the emitter's settings.

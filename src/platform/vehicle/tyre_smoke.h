@@ -19,7 +19,7 @@ class VehicleDriver;
 
 class TyreSmoke : public engine::Component {
  public:
-  float puffsPerSecond = 30;  // per wheel at full slide
+  float puffsPerSecond = 20;  // per wheel at full slide
   float fullSlipSpeed = 10;   // m/s of sliding that makes the thickest smoke
   float opacity = 0.55f;      // a puff at its thickest, 0..1
 

@@ -26,7 +26,12 @@ VehicleEffects AttachVehicleEffects(engine::GameObject& root, const VehicleEffec
   VehicleEffects out;
   auto& smoke = root.AddChild("TyreSmoke");
   auto& puffs = smoke.AddComponent<engine::ParticleEmitter>();
-  puffs.maxParticles = 240;
+  // Smoke is drawn blended over much of the screen near the camera: a software renderer
+  // pays for every layer, so the puffs are few and large rather than many and small.
+  puffs.maxParticles = 160;
+  puffs.lifetime = 1.4f;
+  puffs.endSize = 2.4f;
+  puffs.standOnPosition = true;
   out.smoke = &smoke.AddComponent<TyreSmoke>();
 
   auto& flame = root.AddChild("ExhaustFlame");
