@@ -101,16 +101,6 @@ glm::mat4 ViewOf(const engine::Transform& t) {
   return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool Contains(const std::string& haystack, const char* needle) {
-  return haystack.find(needle) != std::string::npos;
-}
-
 // `needle` in lower case; compares without making a lower-case copy of `haystack`.
 bool ContainsNoCase(const std::string& haystack, std::string_view needle) {
   const auto it =
@@ -755,12 +745,13 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     const ScreenRect rect = OutlineOnScreen(corners, viewProj_, viewport_);
     if (rect.empty()) continue;
     glScissor(rect.x, rect.y, rect.w, rect.h);
-    const std::string kind = Lower(m.shader() + " " + m.name());
+    auto named = [&m](std::string_view word) {
+      return ContainsNoCase(m.shader(), word) || ContainsNoCase(m.name(), word);
+    };
     const engine::Color c =
         m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
-    bool additive = Contains(kind, "add") || Contains(kind, "glow") || Contains(kind, "neon") ||
-                    Contains(kind, "light");
-    if (!additive && !Contains(kind, "multiply") && !Contains(kind, "shadow"))
+    bool additive = named("add") || named("glow") || named("neon") || named("light");
+    if (!additive && !named("multiply") && !named("shadow"))
       additive = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.3f;
     std::shared_ptr<engine::Texture2D> tex = m.GetTexture("_ShadowTex");
     if (!tex) tex = m.GetTexture("_MainTex");
