@@ -2,11 +2,16 @@
 
 #include "content/ads_panel.h"
 #include "content/city/city_challenges.h"
+#include "content/city/city_navigation.h"
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
+#include "content/game/driving_effects.h"
 #include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
+#include "content/game/pedestrians.h"
+#include "content/game/online_game.h"
 #include "content/game/weather_presets.h"
+#include "content/traffic/traffic_scene.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -18,6 +23,7 @@
 #include "gameplay/event_sensors.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/object_rotate.h"
 #include "gameplay/player_camera.h"
 #include "garage/ads_initializer.h"
 #include "platform/flare/lens_flare.h"
@@ -68,11 +74,15 @@ void BuildGameWorld(engine::Scene& scene) {
   sunLight.type = engine::Light::Type::Directional;
   sun.AddComponent<platform::LensFlareHolder>();
   AddWeather(scene, sunLight);
+  AddCityAmbience(scene);
 
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
   engine::GameObject& city = city::BuildCity(scene);
   const std::vector<engine::GameObject*> beacons = city::AddChallenges(city);
+  city::AddCityNavigation(city);
+  // The spawner rides with the camera rig, so pedestrians appear around the player.
+  AddPedestrianSpawner(camera.gameObject());
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   GameHud hud =
@@ -83,6 +93,10 @@ void BuildGameWorld(engine::Scene& scene) {
   platform::Minimap& minimap = hud.minimap;
   for (engine::GameObject* beacon : beacons)
     minimap.icons.push_back({beacon->parent()->name, beacon});
+  // The score boxes' crates turn slowly, so they read as something to drive through.
+  for (const auto& box : Find(city, {"Events", "ScoreBoxes"}).children())
+    for (const auto& part : box->children())
+      if (part->name == "Crate") part->AddComponent<gravelon::objectRotate>().axle = {0, 60, 0};
 
   auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
   BuildEventHud(*hud.ui.gameUIRect, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
@@ -119,16 +133,13 @@ void BuildGameWorld(engine::Scene& scene) {
   };
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
-    return vehicles::SpawnDrivable(entry, at, facing);
+    gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
+    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    return vehicle;
   };
+  AddOnlineGame(scene, canvas, hud, manager);
 }
 
-void BuildTrafficScene(engine::Scene& scene) {
-  auto& traffic =
-      scene.CreateRoot("TrafficSystem").AddComponent<platform::traffic::TrafficSystem>();
-  traffic.onReady = [] {
-    if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
-  };
-}
+void BuildTrafficScene(engine::Scene& scene) { traffic::BuildTrafficScene(scene); }
 
 }  // namespace content::game
