@@ -5,6 +5,7 @@
 #include "core/profile_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "gameplay/create_ai.h"
 #include "gameplay/game_ui.h"
 #include "gameplay/player_camera.h"
 #include "gameplay/spawn_points.h"
@@ -22,6 +23,8 @@ void GamePlayManager::OnDestroy() {
 
 void GamePlayManager::Start() {
   if (OnlineMode) {
+    // Pedestrians walk the offline city only.
+    if (CreateAI::manager) CreateAI::manager->createHumans = false;
     ActiveGameEvents(false);
     StartSequence(SpawnVehicle());
     if (auto* chat = onlineChat.get()) chat->SetActive(true);
@@ -101,35 +104,6 @@ void GamePlayManager::HandOver(VehicleProperties& vehicle) {
   if (auto* map = minimap.get()) map->SetTarget(&vehicle.gameObject());
   if (auto* camera = playerCamera.get()) camera->SetTarget(&vehicle.gameObject());
   if (onVehicleSpawned) onVehicleSpawned(vehicle);
-}
-
-void GamePlayManager::SpawnVehicleOnline() { StartSequence(SpawnVehicle()); }
-
-engine::Sequence GamePlayManager::SpawnVehicle() {
-  co_await engine::WaitSeconds(kOnlineSpawnDelay);
-  Spawn();
-}
-
-void GamePlayManager::Spawn() {
-  currentVehicle = ProfileStore::ReadInt("currentVehicle_", 0);
-  const VehicleProperties* entry = ChooseVehicle();
-  prefabPath = entry ? ProfileStore::ReadString("prefabPath_" + entry->ID, "") : "";
-  InstantiatePoint = ChoosePoint(InstantiatePointsOnline);
-  // The networked copy arrives with the online client; until then nothing is spawned.
-  engine::log::Warning("the online game cannot spawn {} yet", prefabPath);
-}
-
-}  // namespace gravelon
-
-namespace gravelon {
-
-void GamePlayManager::OnDisconnected() {
-  if (GameUI::manage) GameUI::manage->ReturnGarage();
-}
-
-void GamePlayManager::LeaveRoomGame() {
-  // The room and the connection belong to the online client, which is not built yet.
-  engine::log::Info("leaving the online room");
 }
 
 }  // namespace gravelon
