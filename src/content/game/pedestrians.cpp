@@ -154,7 +154,7 @@ const std::vector<const engine::Prefab*>& PedestrianPrefabs() {
     for (int i = 0; i < 3; ++i) {
       const Outfit& o = outfits[i];
       out.push_back(new engine::Prefab(
-          o.name, [o, i](engine::GameObject& root) { BuildPedestrian(root, o, i); }));
+          "Pedestrian", [o, i](engine::GameObject& root) { BuildPedestrian(root, o, i); }));
     }
     return out;
   }();
