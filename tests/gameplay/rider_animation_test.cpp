@@ -224,6 +224,50 @@ TEST_F(BikeRiderTest, ACrashFreesTheRagdollWithAPushAndGettingUpPosesItAgain) {
       << "back on the seat";
 }
 
+TEST_F(BikeRiderTest, ACarRidersHandsStayOnTheirTargets) {
+  auto& car = scene->CreateRoot("Car");
+  const auto rider =
+      content::vehicles::BuildRiggedRider(car, content::vehicles::RiderPose::Seated, {0, 0.6f, 0});
+  auto& left = car.AddChild("WheelLeft");
+  left.transform().localPosition = {-0.18f, 1.0f, 0.45f};
+  auto& right = car.AddChild("WheelRight");
+  right.transform().localPosition = {0.18f, 1.05f, 0.42f};
+  auto& hands = car.AddComponent<PlayerAnimation>();
+  hands.animator = rider.animator;
+  hands.player = &rider.skeleton->gameObject();
+  hands.leftHandObj = &left;
+  hands.rightHandObj = &right;
+  rider.animator->SetFloat("Steer", 0.8f);
+  Frames(3);
+  EXPECT_EQ(rider.animator->GetFloat("Steer"), 0);
+  engine::Transform& driver = rider.skeleton->transform();
+  EXPECT_LT(glm::distance(driver.Find("Armature/Spine/ShoulderL/ElbowL/WristL")->position(),
+                          left.transform().position()),
+            0.01f);
+  EXPECT_LT(glm::distance(driver.Find("Armature/Spine/ShoulderR/ElbowR/WristR")->position(),
+                          right.transform().position()),
+            0.01f);
+}
+
+TEST_F(BikeRiderTest, ACarRiderIsARagdollOnlyWhenAsked) {
+  auto& car = scene->CreateRoot("Car");
+  const auto rider =
+      content::vehicles::BuildRiggedRider(car, content::vehicles::RiderPose::Seated, {0, 0.6f, 0});
+  for (auto* c : rider.skeleton->gameObject().GetComponentsInChildren<engine::Collider>(true))
+    c->set_enabled(true);
+  auto& animation = car.AddComponent<CarAnimation>();
+  animation.bikerRoot = &rider.skeleton->gameObject();
+  animation.Awake();  // as when made with its fields
+  auto bodies = rider.skeleton->gameObject().GetComponentsInChildren<engine::Rigidbody>(true);
+  ASSERT_FALSE(bodies.empty());
+  for (auto* b : bodies) EXPECT_TRUE(b->isKinematic());
+  for (auto* c : rider.skeleton->gameObject().GetComponentsInChildren<engine::Collider>(true))
+    EXPECT_FALSE(c->enabled());
+  animation.DisableRagdoll(true);
+  for (auto* b : bodies) EXPECT_FALSE(b->isKinematic());
+  EXPECT_TRUE(rider.skeleton->gameObject().activeSelf()) << "shown outside the garage";
+}
+
 TEST(RandomDriverTest, ShowsExactlyOneDriverOrNone) {
   auto root = engine::GameObject::Create("Car");
   RandomDriver& random = root->AddComponent<RandomDriver>();

@@ -149,15 +149,13 @@ const std::vector<const engine::Prefab*>& PedestrianPrefabs() {
       {"Jogger", {0.55f, 0.38f, 0.26f}, {0.9f, 0.3f, 0.2f}, {0.1f, 0.1f, 0.1f}},
       {"Shopper", {0.95f, 0.8f, 0.68f}, {0.35f, 0.6f, 0.3f}, {0.55f, 0.45f, 0.3f}},
   };
-  static const std::vector<const engine::Prefab*> prefabs = [] {
-    std::vector<const engine::Prefab*> out;
-    for (int i = 0; i < 3; ++i) {
-      const Outfit& o = outfits[i];
-      out.push_back(new engine::Prefab(
-          o.name, [o, i](engine::GameObject& root) { BuildPedestrian(root, o, i); }));
-    }
-    return out;
-  }();
+  auto make = [](int i) {
+    return engine::Prefab("Pedestrian",
+                          [i](engine::GameObject& root) { BuildPedestrian(root, outfits[i], i); });
+  };
+  static const engine::Prefab templates[] = {make(0), make(1), make(2)};
+  static const std::vector<const engine::Prefab*> prefabs = {&templates[0], &templates[1],
+                                                             &templates[2]};
   return prefabs;
 }
 

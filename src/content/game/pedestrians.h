@@ -1,6 +1,7 @@
 #pragma once
-// The city's pedestrians: three templates (figures of boxes in different clothes, each
-// with its walk cycle, its ragdoll and a death cry) and the spawner that places them.
+// The city's pedestrians: three templates, all named "Pedestrian" (figures of boxes in
+// different clothes, each with its walk cycle, its ragdoll and a death cry), and the
+// spawner that places them.
 #include <vector>
 
 #include "engine/prefab.h"

@@ -9,6 +9,7 @@
 #include "content/vehicles/wheel_styles.h"
 #include "engine/audio/audio.h"
 #include "engine/render/mesh.h"
+#include "gameplay/car_animation.h"
 #include "platform/painting/paintable.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicles/vehicle_properties.h"
@@ -240,9 +241,12 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
   paint.lights.police = &police;
   record.prefab = &self;
 
-  if (car)
-    BuildRider(root, RiderPose::Seated, parts.driverAt, &controller);
-  else
+  if (car) {
+    auto& rider = BuildRider(root, RiderPose::Seated, parts.driverAt, &controller);
+    auto& animation = root.AddComponent<gravelon::CarAnimation>();
+    animation.bikerRoot = &rider.gameObject();
+    animation.vehicleScript = &controller;
+  } else
     AddBikeRider(root, parts.driverAt, controller);
 }
 
