@@ -151,3 +151,35 @@ TEST(RemoteSampleTest, CopiesInterpolateBetweenStatesAndExtrapolateOnlyBriefly) 
 
 }  // namespace
 }  // namespace gravelon::online_test
+
+namespace gravelon::online_test {
+namespace {
+
+using namespace protocol;
+
+TEST_F(OnlineGameTest, ALinkCutForAFewSecondsKeepsTheSeat) {
+  NetworkClient& client = Connected();
+  client.CreateRoom({.name = "Drop", .maxPlayers = 5});
+  ASSERT_TRUE(RunUntil([&] { return client.InRoom(); }));
+  auto& other = OtherPlayer("b");
+  other.Send(JoinRoom{.name = "Drop"});
+  ASSERT_TRUE(other.WaitFor<RoomJoined>(2000));
+
+  client.SetLinkCut(true);
+  // Nothing reaches the game while the link is down; the other player keeps talking.
+  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
+  RunUntil([] { return false; }, 3);
+  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
+  std::vector<std::string> heard;
+  client.remoteCall.AddListener([&](std::int32_t, const std::string&, const auto& args) {
+    heard.push_back(std::get<std::string>(args[0]));
+  });
+  client.SetLinkCut(false);
+  ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, 5));
+  EXPECT_EQ(heard[0], "during") << "what was said meanwhile arrives once the link is back";
+  EXPECT_TRUE(client.InRoom());
+  EXPECT_EQ(client.state(), ClientState::Connected);
+}
+
+}  // namespace
+}  // namespace gravelon::online_test
