@@ -1,5 +1,6 @@
 #include "content/game/online_game.h"
 
+#include "content/game/driving_effects.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_spawn.h"
 #include "engine/prefab.h"
@@ -38,7 +39,9 @@ void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hu
   auto& vehicles = scene.CreateRoot("OnlineVehicles").AddComponent<gravelon::OnlineVehicles>();
   vehicles.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                             const glm::quat& facing) {
-    return vehicles::SpawnDrivable(entry, at, facing);
+    gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
+    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    return vehicle;
   };
 
   auto& panel = ui::Panel(canvas, "Chat", {{1, 1}, {-190, -200}, {360, 320}}).gameObject();
