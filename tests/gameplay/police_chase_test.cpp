@@ -107,7 +107,8 @@ TEST_F(PoliceTest, AWallAtASideRayMakesTheCarWaitBrakeAndReverseUntilItsRaysAreC
   ASSERT_TRUE(ai.RearGear);
   EXPECT_LT(ai.RightHitDistance, 0) << "a right ray hit";
   EXPECT_EQ(ai.LeftHitDistance, 0) << "no left or centre ray did";
-  EXPECT_GE(ai.waitingTime, 2.5f);
+  // Drawn from 2.5..5 s, and already counting down by one frame at the waiting pace.
+  EXPECT_GE(ai.waitingTime, 2.5f - 0.02f * 20);
   EXPECT_LE(ai.waitingTime, 5.0f);
   EXPECT_EQ(ai.AIAccel, 0) << "waiting";
   bool braked = false, reversed = false;
