@@ -120,6 +120,7 @@ struct TextEntry {
   std::string_view table, key;
   std::string GameConfig::*field;
   std::optional<std::string> (*check)(const std::string&);
+  bool secret = false;  // its value is never echoed in a warning
 };
 struct FlagEntry {
   std::string_view table, key;
@@ -137,7 +138,7 @@ constexpr TextEntry kTextEntries[] = {
     {"online", "server", &GameConfig::onlineServer, CheckServerUrl},
     {"online", "ca_file", &GameConfig::onlineCaFile, CheckFilePath},
     {"online", "google_client_id", &GameConfig::googleClientId, CheckOAuthText},
-    {"online", "google_client_secret", &GameConfig::googleClientSecret, CheckOAuthText},
+    {"online", "google_client_secret", &GameConfig::googleClientSecret, CheckOAuthText, true},
     {"online", "google_auth_endpoint", &GameConfig::googleAuthEndpoint, CheckServerUrl},
     {"online", "google_token_endpoint", &GameConfig::googleTokenEndpoint, CheckServerUrl},
     {"online", "play_games_client_id", &GameConfig::playGamesClientId, CheckOAuthText},
@@ -194,14 +195,17 @@ void ReadEntry(GameConfig& config, std::string_view source, std::string_view tab
     if (e.table != table || e.key != key) continue;
     std::string& field = config.*e.field;
     const auto* text = node.as_string();
+    auto shown = [&e](const std::string& value) {
+      return e.secret ? std::string("(hidden)") : Printable(value);
+    };
     if (!text) {
       engine::log::Warning("{}: '{}.{}' must be a string; keeping \"{}\"",
                            Printable(source, engine::log::kPrintablePathBytes), Printable(table),
-                           Printable(key), Printable(field));
+                           Printable(key), shown(field));
     } else if (auto problem = e.check(text->get())) {
       engine::log::Warning("{}: '{}.{}' = \"{}\" {}; keeping \"{}\"",
                            Printable(source, engine::log::kPrintablePathBytes), Printable(table),
-                           Printable(key), Printable(text->get()), *problem, Printable(field));
+                           Printable(key), shown(text->get()), *problem, shown(field));
     } else {
       field = text->get();
     }

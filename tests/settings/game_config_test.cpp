@@ -74,6 +74,9 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
       {"[online]\ngoogle_token_endpoint = \"http://oauth.example/token\"",
        "uses plain http to a host that"},
       {"[online]\ngoogle_client_id = \"a\\u0007b\"", "may not contain control characters"},
+      // A rejected secret is named but never echoed.
+      {"[online]\ngoogle_client_secret = \"GOCSPX-top\\u0007secret\"",
+       "'online.google_client_secret' = \"(hidden)\" may not contain control characters"},
   };
   const GameConfig defaults;
   for (const Case& c : cases) {
@@ -82,6 +85,7 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
     EXPECT_TRUE(engine::log::Contains(std::string("bad.toml: ")) &&
                 engine::log::Contains(c.warning))
         << c.text;
+    EXPECT_FALSE(engine::log::Contains("top")) << c.text;
   }
   // A good entry beside a bad one still counts.
   const GameConfig mixed =

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,6 +24,19 @@ server::room_host::HostedServer& Hosted() {
 }
 
 constexpr const char* kLoopback = "127.0.0.1";
+
+// The server logs through spdlog's default logger, which writes to standard output. In
+// the game that is where scripts' dumps go, so a hosted server's lines go to standard
+// error instead, warnings and errors only.
+void KeepServerLogOffStandardOutput() {
+  static const bool routed = [] {
+    auto logger = spdlog::stderr_color_mt("gravelond");
+    logger->set_level(spdlog::level::warn);
+    spdlog::set_default_logger(std::move(logger));
+    return true;
+  }();
+  (void)routed;
+}
 
 // A gravelond of our protocol answers on the shared port.
 bool CompatibleServerAt(int port) {
@@ -80,6 +95,7 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
     config.dataDir = gravelon::server::DefaultDataDir();
   }
   config.threads = 4;
+  KeepServerLogOffStandardOutput();
   auto started = server::room_host::StartHostedServer({.config = config});
   // Another game may have started one on the shared port meanwhile.
   if (!started && !options.headless && CompatibleServerAt(config.port)) return UrlOf(config.port);
