@@ -67,6 +67,10 @@ LaneNetwork::LaneNetwork(const RoadGraph& graph) {
       return std::abs(lanes_[a].lane - in.lane) < std::abs(lanes_[b].lane - in.lane);
     });
   }
+  std::vector<std::vector<float>> lengths(lanes_.size());
+  for (int i = 0; i < static_cast<int>(lanes_.size()); ++i)
+    for (int e : exits_[i]) lengths[i].push_back(TurnLength(i, e));
+  exitTurnLengths_ = std::move(lengths);
 }
 
 glm::vec3 LaneNetwork::TurnPoint(int from, int to, float t) const {
@@ -81,6 +85,13 @@ glm::vec3 LaneNetwork::TurnPoint(int from, int to, float t) const {
 }
 
 float LaneNetwork::TurnLength(int from, int to) const {
+  // The drivers ask for it many times a step: the known turns are measured once.
+  if (from >= 0 && from < static_cast<int>(exits_.size()) &&
+      from < static_cast<int>(exitTurnLengths_.size())) {
+    const auto& exits = exits_[from];
+    for (std::size_t k = 0; k < exits.size(); ++k)
+      if (exits[k] == to) return exitTurnLengths_[from][k];
+  }
   float length = 0;
   glm::vec3 last = TurnPoint(from, to, 0);
   for (int k = 1; k <= 8; ++k) {

@@ -52,6 +52,7 @@ class LaneNetwork {
   std::vector<LaneRoute> lanes_;
   std::vector<glm::vec3> intersections_;
   std::vector<std::vector<int>> exits_;
+  std::vector<std::vector<float>> exitTurnLengths_;  // beside exits_, measured once
 };
 
 }  // namespace platform::traffic

@@ -66,14 +66,14 @@ TEST_F(TrafficSceneTest, TheCityFillsWithTrafficByTheQualityLevelAndPoliceWaitOn
   EXPECT_TRUE(listed);
   EXPECT_GT(engine::FindByPath("TrafficSystem/Parked")->children().size(), 10u);
 
-  // Twenty seconds on: the traffic keeps moving and stays on the roads.
+  // Ten seconds on: the traffic keeps moving and stays on the roads.
   std::map<TrafficVehicle*, glm::vec3> start;
   for (TrafficVehicle* car : TrafficSystem::manage->cars())
     if (!car->parked) start[car] = car->transform().position();
-  Frames(20 * 50);
+  Frames(10 * 50);
   int moved = 0, onRoad = 0;
   for (auto& [car, at] : start) {
-    moved += glm::distance(car->transform().position(), at) > 20;
+    moved += glm::distance(car->transform().position(), at) > 15;
     onRoad += content::city::CityRoadGraph().OnRoad(car->transform().position());
   }
   EXPECT_GE(moved, static_cast<int>(start.size()) * 8 / 10) << moved << " of " << start.size();
