@@ -2,7 +2,6 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/random.h"
 #include "engine/scene.h"
 #include "gameplay/game_ui.h"
 #include "gameplay/rider_skeleton.h"
@@ -46,13 +45,6 @@ void PlayerAnimation::OnAnimatorIK() {
   };
   hold(IKLimb::RightHand, rightHandObj);
   hold(IKLimb::LeftHand, leftHandObj);
-}
-
-void RandomDriver::CarHasDriver(bool value) {
-  if (Drivers.empty()) return;
-  const int chosen = engine::Random::Range(0, static_cast<int>(Drivers.size()));
-  for (int i = 0; i < static_cast<int>(Drivers.size()); ++i)
-    if (Drivers[i]) Drivers[i]->SetActive(value && i == chosen);
 }
 
 }  // namespace gravelon

@@ -1,7 +1,5 @@
 #pragma once
 // The rider of a car: hidden in the garage, and a ragdoll only when the car's crash asks.
-#include <vector>
-
 #include "engine/object.h"
 #include "gameplay/animator.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -30,15 +28,6 @@ class PlayerAnimation : public engine::Component {
   void Start() override;
   void Update() override;
   void OnAnimatorIK();
-};
-
-// Of a car's possible drivers, one random one sits at the wheel.
-class RandomDriver : public engine::Component {
- public:
-  std::vector<engine::Handle<engine::GameObject>> Drivers;
-
-  // Shows one random driver and hides the rest (all hidden when `value` is false).
-  void CarHasDriver(bool value);
 };
 
 }  // namespace gravelon

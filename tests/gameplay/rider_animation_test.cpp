@@ -268,20 +268,5 @@ TEST_F(BikeRiderTest, ACarRiderIsARagdollOnlyWhenAsked) {
   EXPECT_TRUE(rider.skeleton->gameObject().activeSelf()) << "shown outside the garage";
 }
 
-TEST(RandomDriverTest, ShowsExactlyOneDriverOrNone) {
-  auto root = engine::GameObject::Create("Car");
-  RandomDriver& random = root->AddComponent<RandomDriver>();
-  for (int i = 0; i < 4; ++i) random.Drivers.emplace_back(&root->AddChild("Driver"));
-  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-    engine::Random::InitState(seed);
-    random.CarHasDriver(true);
-    int shown = 0;
-    for (const auto& d : random.Drivers) shown += d->activeSelf();
-    EXPECT_EQ(shown, 1);
-  }
-  random.CarHasDriver(false);
-  for (const auto& d : random.Drivers) EXPECT_FALSE(d->activeSelf());
-}
-
 }  // namespace
 }  // namespace gravelon
