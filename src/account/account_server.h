@@ -10,6 +10,7 @@
 #include <string>
 
 #include "account/account_client.h"
+#include "account/browser_sign_in.h"
 #include "engine/task.h"
 
 namespace gravelon {
@@ -20,6 +21,12 @@ struct AccountServerSettings {
   // Region code ("eu", "us", "asia", "jp", "sa") to a server URL; unset regions use
   // `server`.
   std::map<std::string, std::string> regions;
+  // The installation's Google and Play Games sign-in clients (none configured: the
+  // buttons say this installation has no Google sign-in).
+  OAuthClientSettings google;
+  OAuthClientSettings playGames = {.scopes = "openid https://www.googleapis.com/auth/games_lite"};
+  // Opens the sign-in page; null: the system browser (engine::Application::OpenURL).
+  SignInBrowser signInBrowser;
 };
 
 class AccountServer {

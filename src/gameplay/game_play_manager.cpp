@@ -5,6 +5,7 @@
 #include "core/profile_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "gameplay/create_ai.h"
 #include "gameplay/game_ui.h"
 #include "gameplay/player_camera.h"
 #include "gameplay/spawn_points.h"
@@ -22,6 +23,8 @@ void GamePlayManager::OnDestroy() {
 
 void GamePlayManager::Start() {
   if (OnlineMode) {
+    // Pedestrians walk the offline city only.
+    if (CreateAI::manager) CreateAI::manager->createHumans = false;
     ActiveGameEvents(false);
     StartSequence(SpawnVehicle());
     if (auto* chat = onlineChat.get()) chat->SetActive(true);

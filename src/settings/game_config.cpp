@@ -105,6 +105,14 @@ std::optional<std::string> CheckFilePath(const std::string& v) {
   return std::nullopt;
 }
 
+// An OAuth client identifier, secret or scope list: printable text of a sane length.
+std::optional<std::string> CheckOAuthText(const std::string& v) {
+  if (v.size() > 512) return "is longer than 512 characters";
+  for (unsigned char c : v)
+    if (c < 0x20 || c == 0x7f) return "may not contain control characters";
+  return std::nullopt;
+}
+
 // The room regions of the online lobby.
 constexpr std::string_view kRegionCodes[] = {"us", "asia", "in", "eu", "jp"};
 
@@ -128,6 +136,12 @@ constexpr TextEntry kTextEntries[] = {
     {"ads", "game_id", &GameConfig::adsGameId, CheckGameId},
     {"online", "server", &GameConfig::onlineServer, CheckServerUrl},
     {"online", "ca_file", &GameConfig::onlineCaFile, CheckFilePath},
+    {"online", "google_client_id", &GameConfig::googleClientId, CheckOAuthText},
+    {"online", "google_client_secret", &GameConfig::googleClientSecret, CheckOAuthText},
+    {"online", "google_auth_endpoint", &GameConfig::googleAuthEndpoint, CheckServerUrl},
+    {"online", "google_token_endpoint", &GameConfig::googleTokenEndpoint, CheckServerUrl},
+    {"online", "play_games_client_id", &GameConfig::playGamesClientId, CheckOAuthText},
+    {"online", "play_games_scopes", &GameConfig::playGamesScopes, CheckOAuthText},
 };
 constexpr FlagEntry kFlagEntries[] = {
     {"ads", "test_mode", &GameConfig::adsTestMode},

@@ -4,6 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object.h"
+#include "gameplay/animator.h"
+#include "gameplay/rider_skeleton.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicles/customized_character.h"
 
@@ -19,5 +21,18 @@ enum class RiderPose {
 gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose pose,
                                           const glm::vec3& position,
                                           platform::VehicleController* vehicle = nullptr);
+
+// The same rider on a skeleton of jointed bones (Driver/Armature/Spine/...), each bone
+// with a ragdoll body (kinematic until a crash frees it); skin and clothing are per-bone
+// parts that follow the solved pose. Ends with the parts in the pose's rest.
+struct RiggedRider {
+  gravelon::CustomizedCharacter* character = nullptr;
+  gravelon::RiderSkeleton* skeleton = nullptr;
+  gravelon::Animator* animator = nullptr;
+};
+RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const glm::vec3& position,
+                             platform::VehicleController* vehicle = nullptr);
+// Where the pose rests a wrist or an ankle, in the rider root's space (metres).
+glm::vec3 RestJointPosition(RiderPose pose, gravelon::IKLimb limb);
 
 }  // namespace content::vehicles

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "content/vehicles/bike_rider.h"
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/rider.h"
 #include "content/vehicles/vehicle_parts.h"
@@ -239,7 +240,10 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
   paint.lights.police = &police;
   record.prefab = &self;
 
-  BuildRider(root, car ? RiderPose::Seated : RiderPose::Riding, parts.driverAt, &controller);
+  if (car)
+    BuildRider(root, RiderPose::Seated, parts.driverAt, &controller);
+  else
+    AddBikeRider(root, parts.driverAt, controller);
 }
 
 }  // namespace content::vehicles

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,21 @@ bool CompatibleServerAt(int port) {
          json.value("protocol", 0) == gravelon::server::kHttpProtocolVersion;
 }
 
+// The shared port a windowed game probes and hosts on. GRAVELON_LOCAL_SERVER_PORT moves it
+// (tests run windowed games side by side); anything but a port number is ignored.
+int SharedPort() {
+  const char* text = std::getenv("GRAVELON_LOCAL_SERVER_PORT");
+  if (!text || !*text) return gravelon::server::kDefaultHttpPort;
+  char* end = nullptr;
+  const long port = std::strtol(text, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) {
+    engine::log::Warning("GRAVELON_LOCAL_SERVER_PORT={} is not a port; using {}",
+                         engine::log::Printable(text), gravelon::server::kDefaultHttpPort);
+    return gravelon::server::kDefaultHttpPort;
+  }
+  return static_cast<int>(port);
+}
+
 std::string UrlOf(int port) {
   return "http://" + std::string(kLoopback) + ":" + std::to_string(port);
 }
@@ -51,8 +67,12 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
     config.rooms.port = 0;
     config.dataDir = options.dataDir / "gravelond";
   } else {
-    config.port = gravelon::server::kDefaultHttpPort;
-    config.rooms.port = gravelon::server::kDefaultRoomPort;
+    config.port = SharedPort();
+    // The room service's UDP port sits beside the HTTP one (47111 by default), so a moved
+    // shared port moves both.
+    config.rooms.port = config.port == gravelon::server::kDefaultHttpPort
+                            ? gravelon::server::kDefaultRoomPort
+                            : (config.port % 65535) + 1;
     if (CompatibleServerAt(config.port)) {
       engine::log::Info("using the accounts server already running on this machine");
       return UrlOf(config.port);
@@ -63,6 +83,13 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
   auto started = server::room_host::StartHostedServer({.config = config});
   // Another game may have started one on the shared port meanwhile.
   if (!started && !options.headless && CompatibleServerAt(config.port)) return UrlOf(config.port);
+  // Something else holds the rooms' UDP port: any free one serves, since every room
+  // ticket names the port of the rooms beside the server that issued it.
+  if (!started && !options.headless && config.rooms.port != 0) {
+    engine::log::Warning("UDP port {} is taken: the rooms take a free port", config.rooms.port);
+    config.rooms.port = 0;
+    started = server::room_host::StartHostedServer({.config = config});
+  }
   if (!started) {
     if (error) *error = "the embedded server could not start: " + started.error().message;
     return std::nullopt;

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <glm/geometric.hpp>
+
+#include "content/game/pedestrians.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/random.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "gameplay/ai_character_control.h"
+#include "gameplay/create_ai.h"
+#include "gameplay/destroy_far_object.h"
+#include "platform/navigation/navigation_surface.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "runner/session.h"
+
+namespace gravelon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 300 m square of walkable ground with a floor under it, a main camera, and a spawner
+// in its middle; the real pedestrian templates.
+class PedestriansTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-peds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 5, true});
+    Frames(1);
+    for (auto* other : engine::Engine::instance().ListedOf<engine::Camera>())
+      other->set_enabled(false);
+    scene = engine::SceneManager::GetActiveScene();
+    engine::Random::InitState(5);
+
+    auto& ground = scene->CreateRoot("Ground");
+    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.AddComponent<engine::BoxCollider>().set_size({320, 1, 320});
+    platform::navigation::WalkableGeometry g;
+    g.AddQuad({-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150});
+    auto& nav = scene->CreateRoot("Navigation");
+    surface = &nav.AddComponent<platform::navigation::NavigationSurface>();
+    surface->SetMesh(platform::navigation::BuildNavMesh(g, {.cellSize = 1, .agentRadius = 1}));
+    ASSERT_NE(surface->mesh(), nullptr);
+
+    auto& cam = scene->CreateRoot("Camera");
+    cam.tag = "MainCamera";
+    camera = &cam.AddComponent<engine::Camera>();
+    LookAt({0, 30, -200}, {0, 0, 0});
+
+    spawner = &scene->CreateRoot("Spawner").AddComponent<CreateAI>();
+    spawner->createHumans = false;  // attempts are made by hand
+    prefab = content::game::PedestrianPrefabs()[0];
+    Frames(1);
+  }
+  void TearDown() override {
+    engine::Time::set_timeScale(1);
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
+  }
+  void LookAt(const glm::vec3& from, const glm::vec3& at) {
+    camera->transform().set_position(from);
+    camera->transform().LookAt(at);
+  }
+  // Attempts until one places a pedestrian (the crowding rule may skip a few).
+  AICharacterControl* SpawnOne(int attempts = 60) {
+    for (int i = 0; i < attempts; ++i)
+      if (auto* human = spawner->CeateAIHuman(*prefab))
+        return human->GetComponent<AICharacterControl>();
+    return nullptr;
+  }
+  // One pedestrian at a known place.
+  AICharacterControl& PedestrianAt(const glm::vec3& at) {
+    auto& human = prefab->Instantiate(at, glm::quat(1, 0, 0, 0));
+    Frames(1);
+    return *human.GetComponent<AICharacterControl>();
+  }
+  std::vector<AICharacterControl*> Living() {
+    std::vector<AICharacterControl*> out;
+    for (engine::GameObject* root : engine::Engine::instance().AllRoots())
+      if (auto* c = root->GetComponent<AICharacterControl>()) out.push_back(c);
+    return out;
+  }
+
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+  engine::Scene* scene = nullptr;
+  platform::navigation::NavigationSurface* surface = nullptr;
+  engine::Camera* camera = nullptr;
+  CreateAI* spawner = nullptr;
+  const engine::Prefab* prefab = nullptr;
+};
+
+TEST_F(PedestriansTest, SpawnerStopsAtItsMaximumAndAFarDestroyedOneFreesAPlace) {
+  for (int i = 0; i < 8; ++i) ASSERT_NE(SpawnOne(), nullptr) << "pedestrian " << i;
+  Frames(1);
+  EXPECT_EQ(spawner->currentHumans, 8);
+  EXPECT_EQ(SpawnOne(), nullptr) << "a ninth";
+  EXPECT_EQ(Living().size(), 8u);
+
+  // The camera looks at the sky: nothing is in view, and one pedestrian's far rule fires.
+  LookAt({0, 30, 0}, {0, 100, 0.01f});
+  for (AICharacterControl* h : Living()) h->GetComponent<DestroyFarObject>()->clearDistance = 5000;
+  Living()[3]->GetComponent<DestroyFarObject>()->clearDistance = 0;
+  Frames(2);
+  EXPECT_EQ(spawner->currentHumans, 7);
+  EXPECT_EQ(Living().size(), 7u);
+  EXPECT_NE(SpawnOne(), nullptr);
+  EXPECT_EQ(spawner->currentHumans, 8);
+}
+
+TEST_F(PedestriansTest, OnlyTheFarRuleOfALiveSpawnerLowersItsCount) {
+  AICharacterControl* a = SpawnOne();
+  AICharacterControl* b = SpawnOne();
+  ASSERT_TRUE(a && b);
+  engine::Destroy(&a->gameObject());  // as a scene unload would
+  Frames(1);
+  EXPECT_EQ(spawner->currentHumans, 2);
+
+  engine::Destroy(&spawner->gameObject());
+  Frames(1);
+  LookAt({0, 30, 0}, {0, 100, 0.01f});
+  b->GetComponent<DestroyFarObject>()->clearDistance = 0;
+  Frames(2);  // no spawner to give the place back to, and no crash for want of one
+  EXPECT_TRUE(Living().empty());
+}
+
+TEST_F(PedestriansTest, AVehicleFasterThanTenKilometresAnHourKills) {
+  struct Case {
+    float speed;
+    bool kills;
+  } cases[] = {{0, false}, {10, false}, {10.5f, true}, {11, true}, {120, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " km/h");
+    AICharacterControl& human = PedestrianAt({10, 0, 10});
+    auto& car = scene->CreateRoot("Car");
+    auto& controller = car.AddComponent<platform::VehicleController>();
+    auto& bumper = car.AddChild("Bumper").AddComponent<engine::BoxCollider>();
+    controller.speed = c.speed;
+    human.OnTriggerEnter(bumper);
+    EXPECT_EQ(human.isDeath, c.kills);
+    EXPECT_EQ(human.agent->enabled(), !c.kills);
+    EXPECT_EQ(human.ownCollider->enabled(), !c.kills);
+    for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+      EXPECT_EQ(body->isKinematic(), !c.kills) << "the ragdoll takes over only at death";
+    EXPECT_EQ(human.GetComponent<engine::AudioSource>()->isPlaying(), c.kills);
+    engine::Destroy(&human.gameObject());
+    engine::Destroy(&car);
+    Frames(1);
+  }
+}
+
+TEST_F(PedestriansTest, ADeadPedestrianInViewStaysDeadHoweverFarTheCamera) {
+  AICharacterControl& human = PedestrianAt({0, 0, 0});
+  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;  // keep it for the test
+  human.HumanDeath(true);
+  for (float distance : {100.0f, 400.0f, 900.0f}) {
+    LookAt({0, 10, -distance}, human.transform().position());
+    Frames(3);
+    EXPECT_TRUE(human.isDeath) << "seen from " << distance;
+  }
+  LookAt({0, 10, -900}, {0, 10, -2000});  // turned away: out of sight
+  Frames(2);
+  EXPECT_FALSE(human.isDeath);
+  EXPECT_TRUE(human.agent->enabled());
+  for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+    EXPECT_TRUE(body->isKinematic());
+}
+
+TEST_F(PedestriansTest, WandersTheMeshAndAnimatesItsWalk) {
+  AICharacterControl& human = PedestrianAt({0, 0, 0});
+  LookAt({0, 30, -60}, {0, 0, 0});
+  Frames(100);
+  EXPECT_GT(glm::length(human.transform().position() - glm::vec3(0)), 1.0f);
+  EXPECT_TRUE(human.anim->GetBool("move"));
+  EXPECT_GT(human.anim->GetFloat("vely"), 0.5f) << "walking forward, twice its speed";
+  EXPECT_LT(human.anim->GetFloat("vely"), 4.0f);
+}
+
+TEST_F(PedestriansTest, AStoppedClockLeavesTheWalkValuesFinite) {
+  AICharacterControl& human = PedestrianAt({0, 0, 0});
+  LookAt({0, 30, -60}, {0, 0, 0});
+  Frames(20);
+  engine::Time::set_timeScale(0);
+  Frames(5);
+  EXPECT_TRUE(std::isfinite(human.anim->GetFloat("vely")));
+  EXPECT_TRUE(std::isfinite(human.anim->GetFloat("velx")));
+  EXPECT_TRUE(std::isfinite(human.vyAgent));
+}
+
+TEST_F(PedestriansTest, ACameraGoneFarRelocatesTheWalkerNearIt) {
+  AICharacterControl& human = PedestrianAt({-120, 0, -120});
+  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+  LookAt({120, 30, 120}, {120, 30, 200});
+  Frames(2);
+  // From 340 m away to somewhere around the camera.
+  EXPECT_LT(glm::distance(human.transform().position(), glm::vec3(120, 0, 120)), 200);
+}
+
+}  // namespace
+}  // namespace gravelon
