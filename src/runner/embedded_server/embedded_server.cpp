@@ -99,6 +99,13 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
   auto started = server::room_host::StartHostedServer({.config = config});
   // Another game may have started one on the shared port meanwhile.
   if (!started && !options.headless && CompatibleServerAt(config.port)) return UrlOf(config.port);
+  // Something else holds the rooms' UDP port: any free one serves, since every room
+  // ticket names the port of the rooms beside the server that issued it.
+  if (!started && !options.headless && config.rooms.port != 0) {
+    engine::log::Warning("UDP port {} is taken: the rooms take a free port", config.rooms.port);
+    config.rooms.port = 0;
+    started = server::room_host::StartHostedServer({.config = config});
+  }
   if (!started) {
     if (error) *error = "the embedded server could not start: " + started.error().message;
     return std::nullopt;
