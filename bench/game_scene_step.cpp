@@ -18,6 +18,7 @@
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "gameplay/event_path.h"
 #include "gameplay/game_events.h"
 #include "runner/session.h"
 
@@ -96,6 +97,39 @@ void BM_GameSceneFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// The events' own share of a frame, while the vehicle drives: free roam (police check,
+// markers, free style) and a running time trial (texts, arrow, timer). Only the events'
+// Update runs in the timed loop; a scene frame runs between samples to keep it moving.
+void BM_GameEventsUpdate(benchmark::State& state) {
+  GameWorld world;
+  gravelon::GameEvents* events = gravelon::GameEvents::manage;
+  if (!world.player || !events) {
+    state.SkipWithError("no player vehicle");
+    return;
+  }
+  if (state.range(0) == 1) {
+    engine::GameObject* zone = engine::FindByPath("City/Events/Challenges/TimeTrial");
+    events->currentPath = zone ? zone->GetComponent<gravelon::EventPath>() : nullptr;
+    events->targetEvent = gravelon::TotalEvents::TimeTrial;
+    events->currentEventTime = 1e6f;
+    events->StartEvent();
+    for (int i = 0; i < 300; ++i) world.session->Tick(0.02f);
+  }
+  int n = 0;
+  for (auto _ : state) {
+    events->Update();
+    if (++n % 64 == 0) {
+      state.PauseTiming();
+      world.Drive();
+      world.session->Tick(0.02f);
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(events->currentEvent == gravelon::TotalEvents::TimeTrial ? "time trial"
+                                                                          : "free roam");
+}
+BENCHMARK(BM_GameEventsUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 // The same static city in Bullet alone, and one chassis with four wheel rays.
 struct BareWorld {

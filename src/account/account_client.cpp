@@ -348,6 +348,24 @@ CloudFile FileOf(const Json& json) {
 
 }  // namespace
 
+engine::Task<ApiReply<RoomTicket>> AccountClient::IssueRoomTicket() {
+  return SignedInCall<RoomTicket>(
+      *http_, shared_,
+      [](const AccountSecrets&) {
+        return JsonRequest("POST", "/v1/rooms/ticket", Json::object(), kCallSeconds);
+      },
+      [](const Response& response) -> std::optional<RoomTicket> {
+        const Json json = ParsedObject(response);
+        if (json.is_null() || Text(json, "ticket").empty()) return std::nullopt;
+        const std::int64_t port = Number(json, "roomPort");
+        return RoomTicket{.ticket = Text(json, "ticket"),
+                          .playerId = Text(json, "playerId"),
+                          .nickname = Text(json, "nickname"),
+                          .roomPort = port > 0 && port < 65536 ? static_cast<int>(port) : 0};
+      },
+      kCallSeconds);
+}
+
 engine::Task<ApiReply<std::vector<CloudFile>>> AccountClient::ListFiles() {
   return SignedInCall<std::vector<CloudFile>>(
       *http_, shared_,

@@ -64,6 +64,14 @@ struct LoadedFile {
   std::int64_t version = 0;
 };
 
+// A signed pass into the room service, used once at its hello.
+struct RoomTicket {
+  std::string ticket;
+  std::string playerId;
+  std::string nickname;
+  int roomPort = 0;  // the room service's UDP port on the server's host; 0: not said
+};
+
 // The server's HTTP protocol version this game speaks.
 inline constexpr int kAccountProtocolVersion = 1;
 // How long the reachability test waits for /v1/health, in seconds.
@@ -93,6 +101,8 @@ class AccountClient {
   engine::Task<ApiReply<PlayerProfile>> Me();
   // The name the server stored.
   engine::Task<ApiReply<std::string>> UpdateDisplayName(std::string name);
+  // A ticket for the room service, for the signed-in player.
+  engine::Task<ApiReply<RoomTicket>> IssueRoomTicket();
 
   engine::Task<ApiReply<std::vector<CloudFile>>> ListFiles();
   engine::Task<ApiReply<LoadedFile>> LoadFile(std::string key);

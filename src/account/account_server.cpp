@@ -11,6 +11,7 @@ struct State {
   AccountServerSettings settings;
   AccountServer::EmbeddedServer embedded;
   std::unique_ptr<AccountClient> client;
+  std::string url;      // the client's
   bool failed = false;  // the client could not be made; not tried again this session
 };
 
@@ -64,11 +65,14 @@ AccountClient* AccountServer::Client() {
     return nullptr;
   }
   engine::log::Info("accounts server: {}", engine::log::Printable(url));
+  s.url = url;
   s.client = std::make_unique<AccountClient>(
       std::move(http), AccountCredentials(engine::Application::persistentDataPath() /
                                           AccountCredentials::kFileName));
   return s.client.get();
 }
+
+std::string AccountServer::ClientUrl() { return S().url; }
 
 engine::Task<bool> AccountServer::Reachable() {
   if (!engine::Application::internetReachable()) return Answered(false);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "account/account_client.h"
+#include "account/browser_sign_in.h"
 #include "engine/task.h"
 
 namespace gravelon {
@@ -20,6 +21,12 @@ struct AccountServerSettings {
   // Region code ("eu", "us", "asia", "jp", "sa") to a server URL; unset regions use
   // `server`.
   std::map<std::string, std::string> regions;
+  // The installation's Google and Play Games sign-in clients (none configured: the
+  // buttons say this installation has no Google sign-in).
+  OAuthClientSettings google;
+  OAuthClientSettings playGames = {.scopes = "openid https://www.googleapis.com/auth/games_lite"};
+  // Opens the sign-in page; null: the system browser (engine::Application::OpenURL).
+  SignInBrowser signInBrowser;
 };
 
 class AccountServer {
@@ -35,6 +42,9 @@ class AccountServer {
 
   // The client; null (with an error logged once) when no server can be used.
   static AccountClient* Client();
+  // The URL the client talks to (the embedded one when none is configured); empty
+  // before the client is made.
+  static std::string ClientUrl();
 
   // Internet reachability for the account flows: the device is online (the script
   // command `online off` says it is not) and the server answers /v1/health with a

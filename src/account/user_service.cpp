@@ -106,19 +106,6 @@ void UserService::CheckCachedUserAsync() {
   StartSequence(SignInCachedUserAsync());
 }
 
-namespace {
-void NoGoogleSignIn(const char* title) {
-  GameNotification::Show(NotificationMode::error, title, "this installation has no Google sign-in");
-}
-}  // namespace
-
-void UserService::UserAuthenticateWithGooglePlay() {
-  NoGoogleSignIn("authenticate With googlePlay");
-}
-void UserService::UserLinkWithGooglePlay() { NoGoogleSignIn("authenticate with googlePlay"); }
-void UserService::UserAuthenticationWithGoogle() { NoGoogleSignIn("Google Signin"); }
-void UserService::UserLinkWithGoogle() { NoGoogleSignIn("Google Link"); }
-
 engine::Sequence UserService::SignInCachedUserAsync() {
   ShowLoading("check user", "please wait...");
   if (!(co_await AccountServer::Reachable()).value_or(false)) {

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "account/account_client.h"
+#include "account/account_dialog.h"
+#include "account/browser_sign_in.h"
 #include "core/dialog_actions.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/prefab.h"
 #include "engine/sequence.h"
 #include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
@@ -54,10 +57,19 @@ class UserService : public engine::Component {
   } panels;
   std::vector<engine::GameObject*> PanelsList;
 
+  // The account's dialogs (AccountDialog on the root), built by the scene; opened on top
+  // of the scene's other dialogs. Null: that dialog is not offered.
+  struct DialogTemplates {
+    const engine::Prefab* pathEntry = nullptr;  // the photo's path, typed in
+    const engine::Prefab* choice = nullptr;     // two buttons: the cloud copy or this device's
+  } dialogTemplates;
+
   bool UserAuthenticated = false;
   bool UserLinkedGooglePlay = false;
   std::string GooglePlayAuthCode;
   bool UserLinkedGoogle = false;
+  bool GoogleConfigurationed = false;
+  OAuthClientSettings GoogleConfiguration;
   bool CloudDataLoaded = false;
   std::string UserPlayerId;
   std::string imagePath;
@@ -111,6 +123,8 @@ class UserService : public engine::Component {
 
   // The picture: a file under this size (bytes) is uploaded, one of it or more refused.
   static constexpr std::uintmax_t kMaxPhotoBytes = 1'572'864;
+  // Opens the gallery picker: the system's chooser, else the path entry dialog (which
+  // the script's `pick-file` answers as well).
   void PickImageFromGallery();
   void UploadUserImage();
   // The picture last shown (null: the template picture); photoChanged tells the garage's
@@ -127,6 +141,15 @@ class UserService : public engine::Component {
   // The timed sequences, public so that tests and callers may await them.
   engine::Sequence SignInCachedUserAsync();
   engine::Sequence SignInWithAnonymouslyAsync();
+  // Google and Google Play Games through the browser (browser_sign_in.h).
+  engine::Sequence UserAuthenticateWithGooglePlayAsync(bool link);
+  engine::Sequence SignInWithGooglePlayGamesAsync(std::string authCode);
+  engine::Sequence LinkWithGooglePlayGamesAsync(std::string authCode);
+  engine::Sequence UserAuthenticationWithGoogleAsync(bool link);
+  engine::Sequence OnAuthenticationFinished(BrowserSignIn result);
+  engine::Sequence OnLinkFinished(BrowserSignIn result);
+  engine::Sequence SignInWithGoogleAsync(std::string idToken);
+  engine::Sequence LinkWithGoogleAsync(std::string idToken);
   engine::Sequence UserSignOut();
   engine::Sequence RestartScene();
   engine::Sequence GetProfileDisplaynameAsync();
@@ -149,8 +172,22 @@ class UserService : public engine::Component {
   bool ProfileChangedSinceUpload();
   // The cloud version "game.bin" was last loaded or saved as; none before the first save.
   static std::optional<std::int64_t> KnownCloudVersion();
+  AccountDialog* OpenDialog(const engine::Prefab* templ);
+  void OpenPathEntry();
+  void ClosePathEntry();
+  // The player's choice after a refused upload or with a missing profile: the two-button
+  // dialog, which calls TakeCloudProfile or KeepThisDeviceProfile.
+  void AskCloudChoice(const std::string& massage, const std::string& takeLabel,
+                      const std::string& keepLabel);
   // The sign-out of a failed first load: the device store is emptied, the profiles kept.
   engine::Sequence SignOutKeepingProfiles();
+
+  // The Play Games code's PKCE verifier and redirect URI, sent with it to the server.
+  std::string playGamesVerifier_;
+  std::string playGamesRedirectUri_;
+  // Counts browser sign-ins started: one that a newer one replaced (the player gave up
+  // in the browser and pressed again) ends without a word.
+  int browserSignIns_ = 0;
 
   bool busy_ = false;  // a first load or a profile switch is in flight
   bool uploading_ = false;
@@ -161,6 +198,9 @@ class UserService : public engine::Component {
   bool signOutWithoutUpload_ = false;  // the player chose to sign out after a failed upload
 
   AccountDialogActions dialogActions_;
+  AccountDialog* pathEntry_ = nullptr;  // the open path entry dialog, while pathEntryAlive_
+  engine::LifetimeWatch pathEntryAlive_;
+  engine::LifetimeWatch cloudChoiceAlive_;  // the open choice dialog: save points add none
 };
 
 }  // namespace gravelon

@@ -88,8 +88,8 @@ engine::Sequence UserService::SaveGameDataAsync() {
   if (!CloudDataLoaded) co_return;
   if (profileMissing_) {
     cloudConflict_ = true;  // the same choice: restore the cloud copy or start over
-    GameNotification::Show(NotificationMode::error, "cloud save",
-                           "this device's profile is missing: restore the cloud copy ?");
+    AskCloudChoice("this device's profile is missing: restore the cloud copy ?",
+                   "RESTORE CLOUD COPY", "START OVER");
     co_return;
   }
   if (uploading_) {
@@ -139,12 +139,33 @@ engine::Sequence UserService::UploadGameData(std::optional<std::int64_t> replace
   if (saved.ok() && saved.value().error.code == "version_conflict") {
     // Another device saved since this one last loaded or saved: the player chooses.
     cloudConflict_ = true;
-    GameNotification::Show(NotificationMode::error, "cloud save",
-                           "the cloud copy is newer than this device's");
+    AskCloudChoice("the cloud copy is newer than this device's", "TAKE CLOUD COPY",
+                   "KEEP THIS DEVICE'S");
     co_return;
   }
   if (showMassageSync)
     GameNotification::Show(NotificationMode::error, "error upload", Message(saved));
+}
+
+void UserService::AskCloudChoice(const std::string& massage, const std::string& takeLabel,
+                                 const std::string& keepLabel) {
+  if (cloudChoiceAlive_.alive()) return;  // the player has not chosen yet
+  AccountDialog* dialog = OpenDialog(dialogTemplates.choice);
+  if (!dialog) {
+    GameNotification::Show(NotificationMode::error, "cloud save", massage);
+    return;
+  }
+  auto alive = engine::LifetimeWatch(*this);
+  dialog->Open(
+      "cloud save", massage, takeLabel,
+      [this, alive] {
+        if (alive.alive()) TakeCloudProfile();
+      },
+      keepLabel,
+      [this, alive] {
+        if (alive.alive()) KeepThisDeviceProfile();
+      });
+  cloudChoiceAlive_ = engine::LifetimeWatch(*dialog);
 }
 
 void UserService::KeepThisDeviceProfile() {

@@ -7,7 +7,7 @@
 #include "core/game_notification.h"
 #include "engine/log.h"
 #include "platform/gallery/gallery_picker.h"
-#include "platform/painting/png_codec.h"
+#include "platform/painting/photo_codec.h"
 
 namespace gravelon {
 namespace {
@@ -25,10 +25,39 @@ bool Ok(const engine::TaskResult<ApiReply<T>>& r) {
 
 }  // namespace
 
+AccountDialog* UserService::OpenDialog(const engine::Prefab* templ) {
+  if (!templ || !GameNotification::manage) return nullptr;
+  auto& root = templ->Instantiate(&GameNotification::manage->transform());
+  return root.GetComponent<AccountDialog>();
+}
+
+void UserService::OpenPathEntry() {
+  ClosePathEntry();
+  AccountDialog* dialog = OpenDialog(dialogTemplates.pathEntry);
+  if (!dialog) return;
+  using platform::gallery::GalleryPicker;
+  dialog->Open(
+      "Photo", "the path of a PNG or JPEG picture", "OK",
+      [dialog] {
+        const std::string path = dialog->input ? dialog->input->text() : std::string();
+        GalleryPicker::Answer(path.empty() ? std::nullopt : std::optional<std::string>(path));
+      },
+      "CANCEL", [] { GalleryPicker::Answer(std::nullopt); });
+  pathEntry_ = dialog;
+  pathEntryAlive_ = engine::LifetimeWatch(*dialog);
+}
+
+void UserService::ClosePathEntry() {
+  if (pathEntry_ && pathEntryAlive_.alive()) pathEntry_->Close();
+  pathEntry_ = nullptr;
+  pathEntryAlive_ = {};
+}
+
 void UserService::PickImageFromGallery() {
   platform::gallery::GalleryPicker::PickImage(
       "image/*", "", [this, alive = engine::LifetimeWatch(*this)](std::optional<std::string> path) {
         if (!alive.alive()) return;
+        ClosePathEntry();   // answered by its own buttons, or by the script
         if (!path) return;  // cancelled: nothing changes
         imagePath = *path;
         std::error_code ec;
@@ -38,6 +67,8 @@ void UserService::PickImageFromGallery() {
         else
           GameNotification::Show(NotificationMode::warning, "Image size", "the image too big !");
       });
+  // No chooser took it and no answer was waiting: the player types the path.
+  if (platform::gallery::GalleryPicker::waiting()) OpenPathEntry();
 }
 
 void UserService::UploadUserImage() { StartSequence(UploadUserImageAsync()); }
@@ -83,7 +114,7 @@ engine::Sequence UserService::UpdateProfilePhoto() {
   }
   const std::string& bytes = loaded.value().value->bytes;
   // The cloud's bytes are outside input: the decoder checks the header's size first.
-  auto decoded = platform::painting::DecodePng(
+  auto decoded = platform::painting::DecodePhoto(
       {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   if (!decoded.ok()) {
     GameNotification::Show(NotificationMode::error, "error UPLOADING", decoded.error);

@@ -20,6 +20,24 @@ std::shared_ptr<engine::AudioClip> Buy() {
   return clip;
 }
 
+std::shared_ptr<engine::AudioClip> Skid() {
+  static auto clip = std::make_shared<engine::AudioClip>("Skid", 1.2f, "skid:0");
+  return clip;
+}
+
+const std::vector<std::shared_ptr<engine::AudioClip>>& Impacts() {
+  static const std::vector<std::shared_ptr<engine::AudioClip>> clips{
+      std::make_shared<engine::AudioClip>("Knock", 0.25f, "impact:0"),
+      std::make_shared<engine::AudioClip>("Bang", 0.45f, "impact:1"),
+      std::make_shared<engine::AudioClip>("Crash", 0.9f, "impact:2")};
+  return clips;
+}
+
+std::shared_ptr<engine::AudioClip> CityAmbience() {
+  static auto clip = std::make_shared<engine::AudioClip>("City Ambience", 8.0f, "ambient:city");
+  return clip;
+}
+
 engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip) {
   auto& source = object.AddComponent<engine::AudioSource>();
   source.clip = std::move(clip);

@@ -31,6 +31,9 @@ struct LobbyDialogActions {
   // The password typed to join a room, checked against `expectedAddRoomPassword`.
   std::function<std::string()> expectedAddRoomPassword;
   std::function<void(const std::string& password)> updateAddRoomPassword;
+  // When bound, the typed join password goes to the room service, which checks it, in
+  // place of the comparison above.
+  std::function<void(const std::string& password)> joinWithPassword;
 };
 
 // The bound groups; null while their owner is not loaded. The owner keeps the group

@@ -132,6 +132,11 @@ void NotificationUI::AcceptInputRoomPassword(engine::InputField* field) {
 void NotificationUI::AcceptInputAddRoomPassword(engine::InputField* field) {
   const std::string text = TextOf(field);
   if (LobbyDialogActions* lobby = Lobby("AcceptInputAddRoomPassword")) {
+    if (lobby->joinWithPassword) {
+      Run(lobby->joinWithPassword, text);
+      CloseNotification();
+      return;
+    }
     const std::string expected =
         lobby->expectedAddRoomPassword ? lobby->expectedAddRoomPassword() : std::string();
     if (text != expected)

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "desktop/audio_device.h"
 #include "desktop/input/gamepads.h"
@@ -42,27 +44,36 @@ void NoWindow(const std::string& why) {
                "(or gravelon --headless).\n";
 }
 
-// Frame times per scene, printed when the window closes (with --verbose).
+// Frame times per scene, printed when the window closes (with --verbose). The median and
+// the slowest frame show what the mean hides: a steady cost against one-off stalls (a
+// shader built on first use, a scene's loading frames).
 class FrameStats {
  public:
   void Add(int scene, double frameMs, double drawMs) {
     auto& s = scenes_[scene];
-    ++s.frames;
-    s.frameMs += frameMs;
+    if (s.frameMs.empty()) s.frameMs.reserve(4096);
+    s.frameMs.push_back(frameMs);
     s.drawMs += drawMs;
   }
   void Report() const {
-    for (const auto& [scene, s] : scenes_)
-      if (s.frames > 1)
-        engine::log::Info(
-            "frame time in scene {}: {:.2f} ms a frame ({:.2f} ms drawing) over {} frames", scene,
-            s.frameMs / s.frames, s.drawMs / s.frames, s.frames);
+    for (const auto& [scene, s] : scenes_) {
+      const std::size_t n = s.frameMs.size();
+      if (n <= 1) continue;
+      std::vector<double> sorted = s.frameMs;
+      std::sort(sorted.begin(), sorted.end());
+      double total = 0;
+      for (double ms : sorted) total += ms;
+      engine::log::Info(
+          "frame time in scene {}: {:.2f} ms a frame ({:.2f} ms drawing) over {} frames; "
+          "median {:.2f} ms, 95th percentile {:.2f} ms, slowest {:.2f} ms",
+          scene, total / n, s.drawMs / n, n, sorted[n / 2], sorted[n * 95 / 100], sorted.back());
+    }
   }
 
  private:
   struct Sums {
-    int frames = 0;
-    double frameMs = 0, drawMs = 0;
+    std::vector<double> frameMs;
+    double drawMs = 0;
   };
   std::map<int, Sums> scenes_;
 };

@@ -15,6 +15,7 @@ enum class ComponentKind : std::uint8_t {
   Light,
   Projector,
   WeatherParticles,
+  ParticleEmitter,
   // UI roots and widgets
   Canvas,
   Image,

@@ -208,6 +208,12 @@ glm::quat Transform::rotation() const {
   return worldRotation_;
 }
 
+void Transform::GetPositionAndRotation(glm::vec3& position, glm::quat& rotation) const {
+  UpdateWorld();
+  position = glm::vec3(world_[3]);
+  rotation = worldRotation_;
+}
+
 void Transform::set_rotation(const glm::quat& world) {
   if (Transform* p = parent())
     localRotation = glm::normalize(glm::inverse(p->rotation()) * world);

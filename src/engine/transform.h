@@ -50,6 +50,9 @@ class Transform {
   void set_position(const glm::vec3& world);
   glm::quat rotation() const;
   void set_rotation(const glm::quat& world);
+  // Both at the cost of one look up the parent chain (the physics reads every
+  // collider's pose each step).
+  void GetPositionAndRotation(glm::vec3& position, glm::quat& rotation) const;
   glm::vec3 eulerAngles() const;
   void set_eulerAngles(const glm::vec3& degrees);
   glm::vec3 localEulerAngles() const;

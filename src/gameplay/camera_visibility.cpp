@@ -1,42 +1,57 @@
 #include "gameplay/camera_visibility.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
 
 #include "engine/engine.h"
+#include "engine/mathf.h"
 #include "engine/transform.h"
 
 namespace gravelon {
+namespace {
+
+std::array<glm::vec3, 8> Corners(const glm::vec3& lo, const glm::vec3& hi) {
+  std::array<glm::vec3, 8> out;
+  for (int i = 0; i < 8; ++i)
+    out[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+  return out;
+}
+
+}  // namespace
+
+bool VisibleToCamera(const engine::MeshRenderer& renderer, const engine::Camera& camera) {
+  if (!renderer.isActiveAndEnabled() || !renderer.mesh || renderer.mesh->vertices.empty())
+    return false;
+  if (!camera.isActiveAndEnabled()) return false;
+  const engine::Transform& body = renderer.transform();
+  const engine::Transform& eye = camera.transform();
+  const float aspect = static_cast<float>(std::max(1, engine::Screen::width)) /
+                       static_cast<float>(std::max(1, engine::Screen::height));
+  const float ty = std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  const float tx = ty * aspect;
+
+  // The box's corners in the camera's frame (+Z ahead); the box is out of view when all
+  // of them are beyond the same side of the view's pyramid.
+  std::array<glm::vec3, 8> corners =
+      Corners(renderer.mesh->boundsMin(), renderer.mesh->boundsMax());
+  for (glm::vec3& c : corners) c = eye.InverseTransformPoint(body.TransformPoint(c));
+  auto allOutside = [&](auto outside) {
+    return std::all_of(corners.begin(), corners.end(), outside);
+  };
+  if (allOutside([&](const glm::vec3& c) { return c.z < camera.nearClipPlane; })) return false;
+  if (allOutside([&](const glm::vec3& c) { return c.z > camera.farClipPlane; })) return false;
+  if (allOutside([&](const glm::vec3& c) { return c.x > c.z * tx; })) return false;
+  if (allOutside([&](const glm::vec3& c) { return -c.x > c.z * tx; })) return false;
+  if (allOutside([&](const glm::vec3& c) { return c.y > c.z * ty; })) return false;
+  if (allOutside([&](const glm::vec3& c) { return -c.y > c.z * ty; })) return false;
+  return true;
+}
 
 bool VisibleToAnyCamera(const engine::MeshRenderer& renderer) {
-  if (!renderer.isActiveAndEnabled() || !engine::Engine::exists()) return false;
-  const engine::Transform& t = renderer.transform();
-  glm::vec3 centre = t.position();
-  float radius = 0.5f;
-  if (renderer.mesh) {
-    const glm::vec3 lo = renderer.mesh->boundsMin(), hi = renderer.mesh->boundsMax();
-    centre = t.TransformPoint((lo + hi) * 0.5f);
-    const glm::vec3 scale = glm::abs(t.lossyScale());
-    radius = glm::length(hi - lo) * 0.5f * std::max({scale.x, scale.y, scale.z});
-  }
-  const float aspect = engine::Screen::height > 0 ? static_cast<float>(engine::Screen::width) /
-                                                        static_cast<float>(engine::Screen::height)
-                                                  : 16.0f / 9.0f;
-  for (auto* camera : engine::Engine::instance().ListedOf<engine::Camera>()) {
-    const engine::Transform& c = camera->transform();
-    const glm::vec3 local = c.InverseTransformPoint(centre);
-    if (local.z + radius < camera->nearClipPlane || local.z - radius > camera->farClipPlane)
-      continue;
-    // Against the four side planes of the view, each widened by the sphere's radius.
-    const float halfV = glm::radians(camera->fieldOfView) * 0.5f;
-    const float halfH = std::atan(std::tan(halfV) * aspect);
-    auto inside = [&](float across, float half) {
-      return std::abs(across) * std::cos(half) - local.z * std::sin(half) <= radius;
-    };
-    if (inside(local.x, halfH) && inside(local.y, halfV)) return true;
-  }
+  if (!engine::Engine::exists()) return false;
+  for (engine::Camera* camera : engine::Engine::instance().ListedOf<engine::Camera>())
+    if (VisibleToCamera(renderer, *camera)) return true;
   return false;
 }
 

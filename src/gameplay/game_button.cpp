@@ -21,7 +21,9 @@ void GameButton::Press() {
     case ButtonType::Resume: ui->ResumeGame(); break;
     case ButtonType::Garage: ui->ReturnGarage(); break;
     case ButtonType::Restart: ui->RestartGame(); break;
-    case ButtonType::ResetCheckpoint: break;  // the challenges' checkpoints come with the events
+    case ButtonType::ResetCheckpoint:
+      if (GameEvents::manage) GameEvents::manage->ResetCurrentChackPoint();
+      break;
     case ButtonType::Chat:
     case ButtonType::Friends:
       if (ui->chatRoomInputUI) ui->chatRoomInputUI->SetActive(type == ButtonType::Chat);

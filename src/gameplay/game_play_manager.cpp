@@ -106,33 +106,4 @@ void GamePlayManager::HandOver(VehicleProperties& vehicle) {
   if (onVehicleSpawned) onVehicleSpawned(vehicle);
 }
 
-void GamePlayManager::SpawnVehicleOnline() { StartSequence(SpawnVehicle()); }
-
-engine::Sequence GamePlayManager::SpawnVehicle() {
-  co_await engine::WaitSeconds(kOnlineSpawnDelay);
-  Spawn();
-}
-
-void GamePlayManager::Spawn() {
-  currentVehicle = ProfileStore::ReadInt("currentVehicle_", 0);
-  const VehicleProperties* entry = ChooseVehicle();
-  prefabPath = entry ? ProfileStore::ReadString("prefabPath_" + entry->ID, "") : "";
-  InstantiatePoint = ChoosePoint(InstantiatePointsOnline);
-  // The networked copy arrives with the online client; until then nothing is spawned.
-  engine::log::Warning("the online game cannot spawn {} yet", prefabPath);
-}
-
-}  // namespace gravelon
-
-namespace gravelon {
-
-void GamePlayManager::OnDisconnected() {
-  if (GameUI::manage) GameUI::manage->ReturnGarage();
-}
-
-void GamePlayManager::LeaveRoomGame() {
-  // The room and the connection belong to the online client, which is not built yet.
-  engine::log::Info("leaving the online room");
-}
-
 }  // namespace gravelon

@@ -23,6 +23,10 @@ inline constexpr std::int32_t kNotInRoom = -4;
 // The message of a refused room name; the lobby shows it after "Error: ".
 inline constexpr std::string_view kRoomNameRuleMessage = "room name must be 4 to 10 characters";
 
+// What a locked room's "" property reads as outside the server, which alone keeps the
+// password and checks it at each join.
+inline constexpr std::string_view kLockedRoomMarker = "locked";
+
 // Carried as the ENet disconnect data, so the other end can say why.
 enum class DisconnectCause : std::uint32_t {
   kNone = 0,

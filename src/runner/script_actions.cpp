@@ -89,6 +89,25 @@ ScriptRunner::Outcome ScriptRunner::UntilActive(const ScriptLine& line) {
       *t, w[1] + " is not active");
 }
 
+// Waits on what another game or the server does, such as a chat line arriving.
+ScriptRunner::Outcome ScriptRunner::UntilText(const ScriptLine& line) {
+  const auto& w = line.words;
+  if (!line.quoted[2]) return BadArguments(line);
+  auto t = w.size() == 4 ? ParseFloat(w[3]) : std::optional<float>(30.0f);
+  if (!t) return BadArguments(line);
+  auto path = engine::ParseObjectPath(w[1]);
+  if (!path) return Error(line, "malformed path " + w[1]);
+  std::string last;
+  return RunUntil(
+      line,
+      [segs = *path, wanted = w[2], &last] {
+        auto* o = engine::FindByPath(segs);
+        return o && o->activeInHierarchy() && ReadText(*o, &last) &&
+               last.find(wanted) != std::string::npos;
+      },
+      *t, w[1] + " does not show \"" + w[2] + "\"");
+}
+
 ScriptRunner::Outcome ScriptRunner::Click(const ScriptLine& line) {
   return Use<engine::Button>(line, "button", [](engine::Button& b) {
     b.Press();

@@ -67,6 +67,7 @@ class ScriptRunner {
   Outcome FrameTime(const ScriptLine& line);
   Outcome UntilScene(const ScriptLine& line);
   Outcome UntilActive(const ScriptLine& line);
+  Outcome UntilText(const ScriptLine& line);
   Outcome Click(const ScriptLine& line);
   Outcome SetToggle(const ScriptLine& line);
   Outcome SetSlider(const ScriptLine& line);

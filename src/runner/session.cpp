@@ -15,7 +15,10 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
 #include "engine/session_resets.h"
+#include "online/enet/enet_transport.h"
+#include "online/transport_factory.h"
 #include "platform/gallery/gallery_picker.h"
+#include "platform/http/stand_in_browser.h"
 #include "runner/embedded_server/embedded_server.h"
 #include "settings/game_config.h"
 
@@ -45,7 +48,19 @@ void ConfigureAccounts(const SessionOptions& options) {
   gravelon::AccountServerSettings settings{
       .server = options.server.empty() ? config.onlineServer : options.server,
       .caFile = config.onlineCaFile,
-      .regions = config.onlineRegions};
+      .regions = config.onlineRegions,
+      .google = {.clientId = config.googleClientId,
+                 .clientSecret = config.googleClientSecret,
+                 .authorizationEndpoint = config.googleAuthEndpoint,
+                 .tokenEndpoint = config.googleTokenEndpoint},
+      .playGames = {.clientId = config.playGamesClientId,
+                    .scopes = config.playGamesScopes,
+                    .authorizationEndpoint = config.googleAuthEndpoint,
+                    .tokenEndpoint = config.googleTokenEndpoint},
+      // Headless runs have no browser: the stand-in completes sign-ins on this machine.
+      .signInBrowser = options.headless
+                           ? gravelon::SignInBrowser(platform::http::OpenInStandInBrowser)
+                           : nullptr};
   EmbeddedServerOptions embedded{.headless = options.headless,
                                  .dataDir = engine::Application::persistentDataPath()};
   gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
@@ -66,6 +81,7 @@ Session::Session(const SessionOptions& options) {
   engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
   ConfigureAccounts(options);
+  gravelon::InstallTransportFactory(gravelon::CreateEnetTransport);
   // Headless runs answer the picker from the script (`pick-file`), never from a window.
   platform::gallery::GalleryPicker::UseSystemChooser(!options.headless);
 

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,7 @@ struct Gravelond::Parts {
   std::unique_ptr<httplib::Server> http;
   std::thread listener;
   int port = 0;
+  std::atomic<int> roomPort{0};
 };
 
 Result<std::unique_ptr<Gravelond>> Gravelond::Start(ServerOptions options) {
@@ -141,7 +143,8 @@ Result<std::unique_ptr<Gravelond>> Gravelond::Start(ServerOptions options) {
                         .perPlayer = *parts->perPlayer,
                         .ticketKey = *parts->ticketKey,
                         .instanceId = parts->instanceId,
-                        .clock = options.clock});
+                        .clock = options.clock,
+                        .roomPort = parts->roomPort});
 
   if (config.port == 0) {
     parts->port = http.bind_to_any_port(config.listenAddress.c_str());
@@ -185,5 +188,6 @@ int Gravelond::port() const { return parts_->port; }
 const std::string& Gravelond::instanceId() const { return parts_->instanceId; }
 bool Gravelond::tls() const { return !parts_->options.config.tlsCertificate.empty(); }
 EVP_PKEY& Gravelond::ticketKey() const { return *parts_->ticketKey; }
+void Gravelond::SetRoomPort(int port) { parts_->roomPort = port; }
 
 }  // namespace gravelon::server

@@ -31,6 +31,8 @@ class Gravelond {
   bool tls() const;
   // The key room servers verify tickets with; lives as long as the server.
   EVP_PKEY& ticketKey() const;
+  // The UDP port of the room service beside this server, which room tickets name.
+  void SetRoomPort(int port);
   void Stop();
 
   struct Parts;

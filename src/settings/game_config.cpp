@@ -105,6 +105,14 @@ std::optional<std::string> CheckFilePath(const std::string& v) {
   return std::nullopt;
 }
 
+// An OAuth client identifier, secret or scope list: printable text of a sane length.
+std::optional<std::string> CheckOAuthText(const std::string& v) {
+  if (v.size() > 512) return "is longer than 512 characters";
+  for (unsigned char c : v)
+    if (c < 0x20 || c == 0x7f) return "may not contain control characters";
+  return std::nullopt;
+}
+
 // The room regions of the online lobby.
 constexpr std::string_view kRegionCodes[] = {"us", "asia", "in", "eu", "jp"};
 
@@ -112,6 +120,7 @@ struct TextEntry {
   std::string_view table, key;
   std::string GameConfig::*field;
   std::optional<std::string> (*check)(const std::string&);
+  bool secret = false;  // its value is never echoed in a warning
 };
 struct FlagEntry {
   std::string_view table, key;
@@ -128,6 +137,12 @@ constexpr TextEntry kTextEntries[] = {
     {"ads", "game_id", &GameConfig::adsGameId, CheckGameId},
     {"online", "server", &GameConfig::onlineServer, CheckServerUrl},
     {"online", "ca_file", &GameConfig::onlineCaFile, CheckFilePath},
+    {"online", "google_client_id", &GameConfig::googleClientId, CheckOAuthText},
+    {"online", "google_client_secret", &GameConfig::googleClientSecret, CheckOAuthText, true},
+    {"online", "google_auth_endpoint", &GameConfig::googleAuthEndpoint, CheckServerUrl},
+    {"online", "google_token_endpoint", &GameConfig::googleTokenEndpoint, CheckServerUrl},
+    {"online", "play_games_client_id", &GameConfig::playGamesClientId, CheckOAuthText},
+    {"online", "play_games_scopes", &GameConfig::playGamesScopes, CheckOAuthText},
 };
 constexpr FlagEntry kFlagEntries[] = {
     {"ads", "test_mode", &GameConfig::adsTestMode},
@@ -180,14 +195,17 @@ void ReadEntry(GameConfig& config, std::string_view source, std::string_view tab
     if (e.table != table || e.key != key) continue;
     std::string& field = config.*e.field;
     const auto* text = node.as_string();
+    auto shown = [&e](const std::string& value) {
+      return e.secret ? std::string("(hidden)") : Printable(value);
+    };
     if (!text) {
       engine::log::Warning("{}: '{}.{}' must be a string; keeping \"{}\"",
                            Printable(source, engine::log::kPrintablePathBytes), Printable(table),
-                           Printable(key), Printable(field));
+                           Printable(key), shown(field));
     } else if (auto problem = e.check(text->get())) {
       engine::log::Warning("{}: '{}.{}' = \"{}\" {}; keeping \"{}\"",
                            Printable(source, engine::log::kPrintablePathBytes), Printable(table),
-                           Printable(key), Printable(text->get()), *problem, Printable(field));
+                           Printable(key), shown(text->get()), *problem, shown(field));
     } else {
       field = text->get();
     }

@@ -13,6 +13,12 @@
 //              test_mode        true
 //   [online]   server           ""   (https://host:port; empty: the embedded server)
 //              ca_file          ""   (empty: the system's certificate authorities)
+//              google_client_id       ""  (empty: no Google sign-in)
+//              google_client_secret   ""  (the installed app's; never logged)
+//              google_auth_endpoint   "https://accounts.google.com/o/oauth2/v2/auth"
+//              google_token_endpoint  "https://oauth2.googleapis.com/token"
+//              play_games_client_id   ""  (empty: no Google Play Games sign-in)
+//              play_games_scopes      "openid https://www.googleapis.com/auth/games_lite"
 //   [online.regions]  us, asia, in, eu, jp = "https://host:port"  (unset: server)
 #include <filesystem>
 #include <map>
@@ -32,6 +38,12 @@ struct GameConfig {
   std::string onlineServer;
   std::string onlineCaFile;
   std::map<std::string, std::string> onlineRegions;  // region code to server URL
+  std::string googleClientId;
+  std::string googleClientSecret;
+  std::string googleAuthEndpoint = "https://accounts.google.com/o/oauth2/v2/auth";
+  std::string googleTokenEndpoint = "https://oauth2.googleapis.com/token";
+  std::string playGamesClientId;
+  std::string playGamesScopes = "openid https://www.googleapis.com/auth/games_lite";
 
   // The process's settings, read from DefaultPath() on first use.
   static const GameConfig& Get();

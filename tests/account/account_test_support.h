@@ -112,6 +112,24 @@ class AccountGameTest : public server::testing::ServerFixture {
            (last->massage ? last->massage->text : "");
   }
 
+  // The newest of the account's own dialogs (path entry, cloud choice) still open, or null.
+  static AccountDialog* LastAccountDialog() {
+    if (!GameNotification::manage) return nullptr;
+    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<AccountDialog>();
+    return dialogs.empty() ? nullptr : dialogs.back();
+  }
+  // "title: message [confirm | other]" of that dialog, or empty.
+  static std::string LastAccountDialogText() {
+    const AccountDialog* d = LastAccountDialog();
+    if (!d) return {};
+    auto caption = [](const engine::Button* b) {
+      const auto* text = b ? b->gameObject().GetComponentInChildren<engine::Text>() : nullptr;
+      return text ? text->text : std::string();
+    };
+    return d->title->text + ": " + d->massage->text + " [" + caption(d->confirm) + " | " +
+           caption(d->other) + "]";
+  }
+
   AccountSecrets Secrets() const {
     return AccountCredentials(device_ / AccountCredentials::kFileName).Load();
   }

@@ -124,11 +124,15 @@ TEST_F(CloudSaveTest, AStaleDeviceMeetsAConflictAndThePlayerChooses) {
   auto* stale = &AddUserService();
   ASSERT_TRUE(RunUntil([&] { return stale->cloudConflict(); }));
   EXPECT_EQ(CloudBytes(secrets), newer) << "the stale copy did not replace the newer one";
-  EXPECT_EQ(LastDialog(), "cloud save: the cloud copy is newer than this device's");
-  stale->TakeCloudProfile();
+  EXPECT_EQ(LastAccountDialogText(),
+            "cloud save: the cloud copy is newer than this device's "
+            "[TAKE CLOUD COPY | KEEP THIS DEVICE'S]");
+  ASSERT_TRUE(LastAccountDialog()->confirm->Press());
+  const std::int64_t taken = CloudVersion(secrets);
   AfterRestart();
   EXPECT_EQ(ProfileStore::ReadInt("coins"), 20);
-  RunUntil([] { return false; }, 0.5f);  // A's garage saves: now B is stale
+  // A's garage saves: now B is stale.
+  ASSERT_TRUE(RunUntil([&] { return CloudVersion(secrets) > taken; }));
 
   // B keeps its own copy instead: it replaces the cloud one.
   StartDevice("b");
@@ -136,9 +140,12 @@ TEST_F(CloudSaveTest, AStaleDeviceMeetsAConflictAndThePlayerChooses) {
   ASSERT_TRUE(RunUntil([&] { return stale->cloudConflict(); }));
   ProfileStore::WriteInt("coins", 99);
   ProfileStore::FlushNow();
-  stale->KeepThisDeviceProfile();
+  ASSERT_NE(LastAccountDialog(), nullptr);
+  ASSERT_TRUE(LastAccountDialog()->other->Press());
   ASSERT_TRUE(RunUntil([&] { return CloudBytes(secrets) == LocalBytes("game.bin"); }));
   EXPECT_FALSE(stale->cloudConflict());
+  Frames(1);
+  EXPECT_EQ(LastAccountDialog(), nullptr) << "the choice closed its dialog";
 }
 
 TEST_F(CloudSaveTest, AProfileIsNeverUploadedIntoAnotherPlayersCloudNorAdoptedByThem) {
@@ -214,8 +221,16 @@ TEST_F(CloudSaveTest, AMissingCloudProfileIsNotUploadedOverTheCloudCopyUntilTheP
   ASSERT_TRUE(RunUntil([&] { return missing.cloudConflict(); }));  // the garage's save point
   EXPECT_TRUE(missing.profileMissing());
   EXPECT_EQ(CloudBytes(secrets), good);
-  EXPECT_EQ(LastDialog(), "cloud save: this device's profile is missing: restore the cloud copy ?");
-  missing.TakeCloudProfile();
+  EXPECT_EQ(LastAccountDialogText(),
+            "cloud save: this device's profile is missing: restore the cloud copy ? "
+            "[RESTORE CLOUD COPY | START OVER]");
+  missing.SaveGameData();  // more save points while the player reads it
+  missing.SaveGameData();
+  Frames(2);
+  EXPECT_EQ(GameNotification::manage->gameObject().GetComponentsInChildren<AccountDialog>().size(),
+            1u)
+      << "one question at a time";
+  ASSERT_TRUE(LastAccountDialog()->confirm->Press());
   AfterRestart();
   EXPECT_EQ(ProfileStore::ReadInt("coins"), 321);
 }

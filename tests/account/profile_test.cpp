@@ -1,7 +1,10 @@
 // The display name and the profile picture.
+#include <stb_image_write.h>
 #include "account/account_test_support.h"
 #include "core/atomic_file.h"
+
 #include "engine/ui/selectable.h"
+#include "garage/main_menu.h"
 #include "platform/gallery/gallery_picker.h"
 #include "platform/painting/png_codec.h"
 
@@ -97,6 +100,56 @@ TEST_F(ProfileTest, APictureIsShownAfterItsUploadAndACancelledPickerChangesNothi
   EXPECT_EQ(service.photo->width(), 3);
   EXPECT_EQ(service.photo->height(), 2);
   EXPECT_TRUE(service.UserImageExist);
+}
+
+// Without a system chooser (headless, or no zenity) the path entry dialog asks for it;
+// its own buttons or the script's `pick-file` answer it, and either closes it.
+TEST_F(ProfileTest, WithoutAChooserThePathEntryDialogTakesThePhotosPath) {
+  auto& service = SignedIn();
+  std::vector<std::uint8_t> rgba(4 * 2 * 2, 50);
+  const auto png = platform::painting::EncodePng(2, 2, rgba);
+  const fs::path file = WriteFile("typed.png", std::string(png.begin(), png.end()));
+
+  service.PickImageFromGallery();
+  EXPECT_EQ(LastAccountDialogText(), "Photo: the path of a PNG or JPEG picture [OK | CANCEL]");
+  ASSERT_TRUE(LastAccountDialog()->other->Press());  // cancelled
+  RunUntil([] { return false; }, 0.2f);
+  EXPECT_EQ(LastAccountDialog(), nullptr);
+  EXPECT_FALSE(platform::gallery::GalleryPicker::waiting());
+  EXPECT_TRUE(service.imagePath.empty());
+
+  service.PickImageFromGallery();
+  platform::gallery::GalleryPicker::Answer(std::nullopt);  // the script's `pick-file cancel`
+  RunUntil([] { return false; }, 0.2f);
+  EXPECT_EQ(LastAccountDialog(), nullptr) << "the script's answer closed the dialog";
+  EXPECT_TRUE(service.imagePath.empty());
+
+  service.PickImageFromGallery();
+  LastAccountDialog()->input->set_text(file.string());
+  ASSERT_TRUE(LastAccountDialog()->confirm->Press());
+  ASSERT_TRUE(RunUntil([&] { return service.photo != nullptr; }));
+  EXPECT_EQ(service.imagePath, file.string());
+  EXPECT_EQ(service.photo->width(), 2);
+  EXPECT_EQ(LastAccountDialog(), nullptr);
+}
+
+TEST_F(ProfileTest, AJpegPhotoIsShownInTheProfileAndInThePlayerInfo) {
+  auto& service = SignedIn();
+  std::vector<std::uint8_t> rgb(3 * 8 * 4, 90);
+  std::string jpeg;
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+      },
+      &jpeg, 8, 4, 3, rgb.data(), 90);
+  platform::gallery::GalleryPicker::Answer(WriteFile("me.jpg", jpeg).string());
+  service.PickImageFromGallery();
+  ASSERT_TRUE(RunUntil([&] { return service.photo != nullptr; }));
+  EXPECT_EQ(service.photo->width(), 8);
+  EXPECT_EQ(service.photo->height(), 4);
+  EXPECT_EQ(service.panels.profile.userPhoto->sprite, service.photo);
+  ASSERT_NE(MainMenu::manage, nullptr);
+  EXPECT_EQ(MainMenu::manage->panels.profile.playerInfo.UserImage->sprite, service.photo);
 }
 
 }  // namespace

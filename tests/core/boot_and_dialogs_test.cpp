@@ -112,7 +112,7 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   EXPECT_TRUE(engine::log::Contains("SignOutGame: the account service is not loaded"));
 }
 
-TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheRoomPasswordIsCaseSensitive) {
+TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsTyped) {
   GoToScene(1);
   auto* notifications = gravelon::GameNotification::manage;
   auto& lobby = At("Canvas")->AddComponent<gravelon::OnlineLobby>();
@@ -146,15 +146,21 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheRoomPasswordIsCaseSensitive) {
     }
   }
 
-  lobby.currentaddRoomPassword = "Secret";
+  // The join password is the room service's to check: the dialog hands the text over
+  // exactly as typed, and shows no verdict of its own.
+  std::vector<std::string> typed;
+  gravelon::LobbyDialogActions joining{
+      .joinWithPassword = [&](const std::string& password) { typed.push_back(password); }};
+  gravelon::DialogActions::lobby = &joining;
   notifications->ShowNotification(NotificationMode::addRoomPassword, "room Password", "");
   auto* ui = dialogs.back()->GetComponent<gravelon::NotificationUI>();
   ui->input->SubmitText("secret");
   ui->AcceptInputAddRoomPassword(ui->input);
   Frames(1);
+  EXPECT_EQ(typed, std::vector<std::string>{"secret"});
   EXPECT_EQ(lobby.addRoomPassword, "");
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0]->GetComponent<gravelon::NotificationUI>()->title->text, "wrong password");
+  EXPECT_EQ(dialogs.size(), 0u);
+  gravelon::DialogActions::lobby = nullptr;
 }
 
 TEST(PercentageShowValue, ShowsWholePercentsWithHalvesToEven) {

@@ -261,7 +261,8 @@ TEST(Synthesis, EveryRecipeSoundsWithinRangeAndLoopsJoinSmoothly) {
   const char* recipes[] = {"music:loop",      "ui:click",         "ui:clear", "engine:v8:1",
                            "engine:single:0", "engine:unknown:3", "turbo:1",  "gearbox:2",
                            "shift:0",         "muffler:1",        "horn:3",   "siren:0",
-                           "siren:1",         "something:new"};
+                           "siren:1",         "something:new",    "skid:0",   "impact:0",
+                           "impact:2",        "ambient:city"};
   for (const char* recipe : recipes) {
     const float seconds = std::string_view(recipe) == "music:loop" ? 8.0f : 1.0f;
     const auto s = desktop::Synthesize(recipe, seconds, 22050);
@@ -275,7 +276,7 @@ TEST(Synthesis, EveryRecipeSoundsWithinRangeAndLoopsJoinSmoothly) {
     EXPECT_LE(peak, 1.0f) << recipe;
     const std::string_view r(recipe);
     if (r.starts_with("engine") || r.starts_with("horn") || r.starts_with("siren") ||
-        r.starts_with("music")) {
+        r.starts_with("music") || r.starts_with("skid") || r.starts_with("ambient")) {
       // The step from the last sample back to the first is no bigger than the steps inside.
       EXPECT_LE(std::abs(s.front() - s.back()), jump * 1.5f + 1e-3f) << recipe;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -41,6 +42,20 @@ struct Shot {
     if (n) m.r /= n, m.g /= n, m.b /= n;
     return m;
   }
+  // Share of the rectangle's pixels that differ from a neighbour by more than `step`:
+  // the sharp edges, which a blur spreads into gentle slopes.
+  float Edges(const engine::UiRect& r, float step) const {
+    auto lum = [&](int x, int y) {
+      const unsigned char* p = At(x, y);
+      return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    };
+    int hits = 0, n = 0;
+    for (int y = static_cast<int>(r.min.y); y + 1 < static_cast<int>(r.max.y); ++y)
+      for (int x = static_cast<int>(r.min.x); x + 1 < static_cast<int>(r.max.x); ++x, ++n)
+        hits += std::abs(lum(x + 1, y) - lum(x, y)) > step ||
+                std::abs(lum(x, y + 1) - lum(x, y)) > step;
+    return n ? static_cast<float>(hits) / n : 0;
+  }
   // Share of the rectangle's pixels brighter than `luminance`.
   float Bright(const engine::UiRect& r, float luminance) const {
     int hits = 0, n = 0;
@@ -69,6 +84,12 @@ Shot Load(const fs::path& file) {
 constexpr engine::UiRect kSky{{610, 520}, {670, 600}};
 constexpr engine::UiRect kRoad{{120, 150}, {420, 300}};
 constexpr engine::UiRect kFrame{{0, 0}, {1280, 720}};
+// At night: the road just beyond the car's bonnet, inside its headlights' beams, and the
+// same band of road off to the left, outside them.
+constexpr engine::UiRect kBeams{{580, 395}, {700, 418}};
+constexpr engine::UiRect kBesideBeams{{300, 395}, {420, 418}};
+// The car and the centre lines behind it, below the pause menu's panels.
+constexpr engine::UiRect kCarAndLines{{250, 160}, {760, 370}};
 constexpr engine::UiRect kUpperHalf{{0, 360}, {1280, 720}};
 
 class WindowedCityShots : public ::testing::Test {
@@ -119,6 +140,13 @@ TEST_F(WindowedCityShots, EachWeatherHasItsOwnSkyLightAndGround) {
       << "a wet road is darker";
 }
 
+TEST_F(WindowedCityShots, HeadlightBeamsLightTheRoadAheadAtNight) {
+  const Shot& night = shots["night"];
+  const float beams = night.Average(kBeams).luminance();
+  const float beside = night.Average(kBesideBeams).luminance();
+  EXPECT_GT(beams, beside + 15) << "beams " << beams << ", beside " << beside;
+}
+
 TEST_F(WindowedCityShots, TheHudShowsScoreSpeedAndTheMinimap) {
   const Shot& day = shots["day"];
   EXPECT_GT(day.Bright(RectOf("Canvas/HUD/MainScore/Score"), 200), 0.01f) << "the score's digits";
@@ -141,6 +169,12 @@ TEST_F(WindowedCityShots, ThePauseMenuShowsItsTitleButtonsAndSliders) {
   EXPECT_GT(fill.r, fill.b + 60);
   // The world behind is dimmed: darker than the same view unpaused.
   EXPECT_LT(pause.Average(kRoad).luminance(), shots["snow"].Average(kRoad).luminance());
+  // And blurred: the edges of the car and the lane markings are gone.
+  // (Dimmed by half, the paused picture's sharp edges would still be steps of 24 levels.)
+  const float paused = pause.Edges(kCarAndLines, 24),
+              driving = shots["snow"].Edges(kCarAndLines, 24);
+  EXPECT_GT(driving, 0.01f) << "the car's and the lines' edges while driving";
+  EXPECT_LT(paused, driving * 0.25f) << "paused " << paused << ", driving " << driving;
 }
 
 }  // namespace

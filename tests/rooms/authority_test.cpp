@@ -148,3 +148,26 @@ TEST_F(RoomAuthorityTest, AVehicleGoesAwayForEveryoneWithItsOwner) {
 
 }  // namespace
 }  // namespace rooms_test
+
+namespace rooms_test {
+namespace {
+
+using namespace protocol;
+
+TEST_F(RoomServiceTest, ChatBeyondItsRateIsRefusedToTheSenderAndNotRelayed) {
+  auto a = Player("chatty");
+  auto c = Player("listener");
+  Create(*a, "talk");
+  Join(*c, "talk");
+  for (int i = 0; i < 8; ++i)
+    a->Send(RemoteCall{.method = "SendChat", .arguments = {"line " + std::to_string(i)}});
+  int relayed = 0;
+  while (c->WaitFor<RemoteCallRelayed>(kQuietMs)) ++relayed;
+  EXPECT_EQ(relayed, 5) << "a burst of five, then one a second";
+  auto refused = a->WaitFor<OperationFailed>(kWaitMs);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->message, "chat too fast");
+}
+
+}  // namespace
+}  // namespace rooms_test

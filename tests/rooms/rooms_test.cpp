@@ -78,7 +78,10 @@ TEST_F(RoomServiceTest, CreateAndJoinFailuresCarryTheLobbysCodes) {
     EXPECT_EQ(failed->request, ClientKind<JoinRoom>()) << c.what;
   }
   auto right = Player("right-password");
-  EXPECT_EQ(Join(*right, "open1", "pw").players.size(), 2u);
+  const RoomJoined joined = Join(*right, "open1", "pw");
+  EXPECT_EQ(joined.players.size(), 2u);
+  EXPECT_EQ(std::get<std::string>(joined.properties.at("")), kLockedRoomMarker)
+      << "members are not told the password either";
 
   // The same account from a second connection.
   auto again = Player("host", "Host on a second device");
@@ -195,7 +198,8 @@ TEST_F(RoomServiceTest, TheLobbyGetsTheRoomsThatChanged) {
   const RoomListing listing = listingOf(*added, "later");
   EXPECT_EQ(listing.maxPlayers, 10);
   EXPECT_EQ(listing.playerCount, 1);
-  EXPECT_EQ(std::get<std::string>(listing.listedProperties.at("")), "pw");
+  // A locked room is listed as locked; the password itself never leaves the server.
+  EXPECT_EQ(std::get<std::string>(listing.listedProperties.at("")), kLockedRoomMarker);
 
   b->Send(SetRoomOpen{false});
   auto closed = watcher->WaitFor<RoomListUpdate>(kWaitMs, named("later"));

@@ -64,7 +64,19 @@ IdentityResult FakeIdentityProviders::ExchangePlayGamesCode(std::string_view cod
   if (codeVerifier.empty() || redirectUri.empty()) {
     return IdentityError{.failure = IdentityFailure::kInvalid};
   }
+  CodeRedeemer redeem;
+  {
+    std::lock_guard lock(mutex_);
+    redeem = redeem_;
+  }
+  if (redeem && !redeem(std::string(code), std::string(codeVerifier), std::string(redirectUri)))
+    return IdentityError{.failure = IdentityFailure::kInvalid};
   return Lookup(playGames_, code);
+}
+
+void FakeIdentityProviders::RedeemPlayGamesCodesWith(CodeRedeemer redeem) {
+  std::lock_guard lock(mutex_);
+  redeem_ = std::move(redeem);
 }
 
 void ServerFixture::SetUp() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,11 @@ class FakeIdentityProviders : public IdentityProviders {
                     std::optional<std::string> name = std::nullopt);
   void AcceptPlayGames(const std::string& code, const std::string& subject);
   void SetUnreachable(bool unreachable) { unreachable_ = unreachable; }
+  // From now on a Play Games code is accepted only when `redeem` also accepts it with the
+  // verifier and redirect URI the client sent (a test's authorisation server).
+  using CodeRedeemer = std::function<bool(const std::string& code, const std::string& verifier,
+                                          const std::string& redirectUri)>;
+  void RedeemPlayGamesCodesWith(CodeRedeemer redeem);
 
   IdentityResult VerifyGoogleIdToken(std::string_view idToken) override;
   IdentityResult ExchangePlayGamesCode(std::string_view code, std::string_view codeVerifier,
@@ -39,6 +45,7 @@ class FakeIdentityProviders : public IdentityProviders {
   std::map<std::string, VerifiedIdentity, std::less<>> google_;
   std::map<std::string, VerifiedIdentity, std::less<>> playGames_;
   std::atomic<bool> unreachable_{false};
+  CodeRedeemer redeem_;
 };
 
 struct Session {

@@ -71,6 +71,12 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
       {"[online]\nserver = \"accounts.example:47110\"", "is not a web link"},
       {"[online.regions]\nmars = \"https://a.example\"", "unknown region 'online.regions.mars'"},
       {"[online.regions]\neu = \"http://eu.example\"", "'online.regions.eu' uses plain http"},
+      {"[online]\ngoogle_token_endpoint = \"http://oauth.example/token\"",
+       "uses plain http to a host that"},
+      {"[online]\ngoogle_client_id = \"a\\u0007b\"", "may not contain control characters"},
+      // A rejected secret is named but never echoed.
+      {"[online]\ngoogle_client_secret = \"GOCSPX-top\\u0007secret\"",
+       "'online.google_client_secret' = \"(hidden)\" may not contain control characters"},
   };
   const GameConfig defaults;
   for (const Case& c : cases) {
@@ -79,6 +85,7 @@ TEST(GameConfig, ABadOrUnknownEntryIsReportedAndKeepsItsDefault) {
     EXPECT_TRUE(engine::log::Contains(std::string("bad.toml: ")) &&
                 engine::log::Contains(c.warning))
         << c.text;
+    EXPECT_FALSE(engine::log::Contains("top")) << c.text;
   }
   // A good entry beside a bad one still counts.
   const GameConfig mixed =
@@ -94,6 +101,9 @@ TEST(GameConfig, TheAccountsServerAndItsRegionsAreRead) {
 [online]
 server = "https://accounts.gravelon.example:47110"
 ca_file = "/etc/gravelon/ca.pem"
+google_client_id = "1234-desktop.apps.googleusercontent.com"
+play_games_client_id = "1234-games.apps.googleusercontent.com"
+google_token_endpoint = "http://127.0.0.1:8080/token"
 [online.regions]
 eu = "https://eu.gravelon.example"
 jp = "http://127.0.0.1:47110"
@@ -104,7 +114,12 @@ jp = "http://127.0.0.1:47110"
   const std::map<std::string, std::string> regions{{"eu", "https://eu.gravelon.example"},
                                                    {"jp", "http://127.0.0.1:47110"}};
   EXPECT_EQ(config.onlineRegions, regions);
+  EXPECT_EQ(config.googleClientId, "1234-desktop.apps.googleusercontent.com");
+  EXPECT_EQ(config.playGamesClientId, "1234-games.apps.googleusercontent.com");
+  EXPECT_EQ(config.googleTokenEndpoint, "http://127.0.0.1:8080/token");
+  EXPECT_EQ(config.googleAuthEndpoint, GameConfig{}.googleAuthEndpoint);
   EXPECT_TRUE(GameConfig{}.onlineServer.empty()) << "no server: the embedded default";
+  EXPECT_TRUE(GameConfig{}.googleClientId.empty()) << "no Google sign-in unless configured";
 }
 
 TEST(GameConfig, RejectedValuesAreEchoedEscapedAndBounded) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/city/city_layout.h"
+#include "content/game/touch_controls.h"
 #include "content/settings_panel.h"
 #include "content/ui_builder.h"
 #include "core/screen_fade.h"
@@ -67,6 +68,7 @@ void Hud(engine::GameObject& hud, gravelon::GameUI& ui) {
               GameButton::ButtonType::Chat);
   GameControl(hud, "FriendsButton", "CLOSE", {{0, 1}, {170, -100}, {100, 44}},
               GameButton::ButtonType::Friends);
+  AddTouchControls(hud);
 }
 
 }  // namespace

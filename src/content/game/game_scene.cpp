@@ -1,11 +1,17 @@
 #include "content/game/game_scene.h"
 
+#include "content/ads_panel.h"
+#include "content/city/city_challenges.h"
 #include "content/city/city_navigation.h"
 #include "content/city/city_scene.h"
 #include "content/dialogs.h"
+#include "content/game/driving_effects.h"
+#include "content/game/event_hud.h"
 #include "content/game/game_hud.h"
+#include "content/game/online_game.h"
 #include "content/game/pedestrians.h"
 #include "content/game/weather_presets.h"
+#include "content/traffic/traffic_scene.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -14,9 +20,12 @@
 #include "engine/render/renderer.h"
 #include "engine/transform.h"
 #include "gameplay/camera_shake.h"
+#include "gameplay/event_sensors.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/object_rotate.h"
 #include "gameplay/player_camera.h"
+#include "garage/ads_initializer.h"
 #include "platform/flare/lens_flare.h"
 #include "platform/minimap/minimap.h"
 #include "platform/traffic/traffic_system.h"
@@ -65,10 +74,12 @@ void BuildGameWorld(engine::Scene& scene) {
   sunLight.type = engine::Light::Type::Directional;
   sun.AddComponent<platform::LensFlareHolder>();
   AddWeather(scene, sunLight);
+  AddCityAmbience(scene);
 
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
   engine::GameObject& city = city::BuildCity(scene);
+  const std::vector<engine::GameObject*> beacons = city::AddChallenges(city);
   city::AddCityNavigation(city);
   // The spawner rides with the camera rig, so pedestrians appear around the player.
   AddPedestrianSpawner(camera.gameObject());
@@ -80,11 +91,21 @@ void BuildGameWorld(engine::Scene& scene) {
   // Last, so that it covers the HUD while the traffic loads.
   AddLoadingOverlay(canvas);
   platform::Minimap& minimap = hud.minimap;
-  for (const char* group : {"Challenges"})
-    for (const auto& place : Find(city, {"Events", group}).children())
-      minimap.icons.push_back({place->name, place.get()});
+  for (engine::GameObject* beacon : beacons)
+    minimap.icons.push_back({beacon->parent()->name, beacon});
+  // The score boxes' crates turn slowly, so they read as something to drive through.
+  for (const auto& box : Find(city, {"Events", "ScoreBoxes"}).children())
+    for (const auto& part : box->children())
+      if (part->name == "Crate") part->AddComponent<gravelon::objectRotate>().axle = {0, 60, 0};
 
   auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
+  BuildEventHud(*hud.ui.gameUIRect, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
+                events);
+  events.TargetEvents = beacons;
+  events.adsInitializer =
+      [ads = engine::Handle<gravelon::AdsInitializer>(&AddAdsInitializer(scene))] {
+        if (ads) ads->ShowVideoAdAd();
+      };
   auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
   manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
   manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
@@ -95,6 +116,7 @@ void BuildGameWorld(engine::Scene& scene) {
   // The blob shadow the shadows setting shows or hides is the player's vehicle's.
   // After dark the headlights come on, and the shadow takes the weather's shade.
   manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
+    vehicle.gameObject().AddComponent<gravelon::VehicleTriggerRules>();
     for (const auto& child : vehicle.gameObject().children())
       if (child->name == "Shadow") {
         settings->settings.graphics.projectedShadow = child.get();
@@ -111,16 +133,13 @@ void BuildGameWorld(engine::Scene& scene) {
   };
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
-    return vehicles::SpawnDrivable(entry, at, facing);
+    gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
+    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    return vehicle;
   };
+  AddOnlineGame(scene, canvas, hud, manager);
 }
 
-void BuildTrafficScene(engine::Scene& scene) {
-  auto& traffic =
-      scene.CreateRoot("TrafficSystem").AddComponent<platform::traffic::TrafficSystem>();
-  traffic.onReady = [] {
-    if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
-  };
-}
+void BuildTrafficScene(engine::Scene& scene) { traffic::BuildTrafficScene(scene); }
 
 }  // namespace content::game

@@ -7,6 +7,33 @@ namespace content::garage {
 using gravelon::UserService;
 
 namespace {
+
+// The account's dialogs look like the scene's others: a dimmed backdrop that catches
+// clicks, a window with the title, the message, the path field, and two buttons.
+void BuildAccountDialog(engine::GameObject& root, bool withPath) {
+  root.AddComponent<engine::RectTransform>().Stretch();
+  root.AddComponent<engine::Image>().color = {0, 0, 0, 0.55f};
+  auto& dialog = root.AddComponent<gravelon::AccountDialog>();
+  auto& window = ui::Panel(root, "Window", {{0.5f, 0.5f}, {0, 0}, {640, 340}}).gameObject();
+  dialog.title = &ui::Label(window, "Title", "", {{0.5f, 1}, {0, -45}, {600, 50}}, 34);
+  dialog.massage = &ui::Label(window, "Message", "", {{0.5f, 0.5f}, {0, 40}, {580, 80}}, 24);
+  if (withPath)
+    dialog.input = &ui::InputField(window, "Path", {{0.5f, 0.5f}, {0, -30}, {580, 50}},
+                                   "/home/me/Pictures/me.png");
+  dialog.confirm = &ui::Button(window, "Confirm", "", {{0.5f, 0}, {-150, 55}, {270, 64}});
+  dialog.confirm->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  dialog.other = &ui::Button(window, "Other", "", {{0.5f, 0}, {150, 55}, {270, 64}});
+}
+
+const UserService::DialogTemplates& AccountDialogTemplates() {
+  static const engine::Prefab pathEntry(
+      "PathEntryDialog", [](engine::GameObject& root) { BuildAccountDialog(root, true); });
+  static const engine::Prefab choice(
+      "CloudChoiceDialog", [](engine::GameObject& root) { BuildAccountDialog(root, false); });
+  static const UserService::DialogTemplates templates{.pathEntry = &pathEntry, .choice = &choice};
+  return templates;
+}
+
 // The service by its static: the buttons outlive nothing but the scene they share.
 template <class F>
 std::function<void()> OnService(F call) {
@@ -16,9 +43,16 @@ std::function<void()> OnService(F call) {
 }
 }  // namespace
 
-UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot) {
+UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot,
+                                engine::Image* playerInfoPhoto) {
   auto& service = scene.CreateRoot("UserService").AddComponent<UserService>();
   auto& p = service.panels;
+  service.dialogTemplates = AccountDialogTemplates();
+  if (playerInfoPhoto)
+    UserService::photoChanged.AddListener(
+        service, [playerInfoPhoto](const std::shared_ptr<engine::Texture2D>& photo) {
+          playerInfoPhoto->sprite = photo;
+        });
 
   auto& signin = ui::Panel(profileRoot, "SignIn", {{1, 0.5f}, {-200, 0}, {360, 320}}).gameObject();
   ui::Label(signin, "Title", "SIGN IN", {{0.5f, 1}, {0, -36}, {320, 44}}, 30);

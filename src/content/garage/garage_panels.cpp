@@ -1,5 +1,6 @@
 #include "content/garage/garage_panels.h"
 
+#include "content/garage/online_panels.h"
 #include "content/sounds.h"
 #include "content/ui_builder.h"
 #include "garage/current_panel.h"
@@ -138,10 +139,7 @@ void BuildRacePanel(engine::GameObject& panels, MainMenu& menu) {
   auto& p = menu.panels.race;
   p.root = &root;
   p.currentView = View("race", 150, 8, 7.0f);
-  auto& lobby = ui::Panel(root, "Lobby", {{0.5f, 0.5f}, {0, 0}, {640, 300}}).gameObject();
-  ui::Label(lobby, "Title", "ONLINE", {{0.5f, 1}, {0, -40}, {600, 50}}, 36);
-  ui::Label(lobby, "Message", "Sign in to race online.", {{0.5f, 0.5f}, {0, 0}, {600, 40}}, 24);
-  p.SubPanels = {&lobby};
+  p.SubPanels = BuildOnlinePanels(root, menu);
 }
 
 void BuildProfilePanel(engine::GameObject& panels, MainMenu& menu) {

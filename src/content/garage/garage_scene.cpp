@@ -71,7 +71,8 @@ void BuildGarageScene(engine::Scene& scene) {
   garage::BuildDriverPanel(panels, menu);
   garage::BuildRacePanel(panels, menu);
   garage::BuildProfilePanel(panels, menu);
-  garage::BuildAccountPanels(scene, *menu.panels.profile.root);
+  garage::BuildAccountPanels(scene, *menu.panels.profile.root,
+                             menu.panels.profile.playerInfo.UserImage);
   garage::BuildCoinsPanel(panels, menu);
 
   SettingsTargets targets;

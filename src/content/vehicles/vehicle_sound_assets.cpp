@@ -63,7 +63,7 @@ const gravelon::VehicleSounds::VehicleSound& SoundCatalogue() {
       c.gearboxes.push_back({SoundTemplate({"Gearbox " + n, "gearbox:" + n, Kind::Gearbox, 1.5f})});
       c.shifting.push_back({SoundTemplate({"Shift " + n, "shift:" + n, Kind::Shifting, 0.3f})});
       c.mufflerCrackles.push_back(
-          {SoundTemplate({"Crackle " + n, "crackle:" + n, Kind::MufflerCrackle, 0.6f})});
+          {SoundTemplate({"Crackle " + n, "muffler:" + n, Kind::MufflerCrackle, 0.6f})});
     }
     c.horns = {std::make_shared<engine::AudioClip>("Beep", 0.5f, "horn:beep"),
                std::make_shared<engine::AudioClip>("City Horn", 0.8f, "horn:city"),

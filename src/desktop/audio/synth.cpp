@@ -1,5 +1,7 @@
 #include "desktop/audio/synth.h"
 
+#include "desktop/audio/effect_synth.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -131,7 +133,13 @@ EngineVoice EngineFamily(std::string_view family) {
   if (family == "electric") return {180, {1, 0.05f, 0.3f, 0.02f, 0.1f, 0}, 0.02f};
   if (family == "single" || family == "moto" || family == "motorcycle" || family == "scooter")
     return {46, {1, 0.9f, 0.7f, 0.5f, 0.35f, 0.2f}, 0.45f};
-  if (family == "twin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
+  if (family == "twin" || family == "vtwin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
+  // The catalogue's other engines, each its own voice.
+  if (family == "single50") return {62, {1, 0.8f, 0.75f, 0.6f, 0.45f, 0.3f}, 0.5f};
+  if (family == "single250") return {50, {1, 0.9f, 0.65f, 0.5f, 0.3f, 0.2f}, 0.45f};
+  if (family == "i4bike") return {96, {1, 0.5f, 0.35f, 0.35f, 0.2f, 0.1f}, 0.2f};
+  if (family == "i6") return {72, {1, 0.45f, 0.55f, 0.2f, 0.15f, 0.05f}, 0.18f};
+  if (family == "flat6") return {68, {1, 0.75f, 0.35f, 0.4f, 0.2f, 0.12f}, 0.3f};
   return {70, {1, 0.6f, 0.4f, 0.25f, 0.12f, 0.06f}, 0.3f};
 }
 
@@ -255,6 +263,10 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
       phase += kTau * f / rate;
       s[i] = 0.2f * std::tanh(1.8f * std::sin(phase));
     }
+  } else if (kind == "skid" || kind == "impact" || kind == "ambient") {
+    const bool loop = kind != "impact";
+    if (loop) grow();
+    SynthesizeEffect(kind, Variant(parts, 1), rate, s, loops);
   } else {
     // Something new: a soft, short-lived tone rather than silence.
     Tone(s, rate, 440, 0.25f, 0.15f);

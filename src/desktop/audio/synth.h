@@ -2,8 +2,9 @@
 // Sounds made from a clip's recipe, so the game needs no audio files. A recipe is the
 // sound's kind and its variant: "music:loop", "ui:click", "ui:clear",
 // "engine:<family>:<n>", "turbo:<n>", "gearbox:<n>", "shift:<n>", "muffler:<n>",
-// "horn:<n>", "siren:<n>". Anything else is a soft generic tone. Sounds that loop
-// (music, engine, turbo, gearbox, horn, siren) join end to start without a click.
+// "horn:<n>", "siren:<n>", and the driving effects of effect_synth.h ("skid", "impact",
+// "ambient"). Anything else is a soft generic tone. Sounds that loop (music, engine,
+// turbo, gearbox, horn, siren, skid, ambient) join end to start without a click.
 #include <string_view>
 #include <vector>
 

@@ -47,6 +47,10 @@ uniform vec4 uLightSpot[8];   // direction the light faces, cosine of the half a
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
+uniform vec4 uWetReflection;  // reflection colour, amount
+uniform vec4 uWetSpecular;    // highlight colour x brightness, smoothness
+uniform vec4 uWetSpecularST;  // tiling and offset of the mask over the ground (x, z)
+uniform sampler2D uWetSpecularTex;
 
 // One light's share; each call has a constant index, so nothing is looked up per pixel.
 void AddLight(vec3 L, float att, vec3 lightColor, vec3 n, vec3 V, float shininess,
@@ -88,7 +92,8 @@ std::uint64_t LitVariant::Key() const {
   std::uint64_t k = static_cast<std::uint64_t>(lightCount);
   for (int i = 0; i < lightCount; ++i) k |= static_cast<std::uint64_t>(lights[i]) << (4 + 2 * i);
   int bit = 4 + 2 * kMaxLitLights;
-  for (bool flag : {mainTex, layer1, decal, matCap, reflection, unlit})
+  for (bool flag : {mainTex, layer1, decal, matCap, reflection, unlit, wetReflection, wetSpecular,
+                    wetSpecularTex})
     k |= static_cast<std::uint64_t>(flag) << bit++;
   k |= static_cast<std::uint64_t>(fogMode & 3) << bit;
   return k;
@@ -151,6 +156,19 @@ std::string LitFragmentSource(const LitVariant& v) {
     else
       s += "  color = albedo.rgb * (amb + diffuse);\n";
     s += "  color += specular * uGloss * 0.5;\n";
+    if (v.wetSpecular) {
+      // The wet sheen: the same lights' highlights again, sharper and tinted, so that
+      // lamps and headlights streak on a rainy road.
+      s += v.wetSpecularTex
+               ? "  float wetMask = texture(uWetSpecularTex, vWorld.xz * uWetSpecularST.xy + "
+                 "uWetSpecularST.zw).r;\n"
+               : "  float wetMask = 1.0;\n";
+      s += "  color += specular * uWetSpecular.rgb * wetMask * mix(0.4, 1.0, uWetSpecular.w);\n";
+    }
+    if (v.wetReflection)
+      s += R"(  float wetFresnel = pow(1.0 - max(dot(n, V), 0.0), 4.0);
+  color = mix(color, uWetReflection.rgb * (uAmbSky + uSunColor * 0.5), uWetReflection.w * wetFresnel);
+)";
   }
   if (v.reflection)
     s += R"(  vec3 env = texture(uReflectionTex, reflect(-V, n)).rgb;
@@ -195,13 +213,17 @@ LitProgram* LitPrograms::Get(const LitVariant& v, std::string* error) {
   p->ambGround = g["uAmbGround"];
   p->fogColor = g["uFogColor"];
   p->fogParams = g["uFogParams"];
-  // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection.
+  p->wetReflection = g["uWetReflection"];
+  p->wetSpecular = g["uWetSpecular"];
+  p->wetSpecularST = g["uWetSpecularST"];
+  // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection, 5 wet mask.
   g.Use();
   glUniform1i(g["uMainTex"], 0);
   glUniform1i(g["uLayer1Tex"], 1);
   glUniform1i(g["uDecalTex"], 2);
   glUniform1i(g["uMatCapTex"], 3);
   glUniform1i(g["uReflectionTex"], 4);
+  glUniform1i(g["uWetSpecularTex"], 5);
   LitProgram* raw = p.get();
   programs_.emplace(key, std::move(p));
   return raw;

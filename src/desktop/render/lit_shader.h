@@ -23,6 +23,10 @@ struct LitVariant {
   std::array<LitLightKind, kMaxLitLights> lights{};
   bool mainTex = false, layer1 = false, decal = false, matCap = false, reflection = false;
   bool unlit = false;
+  // The weather's wet look, from the material's keywords: REFLECTION mixes in the
+  // reflection colour at grazing angles (without a cube map of its own), SPECULAR adds a
+  // tinted highlight of every light, masked by its texture when one is bound.
+  bool wetReflection = false, wetSpecular = false, wetSpecularTex = false;
   int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 
   // A dense number for the program cache; equal variants give equal keys.
@@ -44,6 +48,7 @@ struct LitProgram {
   GLint color = -1, mainST = -1, reflectionAmount = -1, emission = -1, gloss = -1;
   GLint sunDir = -1, sunColor = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint ambSky = -1, ambEquator = -1, ambGround = -1, fogColor = -1, fogParams = -1;
+  GLint wetReflection = -1, wetSpecular = -1, wetSpecularST = -1;
   // The frame whose shared uniforms (camera, lights, fog) were last set on it.
   std::uint64_t frame = 0;
 };
@@ -53,6 +58,7 @@ class LitPrograms {
  public:
   // Null with the compiler's log in `error` when the variant does not build.
   LitProgram* Get(const LitVariant& v, std::string* error = nullptr);
+  bool Has(const LitVariant& v) const { return programs_.count(v.Key()) > 0; }
   std::size_t size() const { return programs_.size(); }
 
  private:

@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 #include "desktop/render/lit_shader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_blur.h"
 #include "engine/render/weather_particles.h"
 #include "engine/time.h"
 
 namespace desktop {
 namespace {
+
+// Milliseconds a frame may spend building programs that no surface in view needs yet.
+constexpr double kWarmUpBudgetMs = 40;
 
 const char* kProjectorBody = R"(
 in vec3 vWorld;
@@ -95,22 +101,22 @@ glm::mat4 ViewOf(const engine::Transform& t) {
   return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool Contains(const std::string& haystack, const char* needle) {
-  return haystack.find(needle) != std::string::npos;
+// `needle` in lower case; compares without making a lower-case copy of `haystack`.
+bool ContainsNoCase(const std::string& haystack, std::string_view needle) {
+  const auto it =
+      std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return it != haystack.end();
 }
 
 bool IsTransparent(const engine::Material& m) {
-  const std::string shader = Lower(m.shader());
-  if (Contains(shader, "transparent") || Contains(shader, "glass") || Contains(shader, "fade"))
+  const std::string& shader = m.shader();
+  if (ContainsNoCase(shader, "transparent") || ContainsNoCase(shader, "glass") ||
+      ContainsNoCase(shader, "fade"))
     return true;
-  if (m.IsKeywordEnabled("_ALPHABLEND_ON")) return true;
-  return m.HasProperty("_Color") && m.GetColor("_Color").a < 0.999f;
+  static const std::string alphaBlend = "_ALPHABLEND_ON", color = "_Color";
+  if (m.IsKeywordEnabled(alphaBlend)) return true;
+  return m.HasProperty(color) && m.GetColor(color).a < 0.999f;
 }
 
 struct Frustum {
@@ -145,7 +151,9 @@ void WorldBounds(const glm::mat4& model, const glm::vec3& mn, const glm::vec3& m
   outMax = c + r;
 }
 
-struct SceneContents {
+}  // namespace
+
+struct SceneRenderer::SceneContents {
   std::vector<engine::MeshRenderer*> renderers;
   std::vector<engine::Light*> lights;
   std::vector<engine::Projector*> projectors;
@@ -153,18 +161,29 @@ struct SceneContents {
   engine::Camera* firstCamera = nullptr;
 };
 
+namespace {
+
+template <class T>
+void ListInto(engine::Engine& e, std::vector<T*>& out) {
+  out.clear();
+  for (engine::Component* c : e.Listed(T::kKind)) out.push_back(static_cast<T*>(c));
+}
+
 // What the engine lists as active and enabled: the cost follows what is shown, not the
-// size of the world.
-SceneContents Gather() {
-  SceneContents s;
-  if (!engine::Engine::exists()) return s;
+// size of the world. The lists keep their storage from frame to frame.
+void Gather(SceneRenderer::SceneContents& s) {
+  s.renderers.clear();
+  s.lights.clear();
+  s.projectors.clear();
+  s.weather.clear();
+  s.firstCamera = nullptr;
+  if (!engine::Engine::exists()) return;
   engine::Engine& e = engine::Engine::instance();
-  s.renderers = e.ListedOf<engine::MeshRenderer>();
-  s.lights = e.ListedOf<engine::Light>();
-  s.projectors = e.ListedOf<engine::Projector>();
+  ListInto(e, s.renderers);
+  ListInto(e, s.lights);
+  ListInto(e, s.projectors);
+  ListInto(e, s.weather);
   s.firstCamera = e.FirstListed<engine::Camera>([](const engine::Camera&) { return true; });
-  s.weather = e.ListedOf<engine::WeatherParticles>();
-  return s;
 }
 
 // Pixels of a viewport, from the lower left corner.
@@ -212,12 +231,15 @@ struct SceneRenderer::Draw {
   glm::mat3 normalMat;
   const engine::Material* material;
   glm::vec3 boundsMin, boundsMax;
-  float distance;
+  float distance;      // m, from the camera to the bounds' centre
+  float nearDistance;  // m, to the nearest point of the bounds
+  int order;           // in the scene's listing
   bool receive;
+  bool transparent = false, unlit = false;
   const engine::GameObject* object;
 };
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer() : contents_(std::make_unique<SceneContents>()) {}
 SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -228,6 +250,8 @@ bool SceneRenderer::Init(std::string* error) {
   if (!Projector(0, error)) return false;
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
   if (!weather_.Init(error)) return false;
+  if (!particles_.Init(error)) return false;
+  if (!cones_.Init(error) || !blur_.Init(error)) return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
   glGenVertexArrays(1, &emptyVao_);
@@ -272,7 +296,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   stats_ = {};
   viewport_ = glm::ivec2(width, height);
   glViewport(0, 0, width, height);
-  const SceneContents scene = Gather();
+  Gather(*contents_);
+  const SceneContents& scene = *contents_;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) camera = scene.firstCamera;
 
@@ -280,6 +305,15 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   if (!camera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  // Behind a pause panel: while the world stands still, the blurred picture of the
+  // frame that paused it is all there is to draw.
+  const engine::ScreenBlur* blur = camera->gameObject().GetComponent<engine::ScreenBlur>();
+  const bool blurred = blur && blur->isActiveAndEnabled();
+  if (!blurred) blur_.Drop();
+  if (blurred && blur_.Holds(width, height) && engine::Time::timeScale() == 0) {
+    blur_.Draw(width, height);
     return;
   }
   const engine::Color bg = camera->backgroundColor;
@@ -297,7 +331,11 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   const Frustum frustum(viewProj_);
 
   // What to draw, culled to the view; transparent surfaces far to near after the rest.
-  std::vector<Draw> opaque, transparent;
+  // The lists keep their storage from frame to frame.
+  std::vector<Draw>& opaque = opaque_;
+  std::vector<Draw>& transparent = transparent_;
+  opaque.clear();
+  transparent.clear();
   for (engine::MeshRenderer* r : scene.renderers) {
     const GpuMesh* mesh = cache.Mesh(r->mesh);
     if (!mesh) continue;
@@ -311,6 +349,10 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     }
     d.normalMat = glm::inverseTranspose(glm::mat3(d.model));
     d.distance = glm::length((d.boundsMin + d.boundsMax) * 0.5f - cameraPos_);
+    // A city chunk is hundreds of metres across: its nearest point says better than its
+    // centre whether it stands in front of another surface.
+    d.nearDistance = glm::length(glm::clamp(cameraPos_, d.boundsMin, d.boundsMax) - cameraPos_);
+    d.order = static_cast<int>(opaque.size() + transparent.size());
     d.receive = r->receiveShadows;
     d.object = &r->gameObject();
     if (r->sharedMaterials.empty()) {
@@ -321,14 +363,19 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     // Every material draws the whole mesh, in order (the mesh has no sub-meshes).
     for (const auto& m : r->sharedMaterials) {
       d.material = m ? m.get() : &DefaultMaterial();
-      (IsTransparent(*d.material) ? transparent : opaque).push_back(d);
+      d.transparent = IsTransparent(*d.material);
+      d.unlit = ContainsNoCase(d.material->shader(), "unlit");
+      (d.transparent ? transparent : opaque).push_back(d);
     }
   }
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+  // Ties keep the scene's order, so a frame draws the same way each time.
+  std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
   // Near to far, so hidden surfaces fail the depth test before they are shaded.
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+  std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    return a.nearDistance != b.nearDistance ? a.nearDistance < b.nearDistance : a.order < b.order;
+  });
 
   // Lights: the sun, then the nearest others.
   engine::Light* sun = engine::RenderSettings::sun.get();
@@ -337,7 +384,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     for (engine::Light* l : scene.lights)
       if (l->type == engine::Light::Type::Directional && (!sun || l->intensity > sun->intensity))
         sun = l;
-  std::vector<engine::Light*> others;
+  std::vector<engine::Light*>& others = lights_;
+  others.clear();
   for (engine::Light* l : scene.lights)
     if (l != sun && l->intensity > 0) others.push_back(l);
   std::sort(others.begin(), others.end(), [&](engine::Light* a, engine::Light* b) {
@@ -349,6 +397,14 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     return key(a) < key(b);
   });
   if (others.size() > kMaxLitLights) others.resize(kMaxLitLights);
+  // The nearest lights, grouped by kind: the variant then depends on how many of each
+  // kind there are, not on their order, so driving past street lights does not ask for a
+  // new program at every lamp.
+  std::sort(others.begin(), others.end(), [&](engine::Light* a, engine::Light* b) {
+    if (a->type != b->type) return a->type < b->type;
+    return glm::length(a->transform().position() - cameraPos_) <
+           glm::length(b->transform().position() - cameraPos_);
+  });
   FrameLighting& f = frame_;
   ++f.number;
   f.sunDir = sun ? -sun->transform().forward() : glm::vec3(0, 1, 0);
@@ -377,8 +433,11 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   glDisable(GL_BLEND);
   for (GLuint unit = 0; unit < 4; ++unit) glBindSampler(unit, cache.repeatSampler());
   glBindSampler(4, 0);
+  glBindSampler(5, cache.repeatSampler());
 
   for (const Draw& d : opaque) DrawMaterial(cache, d);
+  // After the frame's own draws, which build what they need at once.
+  WarmUp(cache, kWarmUpBudgetMs);
   stats_.drawn = static_cast<int>(opaque.size());
 
   DrawProjectors(cache, opaque, scene.projectors);
@@ -394,11 +453,18 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     glDisable(GL_BLEND);
     stats_.transparent = static_cast<int>(transparent.size());
   }
+  cones_.Draw(others, viewProj_, cameraPos_, LightCones::Darkness(f.sunColor, f.ambSky),
+              f.base.fogMode);
   weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::Time::time());
-  for (GLuint unit = 0; unit < 5; ++unit) glBindSampler(unit, 0);
+  particles_.Draw(view_, viewProj_, cameraPos_);
+  for (GLuint unit = 0; unit < 6; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (blurred) {
+    blur_.Capture(width, height, blur->radius);
+    blur_.Draw(width, height);
+  }
 }
 
 void SceneRenderer::UseLit(const LitVariant& variant) {
@@ -435,65 +501,183 @@ void SceneRenderer::UseLit(const LitVariant& variant) {
   SetFog(p->fogColor, p->fogParams);
 }
 
-void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
-  const engine::Material& m = *d.material;
-  const GLuint mainTex = cache.Texture(m.GetTexture("_MainTex"));
-  const GLuint layer1 = cache.Texture(m.GetTexture("_Layer1Tex"));
-  const GLuint decal = cache.Texture(m.GetTexture("_DecalTex"));
-  const GLuint matCap = cache.Texture(m.GetTexture("_MatCapTex"));
-  const GLuint cube = cache.Cubemap(m.GetCubemap("_ReflectionTex"));
-  const float reflection = m.GetFloat("_ReflectionAmount");
-  LitVariant v = frame_.base;
+namespace {
+
+// Property names built once: looking a material up by a name longer than the string's
+// small buffer would otherwise allocate on every draw.
+struct PropertyNames {
+  const std::string color = "_Color", mainTex = "_MainTex", mainST = "_MainTex_ST",
+                    layer1 = "_Layer1Tex", decal = "_DecalTex", matCap = "_MatCapTex",
+                    reflectionTex = "_ReflectionTex", reflectionAmount = "_ReflectionAmount",
+                    emission = "_EmissionColor", glossiness = "_Glossiness",
+                    smoothness = "_Smoothness", reflectionKeyword = "REFLECTION",
+                    reflectionColor = "_ReflectionColor", specularKeyword = "SPECULAR",
+                    specularColor = "_SpecularColor", specularBrightness = "_SpecularBrightness",
+                    specularSmoothness = "_SpecularSmoothness", specularTex = "_SpecularTex",
+                    specularST = "_SpecularTex_ST";
+};
+const PropertyNames& Names() {
+  static const PropertyNames names;
+  return names;
+}
+
+}  // namespace
+
+// What a material binds, and the shader variant that draws it under this frame's lights.
+struct SceneRenderer::SurfaceInputs {
+  LitVariant variant;
+  GLuint mainTex = 0, layer1 = 0, decal = 0, matCap = 0, cube = 0, wetMask = 0;
+  float reflection = 0;
+};
+
+SceneRenderer::SurfaceInputs SceneRenderer::InputsOf(GpuCache& cache, const engine::Material& m,
+                                                     bool unlit) const {
+  const PropertyNames& k = Names();
+  SurfaceInputs in;
+  in.mainTex = cache.Texture(m.GetTexture(k.mainTex));
+  in.layer1 = cache.Texture(m.GetTexture(k.layer1));
+  in.decal = cache.Texture(m.GetTexture(k.decal));
+  in.matCap = cache.Texture(m.GetTexture(k.matCap));
+  in.cube = cache.Cubemap(m.GetCubemap(k.reflectionTex));
+  in.reflection = m.GetFloat(k.reflectionAmount);
+  LitVariant& v = in.variant;
+  v = frame_.base;
   // Textures that leave the colour as it is are not sampled: a white main texture, a
   // pattern that is white (or empty), a decal layer with nothing painted on it.
-  const TexelSummary mainLook = cache.Summary(mainTex), layer1Look = cache.Summary(layer1);
-  v.mainTex = mainTex != 0 && !(mainLook.rgbWhite && mainLook.opaque);
-  v.layer1 = layer1 != 0 && !(layer1Look.rgbWhite || layer1Look.clear);
-  v.decal = decal != 0 && !cache.Summary(decal).clear;
-  v.matCap = matCap != 0;
-  v.reflection = cube != 0 && reflection > 0;
-  v.unlit = Contains(Lower(m.shader()), "unlit");
+  const TexelSummary mainLook = cache.Summary(in.mainTex), layer1Look = cache.Summary(in.layer1);
+  v.mainTex = in.mainTex != 0 && !(mainLook.rgbWhite && mainLook.opaque);
+  v.layer1 = in.layer1 != 0 && !(layer1Look.rgbWhite || layer1Look.clear);
+  v.decal = in.decal != 0 && !cache.Summary(in.decal).clear;
+  v.matCap = in.matCap != 0;
+  v.reflection = in.cube != 0 && in.reflection > 0;
+  v.unlit = unlit;
+  // The weather's keywords; a material with a cube map of its own reflects that instead.
+  v.wetReflection = !v.reflection && in.reflection > 0 && m.IsKeywordEnabled(k.reflectionKeyword);
+  v.wetSpecular = m.IsKeywordEnabled(k.specularKeyword);
+  in.wetMask = v.wetSpecular ? cache.Texture(m.GetTexture(k.specularTex)) : 0;
+  v.wetSpecularTex = in.wetMask != 0;
   // Unlit surfaces ignore the lights: one program serves them whatever is lit.
   if (v.unlit) {
     v.lightCount = 0;
     v.lights = {};
     v.matCap = false;
+    v.wetReflection = v.wetSpecular = v.wetSpecularTex = false;
   }
-  UseLit(v);
-  if (!current_) return;
-  const LitProgram& p = *current_;
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(d.normalMat));
-  const engine::Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color::white();
-  glUniform4f(p.color, c.r, c.g, c.b, c.a);
-  const glm::vec4 st =
-      m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
-  glUniform4fv(p.mainST, 1, glm::value_ptr(st));
+  return in;
+}
 
+void SceneRenderer::BindTextures(const SurfaceInputs& in) {
   // Only what the variant samples is bound.
   auto bind = [](GLuint unit, GLenum target, GLuint tex) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(target, tex);
   };
-  if (v.mainTex) bind(0, GL_TEXTURE_2D, mainTex);
-  if (v.layer1) bind(1, GL_TEXTURE_2D, layer1);
-  if (v.decal) bind(2, GL_TEXTURE_2D, decal);
-  if (v.matCap) bind(3, GL_TEXTURE_2D, matCap);
-  if (v.reflection) bind(4, GL_TEXTURE_CUBE_MAP, cube);
-  glUniform1f(p.reflectionAmount, reflection);
-  const engine::Color e = m.GetColor("_EmissionColor");  // black when absent
-  glUniform3f(p.emission, e.r, e.g, e.b);
-  const float gloss = m.HasProperty("_Glossiness")   ? m.GetFloat("_Glossiness")
-                      : m.HasProperty("_Smoothness") ? m.GetFloat("_Smoothness")
-                                                     : 0.3f;
-  glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
+  const LitVariant& v = in.variant;
+  if (v.mainTex) bind(0, GL_TEXTURE_2D, in.mainTex);
+  if (v.layer1) bind(1, GL_TEXTURE_2D, in.layer1);
+  if (v.decal) bind(2, GL_TEXTURE_2D, in.decal);
+  if (v.matCap) bind(3, GL_TEXTURE_2D, in.matCap);
+  if (v.reflection) bind(4, GL_TEXTURE_CUBE_MAP, in.cube);
+  if (v.wetSpecularTex) bind(5, GL_TEXTURE_2D, in.wetMask);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const SceneContents& scene = *contents_;
+  // What the programs depend on besides the materials: the frame's lights and fog, and
+  // what is listed. A change starts the walk over.
+  const std::uint64_t lighting = frame_.base.Key();
+  if (lighting != warm_.lighting || scene.renderers.size() != warm_.listed) {
+    warm_ = {};
+    warm_.lighting = lighting;
+    warm_.listed = scene.renderers.size();
+  }
+  if (warm_.done) return;
+  const auto start = Clock::now();
+  auto elapsedMs = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  // A model matrix of zeros puts every vertex at w = 0, outside the view: the draw that
+  // makes the driver compile its code for the program and state shades nothing.
+  const glm::mat4 nowhere(0.0f);
+  for (; warm_.next < scene.renderers.size(); ++warm_.next) {
+    if (elapsedMs() > budgetMs) break;
+    engine::MeshRenderer* r = scene.renderers[warm_.next];
+    const GpuMesh* mesh = cache.Mesh(r->mesh);
+    if (!mesh || mesh->indexCount < 3) continue;
+    for (const auto& shared : r->sharedMaterials) {
+      const engine::Material& m = shared ? *shared : DefaultMaterial();
+      const SurfaceInputs in = InputsOf(cache, m, ContainsNoCase(m.shader(), "unlit"));
+      if (lit_.Has(in.variant) || failed_.count(in.variant.Key())) continue;
+      UseLit(in.variant);
+      if (!current_) continue;
+      BindTextures(in);
+      glUniformMatrix4fv(current_->model, 1, GL_FALSE, glm::value_ptr(nowhere));
+      const bool transparent = IsTransparent(m);
+      if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      glBindVertexArray(mesh->vao);
+      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+      if (transparent) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+      }
+      ++warm_.built;
+    }
+  }
+  warm_.ms += elapsedMs();
+  if (warm_.next < scene.renderers.size()) return;
+  warm_.done = true;
+  if (warm_.built > 0)
+    engine::log::Info("{} surface programs built ahead of use in {:.0f} ms", warm_.built, warm_.ms);
+}
+
+void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
+  const engine::Material& m = *d.material;
+  const PropertyNames& k = Names();
+  const SurfaceInputs in = InputsOf(cache, m, d.unlit);
+  const LitVariant& v = in.variant;
+  UseLit(v);
+  if (!current_) return;
+  const LitProgram& p = *current_;
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(d.normalMat));
+  const engine::Color c = m.HasProperty(k.color) ? m.GetColor(k.color) : engine::Color::white();
+  glUniform4f(p.color, c.r, c.g, c.b, c.a);
+  const glm::vec4 st = m.HasProperty(k.mainST) ? m.GetVector(k.mainST) : glm::vec4(1, 1, 0, 0);
+  glUniform4fv(p.mainST, 1, glm::value_ptr(st));
+  if (v.wetReflection) {
+    const engine::Color rc =
+        m.HasProperty(k.reflectionColor) ? m.GetColor(k.reflectionColor) : engine::Color::white();
+    glUniform4f(p.wetReflection, rc.r, rc.g, rc.b, std::clamp(in.reflection, 0.0f, 1.0f));
+  }
+  if (v.wetSpecular) {
+    const engine::Color sc =
+        m.HasProperty(k.specularColor) ? m.GetColor(k.specularColor) : engine::Color::white();
+    const float brightness = m.GetFloat(k.specularBrightness);
+    glUniform4f(p.wetSpecular, sc.r * brightness, sc.g * brightness, sc.b * brightness,
+                std::clamp(m.GetFloat(k.specularSmoothness), 0.0f, 1.0f));
+    const glm::vec4 maskST =
+        m.HasProperty(k.specularST) ? m.GetVector(k.specularST) : glm::vec4(1, 1, 0, 0);
+    glUniform4fv(p.wetSpecularST, 1, glm::value_ptr(maskST));
+  }
+  BindTextures(in);
+  glUniform1f(p.reflectionAmount, in.reflection);
+  const engine::Color e = m.GetColor(k.emission);  // black when absent
+  glUniform3f(p.emission, e.r, e.g, e.b);
+  const float gloss = m.HasProperty(k.glossiness)   ? m.GetFloat(k.glossiness)
+                      : m.HasProperty(k.smoothness) ? m.GetFloat(k.smoothness)
+                                                    : 0.3f;
+  glUniform1f(p.gloss, std::clamp(gloss, 0.0f, 1.0f));
 
   // Closed meshes whose triangles all turn one way lose their back faces; the rest (and
   // anything seen through a transparent surface) are drawn from both sides. The view's
   // flip of Z and a mirroring scale each turn the winding on screen around.
-  const bool transparent = IsTransparent(m);
-  if (d.mesh->winding != 0 && !transparent) {
+  if (d.mesh->winding != 0 && !d.transparent) {
     const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0;
     const bool ccwOnScreen = (d.mesh->winding > 0) == mirrored;
     glEnable(GL_CULL_FACE);
@@ -561,12 +745,13 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
     const ScreenRect rect = OutlineOnScreen(corners, viewProj_, viewport_);
     if (rect.empty()) continue;
     glScissor(rect.x, rect.y, rect.w, rect.h);
-    const std::string kind = Lower(m.shader() + " " + m.name());
+    auto named = [&m](std::string_view word) {
+      return ContainsNoCase(m.shader(), word) || ContainsNoCase(m.name(), word);
+    };
     const engine::Color c =
         m.HasProperty("_Color") ? m.GetColor("_Color") : engine::Color{0, 0, 0, 0.6f};
-    bool additive = Contains(kind, "add") || Contains(kind, "glow") || Contains(kind, "neon") ||
-                    Contains(kind, "light");
-    if (!additive && !Contains(kind, "multiply") && !Contains(kind, "shadow"))
+    bool additive = named("add") || named("glow") || named("neon") || named("light");
+    if (!additive && !named("multiply") && !named("shadow"))
       additive = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.3f;
     std::shared_ptr<engine::Texture2D> tex = m.GetTexture("_ShadowTex");
     if (!tex) tex = m.GetTexture("_MainTex");

@@ -26,13 +26,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "desktop/render/blur_pass.h"
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
+#include "desktop/render/light_cones.h"
 #include "desktop/render/lit_shader.h"
+#include "desktop/render/particle_renderer.h"
 #include "desktop/render/weather_renderer.h"
 
 namespace engine {
 class Camera;
+class Light;
 class Material;
 class MeshRenderer;
 class Projector;
@@ -53,6 +57,8 @@ class SceneRenderer {
   };
   const Stats& stats() const { return stats_; }
 
+  struct SceneContents;  // what the engine lists this frame
+
  private:
   struct Draw;
   // What every surface of a frame shares: its lights (and their kinds, which pick the
@@ -67,7 +73,14 @@ class SceneRenderer {
   // leaves no program current when the variant does not build.
   void UseLit(const LitVariant& variant);
   const gl::Program* Projector(int fogMode, std::string* error);
+  struct SurfaceInputs;
+  SurfaceInputs InputsOf(GpuCache& cache, const engine::Material& m, bool unlit) const;
+  static void BindTextures(const SurfaceInputs& in);
   void DrawMaterial(GpuCache& cache, const Draw& d);
+  // Builds the variants every listed surface needs under this frame's lights, visible or
+  // not, a slice of `budgetMs` a frame: a scene's first frames run behind its loading
+  // overlay, and turning round later finds its programs ready.
+  void WarmUp(GpuCache& cache, double budgetMs);
   void DrawSky(GpuCache& cache, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void DrawProjectors(GpuCache& cache, const std::vector<Draw>& receivers,
                       const std::vector<engine::Projector*>& projectors);
@@ -79,8 +92,21 @@ class SceneRenderer {
   FrameLighting frame_;
   std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
   WeatherRenderer weather_;                   // rain and snow
+  ParticleRenderer particles_;                // tyre smoke, exhaust flames
+  LightCones cones_;                          // headlight beams after dark
+  BlurPass blur_;                             // behind the pause panel
   GLuint emptyVao_ = 0;
   Stats stats_;
+  std::vector<Draw> opaque_, transparent_;  // this frame's, kept for their storage
+  std::vector<engine::Light*> lights_;
+  std::unique_ptr<SceneContents> contents_;
+  struct WarmUpState {
+    std::uint64_t lighting = ~0ull;  // the frame's base variant the walk is for
+    std::size_t listed = 0, next = 0;
+    int built = 0;
+    double ms = 0;
+    bool done = false;
+  } warm_;
   glm::mat4 view_{1.0f}, viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f};
   glm::ivec2 viewport_{1, 1};  // pixels

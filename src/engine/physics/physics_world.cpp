@@ -12,7 +12,11 @@
 namespace engine {
 namespace {
 
-Pose WorldPose(const Transform& t) { return {t.position(), t.rotation()}; }
+Pose WorldPose(const Transform& t) {
+  Pose pose;
+  t.GetPositionAndRotation(pose.position, pose.rotation);
+  return pose;
+}
 
 // The pose actually stored after writing `pose`: a child's local values round.
 Pose WritePose(Transform& t, const Pose& pose) {
@@ -287,6 +291,10 @@ void PhysicsWorld::SyncToServer() {
     }
   }
   std::vector<Collider*> relayered;
+  // A static scene puts many colliders on one object, listed one after another: its pose
+  // is looked up once for the run of them (nothing moves while this loop runs).
+  const GameObject* posed = nullptr;
+  Pose now;
   for (Collider* c : colliders_) {
     const GameObject& object = c->gameObject();
     if (object.layer != c->lastLayer_) {
@@ -294,7 +302,10 @@ void PhysicsWorld::SyncToServer() {
       continue;
     }
     if (!c->ownsBody_) continue;
-    const Pose now = WorldPose(object.transform());
+    if (&object != posed) {
+      now = WorldPose(object.transform());
+      posed = &object;
+    }
     if (!(now == c->lastPose_)) {
       server_->SetPose(c->body_, now);
       c->lastPose_ = now;

@@ -7,6 +7,8 @@ namespace platform {
 namespace {
 // A fall of engine speed this steep (rpm per second) is a lift off the throttle.
 constexpr float kLiftOffRate = 2500;
+// The engine's volume off the throttle, of its full-load volume.
+constexpr float kIdleVolume = 0.6f;
 }  // namespace
 
 void EngineSoundPlayer::Start() {
@@ -26,6 +28,12 @@ void EngineSoundPlayer::Update() {
 
   switch (kind) {
     case Kind::Engine:
+      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
+      // On the road the note swells under load; the garage's rev preview keeps its
+      // authored volume.
+      if (v.physicsDriven)
+        source_->volume = kIdleVolume + (1 - kIdleVolume) * v.drive.throttleInput;
+      break;
     case Kind::Gearbox: source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t); break;
     case Kind::Turbocharger:
       source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);

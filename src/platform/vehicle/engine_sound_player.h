@@ -1,6 +1,7 @@
 #pragma once
 // Makes a vehicle sound part follow its vehicle: the looping parts (engine, turbo,
-// gearbox whine) take pitch and volume from the engine speed; the one-shot parts
+// gearbox whine) take pitch and volume from the engine speed (and the engine's volume
+// from the throttle while the vehicle drives); the one-shot parts
 // (gear shift, muffler crackle) fire when the engine falls off the throttle.
 // It sits on the sound object beside its AudioSource, anywhere under the vehicle.
 #include "engine/audio/audio.h"

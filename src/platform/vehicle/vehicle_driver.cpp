@@ -340,6 +340,7 @@ void VehicleDriver::ReportState() {
   float slip = 0;
   int rear = 0;
   smoking_ = false;
+  slips_.assign(wheels_.size(), WheelSlip{});
   for (std::size_t i = 0; i < contacts.size() && i < wheels_.size(); ++i) {
     const bool touching = contacts[i].inContact;
     d.grounded = d.grounded && touching;
@@ -350,12 +351,13 @@ void VehicleDriver::ReportState() {
       slip += wheels_[i].tyre.slipAngle;
       ++rear;
     }
-    if (wheels_[i].tyre.slipSpeed > 2) {
+    int ground = 0;
+    for (std::size_t g = 0; g < c.groundMaterials.size(); ++g)
+      if (c.groundMaterials[g].name == contacts[i].groundMaterial.name)
+        ground = static_cast<int>(g);
+    slips_[i] = {true, contacts[i].point, wheels_[i].tyre.slipSpeed, ground};
+    if (wheels_[i].tyre.slipSpeed > kSmokeSlipSpeed) {
       smoking_ = true;
-      int ground = 0;
-      for (std::size_t g = 0; g < c.groundMaterials.size(); ++g)
-        if (c.groundMaterials[g].name == contacts[i].groundMaterial.name)
-          ground = static_cast<int>(g);
       smokeColor_ =
           c.groundMaterials.empty() ? engine::Color::white() : c.groundMaterials[ground].smokeColor;
     }

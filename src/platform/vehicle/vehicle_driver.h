@@ -54,6 +54,17 @@ class VehicleDriver : public engine::Component {
   bool smoking() const { return smoking_; }
   engine::Color smokeColor() const { return smokeColor_; }
   bool skidding() const { return smoking_; }
+  // A tyre sliding faster than this (m/s) smokes and squeals.
+  static constexpr float kSmokeSlipSpeed = 2;
+  // Each wheel as the last fixed step found it, in the controller's wheel order: what
+  // the tyre smoke and the skid sound read.
+  struct WheelSlip {
+    bool touching = false;
+    glm::vec3 contact{0.0f};  // world, m
+    float slipSpeed = 0;      // m/s of sliding
+    int ground = 0;           // into the controller's groundMaterials; 0 is the road
+  };
+  const std::vector<WheelSlip>& wheelSlips() const { return slips_; }
   // The rear axle's slip angle, degrees, as the last step found it.
   float rearSlipAngle() const { return rearSlip_; }
   float lean() const { return lean_; }  // degrees, positive right (motorcycles)
@@ -119,6 +130,7 @@ class VehicleDriver : public engine::Component {
   bool nitrousBurning_ = false;
   float spool_ = 0;
   bool smoking_ = false;
+  std::vector<WheelSlip> slips_;
   engine::Color smokeColor_ = engine::Color::white();
   float rearSlip_ = 0;
   float lean_ = 0, leanRate_ = 0;

@@ -1,9 +1,11 @@
 #pragma once
-// The accounts server a game uses when none is configured. A windowed game first looks
-// for one on this machine (127.0.0.1:47110) and uses it when it speaks a compatible
-// protocol, so that a second game on the same machine meets the first; otherwise it hosts
-// one there itself, with its data in $XDG_DATA_HOME/gravelond. A headless run always
-// hosts its own on port 0 under its data folder, so parallel runs never meet. A hosted
+// The accounts server (and the room service beside it: UDP 47111 windowed, any free port
+// headless) a game uses when none is configured. A windowed game first looks for one on
+// this machine (127.0.0.1:47110, or the port in $GRAVELON_LOCAL_SERVER_PORT, the rooms on
+// the next port) and uses it when it speaks a compatible protocol, so that a second game on
+// the same machine meets the first; otherwise it hosts one there itself, with its data in
+// $XDG_DATA_HOME/gravelond. A headless run always hosts its own on port 0 under its data
+// folder, so parallel runs never meet. A hosted
 // server runs on threads of its own until Stop() or the end of the process.
 #include <filesystem>
 #include <optional>

@@ -230,11 +230,14 @@ class Routes {
     const std::string nickname =
         profile->player.displayName.empty() ? "Player" : profile->player.displayName;
     const auto now = TicketTime(std::chrono::milliseconds(p_.clock()));
-    ReplyJson(response,
-              {{"ticket", IssueRoomTicket(p_.ticketKey, *player, nickname, now)},
-               {"playerId", *player},
-               {"nickname", nickname},
-               {"expiresAt", p_.clock() + std::int64_t(kRoomTicketLifetime.count()) * 1000}});
+    nlohmann::json reply{
+        {"ticket", IssueRoomTicket(p_.ticketKey, *player, nickname, now)},
+        {"playerId", *player},
+        {"nickname", nickname},
+        {"expiresAt", p_.clock() + std::int64_t(kRoomTicketLifetime.count()) * 1000}};
+    // The game finds the rooms on this server's host at this port.
+    if (const int roomPort = p_.roomPort.load(); roomPort > 0) reply["roomPort"] = roomPort;
+    ReplyJson(response, reply);
   }
 
   HttpApiParts p_;

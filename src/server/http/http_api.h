@@ -2,6 +2,7 @@
 // The accounts and cloud-save HTTP API (/v1/...), installed on a cpp-httplib server.
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 
 #include "server/accounts/account_service.h"
@@ -21,6 +22,8 @@ struct HttpApiParts {
   EVP_PKEY& ticketKey;  // private; signs room tickets
   std::string instanceId;
   Clock clock;
+  // The UDP port of the room service beside this server; 0 while none runs.
+  const std::atomic<int>& roomPort;
 };
 
 // Installs the routes, the body caps, the rate limits and the request log. `parts` must

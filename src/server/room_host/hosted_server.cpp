@@ -25,6 +25,7 @@ gravelon::server::Result<HostedServer> StartHostedServer(gravelon::server::Serve
     return MakeError(ErrorCode::kInternal,
                      "room service on UDP port " + std::to_string(roomSettings.port) + ": " + why);
   }
+  hosted.accounts->SetRoomPort(hosted.rooms->port());
   return hosted;
 }
 

@@ -30,6 +30,8 @@ struct Connection {
   std::int32_t actor = 0;  // number in `room`
   TokenBucket messages;
   TokenBucket bytes;
+  // Chat lines: a few at once, then one a second; the excess is refused, not relayed.
+  TokenBucket chat{1, 5};
 };
 
 }  // namespace server::rooms

@@ -16,6 +16,16 @@ using namespace protocol;
 namespace {
 constexpr std::string_view kChatMethod = "SendChat";
 const std::string kDecalKey = "BodyDecale";
+
+// The room's properties as players see them: the password stays with the server, and a
+// locked room shows only that it is locked.
+PropertyTable Shown(PropertyTable properties) {
+  if (auto it = properties.find(""); it != properties.end()) {
+    const auto* text = std::get_if<std::string>(&it->second);
+    if (!text || !text->empty()) it->second = std::string(kLockedRoomMarker);
+  }
+  return properties;
+}
 }  // namespace
 
 Room::Room(RoomSettings settings, std::uint32_t relaySlot)
@@ -47,6 +57,7 @@ RoomListing Room::Listing() const {
     auto it = settings_.properties.find(key);
     if (it != settings_.properties.end()) listing.listedProperties.emplace(key, it->second);
   }
+  listing.listedProperties = Shown(std::move(listing.listedProperties));
   return listing;
 }
 
@@ -77,7 +88,7 @@ void Room::SendSnapshot(Connection& to, bool created, Outbox& out) const {
                       .open = state_ == RoomState::kOpen,
                       .visible = settings_.visible,
                       .sceneIndex = sceneIndex_,
-                      .properties = settings_.properties};
+                      .properties = Shown(settings_.properties)};
   // Every member may carry a decal of up to the whole message cap: the snapshot leaves
   // them out and each follows as its own update, so that no message outgrows the cap.
   std::vector<PlayerPropertiesChanged> decals;
@@ -149,7 +160,7 @@ void Room::SetProperties(Connection& from, SetRoomProperties& request, Outbox& o
     return Refuse(from, kRequest, error_code::kInvalidValue, std::move(why), out);
   settings_.properties = std::move(merged);
   listingChanged_ = true;
-  out.SendToAll(members_, RoomPropertiesChanged{std::move(request.properties)});
+  out.SendToAll(members_, RoomPropertiesChanged{Shown(std::move(request.properties))});
 }
 
 void Room::SetOpen(Connection& from, bool open, Outbox& out) {

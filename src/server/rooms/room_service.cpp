@@ -117,6 +117,7 @@ struct RoomService::Impl final : Outbox {
         .bytes = TokenBucket(config.limits.bytesPerSecond, config.limits.byteBurst)});
     c->messages.Start(c->connectedAt);
     c->bytes.Start(c->connectedAt);
+    c->chat.Start(c->connectedAt);
     enet_peer_timeout(peer, 0, config.limits.peerTimeoutMs, config.limits.peerTimeoutMs);
     peer->data = c.get();
     connections.emplace(c->id, std::move(c));
@@ -177,42 +178,47 @@ struct RoomService::Impl final : Outbox {
 
   void Handle(Connection& c, ClientMessage& message) {
     const std::uint32_t request = KindOf(message);
-    std::visit(
-        Overloaded{
-            [&](Hello& m) { OnHello(c, m); },
-            [&](JoinLobby&) { directory.JoinLobby(c, *this); },
-            [&](LeaveLobby&) { directory.LeaveLobby(c); },
-            [&](CreateRoom& m) { directory.Create(c, m, *this); },
-            [&](JoinRoom& m) { directory.Join(c, m, *this); },
-            [&](LeaveRoom& m) { directory.Leave(c, m.keepSeat, *this); },
-            [&](SetPlayerProperties& m) { directory.SetPlayerProperties(c, m, *this); },
-            [&](SetRoomProperties& m) {
-              InRoom(c, request, [&](Room& r) { r.SetProperties(c, m, *this); });
-            },
-            [&](SetRoomOpen& m) {
-              InRoom(c, request, [&](Room& r) { r.SetOpen(c, m.open, *this); });
-            },
-            [&](protocol::LoadScene& m) {
-              InRoom(c, request, [&](Room& r) { r.LoadScene(c, m.sceneIndex, *this); });
-            },
-            [&](InstantiateVehicle& m) {
-              InRoom(c, request,
-                     [&](Room& r) { r.Instantiate(c, m, directory.NextObjectId(), *this); });
-            },
-            [&](DestroyObject& m) {
-              InRoom(c, request, [&](Room& r) { r.Destroy(c, m.objectId, *this); });
-            },
-            // A state that arrives just after its sender left its room is simply late.
-            [&](SendVehicleState& m) {
-              if (c.room) c.room->UpdateVehicle(c, m, *this);
-            },
-            [&](RemoteCall& m) { InRoom(c, request, [&](Room& r) { r.Call(c, m, *this); }); },
-            [&](Ping& m) {
-              Send(c,
-                   Pong{.clientTimeMicros = m.clientTimeMicros, .serverTimeMicros = NowMicros()});
-            },
-        },
-        message);
+    std::visit(Overloaded{
+                   [&](Hello& m) { OnHello(c, m); },
+                   [&](JoinLobby&) { directory.JoinLobby(c, *this); },
+                   [&](LeaveLobby&) { directory.LeaveLobby(c); },
+                   [&](CreateRoom& m) { directory.Create(c, m, *this); },
+                   [&](JoinRoom& m) { directory.Join(c, m, *this); },
+                   [&](LeaveRoom& m) { directory.Leave(c, m.keepSeat, *this); },
+                   [&](SetPlayerProperties& m) { directory.SetPlayerProperties(c, m, *this); },
+                   [&](SetRoomProperties& m) {
+                     InRoom(c, request, [&](Room& r) { r.SetProperties(c, m, *this); });
+                   },
+                   [&](SetRoomOpen& m) {
+                     InRoom(c, request, [&](Room& r) { r.SetOpen(c, m.open, *this); });
+                   },
+                   [&](protocol::LoadScene& m) {
+                     InRoom(c, request, [&](Room& r) { r.LoadScene(c, m.sceneIndex, *this); });
+                   },
+                   [&](InstantiateVehicle& m) {
+                     InRoom(c, request,
+                            [&](Room& r) { r.Instantiate(c, m, directory.NextObjectId(), *this); });
+                   },
+                   [&](DestroyObject& m) {
+                     InRoom(c, request, [&](Room& r) { r.Destroy(c, m.objectId, *this); });
+                   },
+                   // A state that arrives just after its sender left its room is simply late.
+                   [&](SendVehicleState& m) {
+                     if (c.room) c.room->UpdateVehicle(c, m, *this);
+                   },
+                   [&](RemoteCall& m) {
+                     if (!c.chat.Take(1, Now()))
+                       return Send(c, OperationFailed{.request = request,
+                                                      .code = error_code::kNotAllowed,
+                                                      .message = "chat too fast"});
+                     InRoom(c, request, [&](Room& r) { r.Call(c, m, *this); });
+                   },
+                   [&](Ping& m) {
+                     Send(c, Pong{.clientTimeMicros = m.clientTimeMicros,
+                                  .serverTimeMicros = NowMicros()});
+                   },
+               },
+               message);
   }
 
   std::uint64_t NowMicros() const {

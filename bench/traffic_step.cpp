@@ -1,0 +1,193 @@
+// The offline game scene's step with traffic: the player's vehicle driving a lap, 40
+// traffic cars on the lanes around it and the police (Police0 waiting, others in the
+// traffic), logic and physics at 50 Hz; against a bare Bullet world of the same static
+// city with as many chassis, each casting four wheel rays and pushed along, at the same
+// 150 Hz sub-steps. The goal is under 1.5 ms a step on one core. Time per iteration is
+// time per fixed step; the city without traffic is measured alongside for its cost.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <glm/gtc/constants.hpp>
+#include <memory>
+
+#include "content/city/city_geometry.h"
+#include "content/city/city_layout.h"
+#include "core/profile_store.h"
+#include "engine/input.h"
+#include "engine/object_path.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "gameplay/game_events.h"
+#include "platform/traffic/traffic_system.h"
+#include "runner/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kTrafficCars = 40;
+
+// A session in the game scene with the player's vehicle spawned and, when asked, the
+// traffic at 40 cars.
+struct GameWorld {
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+  engine::GameObject* player = nullptr;
+  int cars = 0;
+
+  explicit GameWorld(bool traffic) {
+    dir = fs::temp_directory_path() / ("gravelon-bench-traffic-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session->Tick(0.02f);
+    gravelon::ProfileStore::WriteBool("SettingTrafficSystem", traffic);
+    engine::SceneManager::LoadScene(2);
+    for (int i = 0; i < 150 && !player; ++i) {
+      session->Tick(0.02f);
+      player = engine::FindByPath("PlayerVehicle");
+    }
+    for (int i = 0; i < 110; ++i) session->Tick(0.02f);  // the traffic scene loads
+    if (auto* system = platform::traffic::TrafficSystem::manage) {
+      system->densityNow = nullptr;
+      system->density = kTrafficCars;
+      for (int i = 0; i < 100; ++i) session->Tick(0.02f);  // filled, and under way
+      for (auto* car : system->cars()) cars += !car->parked;
+    }
+  }
+  ~GameWorld() {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  // The lap of the game scene's own bench: round the block south-west of the centre.
+  int corner = 0;
+  void Drive() {
+    static constexpr glm::vec2 kCorners[] = {
+        {-1.75f, -118}, {-118, -121.75f}, {-121.75f, -2}, {-4, 1.75f}};
+    if (!player) return;
+    const engine::Transform& t = player->transform();
+    const glm::vec3 p = t.position();
+    glm::vec2 to = kCorners[corner] - glm::vec2(p.x, p.z);
+    if (glm::length(to) < 10)
+      corner = (corner + 1) % 4, to = kCorners[corner] - glm::vec2(p.x, p.z);
+    const glm::vec3 f = t.TransformDirection({0, 0, 1});
+    const float heading = std::atan2(f.x, f.z), wanted = std::atan2(to.x, to.y);
+    const float error = std::remainder(wanted - heading, 2 * glm::pi<float>());
+    const auto* v =
+        gravelon::GameEvents::manage ? gravelon::GameEvents::manage->CurrentVehicle.get() : nullptr;
+    const float speed = v ? v->speed : 0;
+    engine::Input::SetAxis("Horizontal", std::clamp(error / 0.5f, -1.0f, 1.0f));
+    engine::Input::SetAxis("Vertical", speed < 50 ? 1.0f : 0.0f);
+  }
+};
+
+void Step(benchmark::State& state, bool traffic) {
+  GameWorld world(traffic);
+  if (!world.player) {
+    state.SkipWithError("no player vehicle");
+    return;
+  }
+  for (auto _ : state) {
+    world.Drive();
+    world.session->Tick(0.02f);  // one frame of one fixed step
+  }
+  state.counters["traffic_cars"] = world.cars;
+}
+void BM_CityStepWithTraffic(benchmark::State& state) { Step(state, true); }
+void BM_CityStepWithoutTraffic(benchmark::State& state) { Step(state, false); }
+BENCHMARK(BM_CityStepWithTraffic)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_CityStepWithoutTraffic)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// The same static city in Bullet alone, with one chassis per vehicle on wheels (the
+// player's, the traffic's and Police0), each casting four wheel rays and pushed along
+// its lane.
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<float> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btMotionState>> motions;
+  std::vector<btRigidBody*> chassis;
+
+  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btTransform& at, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    motions.push_back(std::make_unique<btDefaultMotionState>(at));
+    bodies.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+        mass, motions.back().get(), shape.get(), inertia)));
+    world.addRigidBody(bodies.back().get());
+    shapes.push_back(std::move(shape));
+    return bodies.back().get();
+  }
+
+  explicit BareWorld(int count) {
+    const auto& city = content::city::BuildCityGeometry();
+    for (const auto& v : city.ground->vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    for (auto i : city.ground->indices) indices.push_back(static_cast<int>(i));
+    mesh = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+        static_cast<int>(city.ground->vertices.size()), vertices.data(), 3 * sizeof(float));
+    Add(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true), btTransform::getIdentity(), 0);
+    for (const auto& b : city.boxes) {
+      btQuaternion q;
+      q.setEulerZYX(glm::radians(b.eulerDegrees.z), glm::radians(b.eulerDegrees.y),
+                    glm::radians(b.eulerDegrees.x));
+      Add(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f),
+          btTransform(q, btVector3(b.centre.x, b.centre.y, b.centre.z)), 0);
+    }
+    // Spread along the southbound lanes of the roads near the centre, 20 m apart.
+    for (int n = 0; n < count; ++n) {
+      const float x = content::city::RoadLine(2 + n % 5) - 1.75f;
+      const float z = 200 - 20.0f * static_cast<float>(n / 5);
+      auto* c = Add(
+          std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.1f)),
+          btTransform(btQuaternion(btVector3(0, 1, 0), glm::pi<float>()), btVector3(x, 0.8f, z)),
+          1300);
+      c->setActivationState(DISABLE_DEACTIVATION);
+      chassis.push_back(c);
+    }
+  }
+
+  void SubStep(float h) {
+    const btVector3 corners[4] = {
+        {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+    for (btRigidBody* body : chassis) {
+      const btTransform t = body->getWorldTransform();
+      for (const btVector3& c : corners) {
+        const btVector3 from = t * c, to = from - btVector3(0, 0.9f, 0);
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        world.rayTest(from, to, hit);
+        if (hit.hasHit()) {
+          const float compression = (1 - hit.m_closestHitFraction) * 0.9f;
+          body->applyForce(
+              btVector3(0, compression * 30000 - body->getLinearVelocity().y() * 800, 0),
+              from - t.getOrigin());
+        }
+      }
+      body->applyCentralForce(t.getBasis() * btVector3(0, 0, 2000));
+    }
+    world.stepSimulation(h, 0);
+  }
+};
+
+void BM_BareBulletStepSameBodies(benchmark::State& state) {
+  // The player, the traffic and Police0: the bodies on wheels. (The parked cars are
+  // plain boxes that sleep.)
+  BareWorld bare(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (int i = 0; i < 3; ++i) bare.SubStep(1.0f / 150);  // one 0.02 s step
+}
+BENCHMARK(BM_BareBulletStepSameBodies)
+    ->Arg(1 + kTrafficCars + 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#include "gameplay/demo_push_forward.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/transform.h"
+
+namespace gravelon {
+
+void DemoPushForward::Start() {
+  if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(transform().forward() * force);
+}
+
+}  // namespace gravelon

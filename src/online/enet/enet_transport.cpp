@@ -1,0 +1,167 @@
+#include "online/enet/enet_transport.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace gravelon {
+namespace {
+
+// The two channels the room service opens (reliable state, unreliable vehicle state).
+constexpr std::size_t kChannels = 2;
+// The largest message the room service sends: a whole decal and the rest of its update.
+constexpr std::size_t kMaxPacketBytes = (std::size_t{4} << 20) + (std::size_t{64} << 10);
+
+void InitializeEnetOnce() {
+  static const bool initialized = [] {
+    if (enet_initialize() != 0) engine::log::Error("ENet could not start");
+    return true;
+  }();
+  (void)initialized;
+}
+
+class EnetTransport : public NetTransport {
+ public:
+  EnetTransport() { InitializeEnetOnce(); }
+  ~EnetTransport() override {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (host_) enet_host_destroy(host_);
+  }
+
+  bool Connect(const std::string& host, std::uint16_t port, std::uint32_t timeoutMs,
+               TransportHandlers handlers) override {
+    if (host_) return false;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, host.c_str()) != 0) return false;
+    address.port = port;
+    host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    if (!host_) return false;
+    host_->maximumPacketSize = kMaxPacketBytes;
+    peer_ = enet_host_connect(host_, &address, kChannels, 0);
+    if (!peer_) return false;
+    enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
+    handlers_ = std::move(handlers);
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+
+  void Send(std::vector<std::uint8_t> bytes, std::uint8_t channel, bool reliable) override {
+    std::lock_guard lock(mutex_);
+    outbox_.push_back({std::move(bytes), channel, reliable});
+  }
+
+  void Disconnect(std::uint32_t data) override {
+    std::lock_guard lock(mutex_);
+    disconnectData_ = data;
+    disconnectAsked_ = true;
+  }
+
+  std::uint32_t RoundTripMs() const override { return roundTripMs_; }
+  void SetLinkCut(bool cut) override { cut_ = cut; }
+
+ private:
+  struct Outgoing {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t channel;
+    bool reliable;
+  };
+
+  void Run() {
+    bool ended = false;
+    while (!stop_ && !ended) {
+      if (cut_) {
+        // A dead link: nothing leaves, nothing is read; the sockets' queues fill and drop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DrainSocket();
+        continue;
+      }
+      SendQueued();
+      ENetEvent event;
+      int result = enet_host_service(host_, &event, 5);
+      while (result > 0 && !ended) {
+        ended = Handle(event);
+        if (!ended) result = enet_host_check_events(host_, &event);
+      }
+      if (peer_) roundTripMs_ = peer_->roundTripTime;
+    }
+  }
+
+  // While cut, datagrams that arrive are thrown away, as the network would lose them.
+  void DrainSocket() {
+    std::uint8_t buffer[2048];
+    ENetBuffer view{.data = buffer, .dataLength = sizeof buffer};
+    ENetAddress from{};
+    while (enet_socket_receive(host_->socket, &from, &view, 1) > 0) {
+    }
+  }
+
+  void SendQueued() {
+    std::deque<Outgoing> sending;
+    bool disconnect = false;
+    std::uint32_t data = 0;
+    {
+      std::lock_guard lock(mutex_);
+      sending.swap(outbox_);
+      disconnect = disconnectAsked_ && !disconnectSent_;
+      data = disconnectData_;
+    }
+    if (!peer_) return;
+    for (auto& out : sending) {
+      ENetPacket* packet = enet_packet_create(
+          out.bytes.data(), out.bytes.size(),
+          out.reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+      if (enet_peer_send(peer_, out.channel, packet) != 0) enet_packet_destroy(packet);
+    }
+    if (disconnect) {
+      disconnectSent_ = true;
+      enet_peer_disconnect_later(peer_, data);
+    }
+  }
+
+  // True when the link has ended.
+  bool Handle(ENetEvent& event) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (handlers_.connected) handlers_.connected();
+        return false;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        std::vector<std::uint8_t> bytes(event.packet->data,
+                                        event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        if (handlers_.received) handlers_.received(std::move(bytes));
+        return false;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT:
+        peer_ = nullptr;
+        if (handlers_.disconnected) handlers_.disconnected(event.data);
+        return true;
+      case ENET_EVENT_TYPE_NONE: return false;
+    }
+    return false;
+  }
+
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  TransportHandlers handlers_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> cut_{false};
+  std::atomic<std::uint32_t> roundTripMs_{0};
+  std::mutex mutex_;
+  std::deque<Outgoing> outbox_;
+  std::uint32_t disconnectData_ = 0;
+  bool disconnectAsked_ = false;
+  bool disconnectSent_ = false;  // network thread only
+};
+
+}  // namespace
+
+std::unique_ptr<NetTransport> CreateEnetTransport() { return std::make_unique<EnetTransport>(); }
+
+}  // namespace gravelon

@@ -1,0 +1,153 @@
+#pragma once
+// The game's networking client: one connection to a room service that outlives scene
+// loads (it sits on a keep-alive object). Connecting fetches a room ticket from the
+// accounts server, then says hello over the transport. Everything the service sends is
+// decoded on the transport's thread and delivered here, on the main thread, at the start
+// of the next frame; the events below are raised there. Main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+#include "engine/session_resets.h"
+#include "online/client_state.h"
+#include "online/net_transport.h"
+#include "protocol/client_messages.h"
+#include "protocol/error_codes.h"
+#include "protocol/server_messages.h"
+
+namespace gravelon {
+
+// A player of the current room as the client last heard of it.
+struct RoomPlayer {
+  std::int32_t actor = 0;
+  std::string nickname;
+  protocol::PropertyTable properties;
+};
+
+// The room the client is in.
+struct CurrentRoom {
+  std::string name;
+  std::int32_t maxPlayers = 0;
+  bool open = true;
+  std::int32_t hostActor = 0;
+  std::int32_t sceneIndex = -1;
+  protocol::PropertyTable properties;
+  std::map<std::int32_t, RoomPlayer> players;  // by actor number, in joining order
+  std::vector<protocol::ObjectInfo> objects;   // networked objects present at the join
+};
+
+class NetworkClient : public engine::Component {
+ public:
+  static inline NetworkClient* manage = nullptr;
+  static inline const bool manageReset_ =
+      engine::SessionResets::Add("NetworkClient::manage", [] { manage = nullptr; });
+
+  // The running session's client, made on first use on a keep-alive object.
+  static NetworkClient& Get();
+  // Silence after which the link is given up, in milliseconds.
+  static inline std::uint32_t linkTimeoutMs = 20000;
+
+  void OnDestroy() override;
+
+  // --- connection
+  // The region code the next connection uses ("us" unless chosen).
+  std::string fixedRegion = "us";
+  // The local player's nickname, sent to the room with its properties.
+  std::string nickName;
+  ClientState state() const { return state_; }
+  bool IsConnectedAndReady() const { return state_ == ClientState::Connected; }
+  bool InLobby() const { return inLobby_; }
+  bool InRoom() const { return room_.has_value(); }
+  // Starts connecting with the fixed region. False (and nothing changes) while a
+  // connection is up or under way.
+  bool ConnectUsingSettings();
+  void Disconnect();
+  // The round trip to the room service in milliseconds.
+  int GetPing() const;
+  // The room service run this client is welcomed by (empty before the first welcome).
+  const std::string& serverInstance() const { return instanceId_; }
+  const std::string& playerId() const { return playerId_; }
+
+  // --- lobby and rooms (each is ignored unless connected)
+  void JoinLobby();
+  void LeaveLobby();
+  void CreateRoom(protocol::CreateRoom request);
+  void JoinRoom(const std::string& name, const std::string& password);
+  void LeaveRoom(bool keepSeat);
+  void SetRoomOpen(bool open);
+  void LoadLevel(int sceneIndex);
+  // One update of the local player's properties (the keys given, the others kept).
+  void SetLocalPlayerProperties(protocol::PropertyTable update);
+  void RemoteCallToAll(std::string method, std::vector<protocol::PropertyValue> arguments);
+  void Instantiate(std::string resourcePath, protocol::Vec3 position, protocol::Quat rotation);
+  void DestroyObject(std::uint32_t objectId);
+  void SendVehicleState(std::uint32_t objectId, const protocol::VehicleState& state);
+
+  // Automatic scene synchronisation: once armed by AwaitRoomScene (the lobby's load), the
+  // client loads the scene of its room as soon as the room has one, then disarms.
+  bool automaticallySyncScene = false;
+  void AwaitRoomScene();
+  // The load that the synchronisation started last; null before any.
+  const std::shared_ptr<engine::AsyncOperation>& levelLoading() const { return levelLoading_; }
+
+  const CurrentRoom* room() const { return room_ ? &*room_ : nullptr; }
+  std::int32_t localActor() const { return localActor_; }
+  // A player of the room, or null (gone, or never there).
+  const RoomPlayer* Player(std::int32_t actor) const;
+
+  // --- events, raised on the main thread
+  engine::Event<> connectedToMaster;
+  engine::Event<protocol::DisconnectCause> disconnected;
+  engine::Event<const std::string&> customAuthenticationFailed;
+  engine::Event<> joinedLobby;
+  engine::Event<const std::vector<protocol::RoomListing>&> roomListUpdate;
+  engine::Event<> createdRoom;
+  engine::Event<> joinedRoom;
+  engine::Event<std::int32_t, const std::string&> createRoomFailed;
+  engine::Event<std::int32_t, const std::string&> joinRoomFailed;
+  engine::Event<const RoomPlayer&> playerEntered;
+  engine::Event<const RoomPlayer&> playerLeft;  // the player as last known, already gone
+  engine::Event<> leftRoom;
+  engine::Event<const RoomPlayer&, const protocol::PropertyTable&> playerPropertiesUpdate;
+  engine::Event<std::int32_t, const std::string&, const std::vector<protocol::PropertyValue>&>
+      remoteCall;  // sender actor (stamped by the server), method, arguments
+  engine::Event<const protocol::ObjectInfo&> objectInstantiated;
+  engine::Event<std::uint32_t> objectDestroyed;
+  engine::Event<const protocol::VehicleStates&> vehicleStates;
+  engine::Event<std::int32_t> sceneLoaded;
+  engine::Event<std::int32_t, const std::string&> operationFailed;  // other refusals
+
+  // A fault a test asks for: the link stops carrying anything until restored.
+  void SetLinkCut(bool cut);
+
+ private:
+  engine::Sequence ConnectSequence(std::uint64_t attempt);
+  void Send(const protocol::ClientMessage& message);
+  void Deliver(protocol::ServerMessage message);
+  void OnLinkEnded(protocol::DisconnectCause cause);
+  void Handle(protocol::Welcome& m);
+  void Handle(protocol::HelloRefused& m);
+  void Handle(protocol::RoomJoined& m);
+  void Handle(protocol::OperationFailed& m);
+
+  ClientState state_ = ClientState::PeerCreated;
+  std::unique_ptr<NetTransport> transport_;
+  std::uint64_t attempt_ = 0;  // the connection that the link's reports belong to
+  bool refusalTold_ = false;   // the hello's refusal was raised as an authentication failure
+  bool inLobby_ = false;
+  std::string instanceId_, playerId_;
+  std::optional<CurrentRoom> room_;
+  std::int32_t localActor_ = 0;
+  bool sceneSyncArmed_ = false;
+  std::shared_ptr<engine::AsyncOperation> levelLoading_;
+  void SyncScene();
+};
+
+}  // namespace gravelon

@@ -1,0 +1,18 @@
+#pragma once
+// What the game scene asks of the online connection, without the wire types: the
+// disconnection event, the local player's published name, and leaving. Main thread.
+#include <functional>
+#include <string>
+
+#include "engine/lifetime.h"
+
+namespace gravelon {
+
+// Calls `handler` when the connection ends, for as long as `owner` lives.
+void OnOnlineDisconnected(const engine::Lifetime& owner, std::function<void()> handler);
+// The local player's "PlayerName" property, else its nickname.
+std::string LocalPlayerName();
+// Leaves the room (giving up the seat) and disconnects.
+void LeaveRoomAndDisconnect();
+
+}  // namespace gravelon

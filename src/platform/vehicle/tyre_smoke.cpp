@@ -1,0 +1,64 @@
+#include "platform/vehicle/tyre_smoke.h"
+
+#include <algorithm>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/time.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_driver.h"
+
+namespace platform {
+
+void TyreSmoke::Start() {
+  driver_.Reset(GetComponentInParent<VehicleDriver>());
+  controller_.Reset(GetComponentInParent<VehicleController>());
+  emitter_.Reset(GetComponent<engine::ParticleEmitter>());
+}
+
+float TyreSmoke::Random01() {
+  noise_ ^= noise_ << 13;
+  noise_ ^= noise_ >> 17;
+  noise_ ^= noise_ << 5;
+  return static_cast<float>(noise_ & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+void TyreSmoke::Update() {
+  smoking_ = false;
+  VehicleDriver* driver = driver_.get();
+  engine::ParticleEmitter* emitter = emitter_.get();
+  const float dt = engine::Time::deltaTime();
+  if (!driver || !emitter || dt <= 0) return;
+  const auto& slips = driver->wheelSlips();
+  owed_.resize(slips.size(), -1.0f);
+  const auto* body = driver->GetComponent<engine::Rigidbody>();
+  const glm::vec3 carried = body ? body->velocity() * 0.15f : glm::vec3(0.0f);
+  const VehicleController* controller = controller_.get();
+  for (std::size_t i = 0; i < slips.size(); ++i) {
+    const VehicleDriver::WheelSlip& w = slips[i];
+    if (!w.touching || w.slipSpeed <= VehicleDriver::kSmokeSlipSpeed) {
+      owed_[i] = -1;
+      continue;
+    }
+    smoking_ = true;
+    const float strength =
+        std::clamp((w.slipSpeed - VehicleDriver::kSmokeSlipSpeed) /
+                       std::max(fullSlipSpeed - VehicleDriver::kSmokeSlipSpeed, 0.1f),
+                   0.0f, 1.0f);
+    engine::Color color = engine::Color::white();
+    if (controller && w.ground >= 0 &&
+        w.ground < static_cast<int>(controller->groundMaterials.size()))
+      color = controller->groundMaterials[w.ground].smokeColor;
+    color.a = opacity * (0.4f + 0.6f * strength);
+    // One puff at once as a slide starts, so a short chirp still shows.
+    if (owed_[i] < 0) owed_[i] = 1;
+    owed_[i] += puffsPerSecond * (0.3f + 0.7f * strength) * dt;
+    for (; owed_[i] >= 1; owed_[i] -= 1) {
+      const glm::vec3 jitter{Random01() - 0.5f, 0, Random01() - 0.5f};
+      const glm::vec3 at = w.contact + glm::vec3(0, 0.12f, 0) + jitter * 0.3f;
+      const glm::vec3 push = carried + jitter * 1.2f + glm::vec3(0, 0.4f + 0.4f * Random01(), 0);
+      emitter->Emit(at, push, color, 0.8f + 0.4f * Random01(), 0.8f + 0.4f * strength);
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/vehicle/vehicle_effects.h"
+
+#include "engine/particles/particle_emitter.h"
+#include "platform/vehicle/exhaust_flame.h"
+#include "platform/vehicle/impact_sounds.h"
+#include "platform/vehicle/skid_sound.h"
+#include "platform/vehicle/tyre_smoke.h"
+
+namespace platform {
+namespace {
+
+engine::AudioSource& Source(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip,
+                            bool loop, engine::AudioMixerGroup* output) {
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.playOnAwake = false;
+  source.loop = loop;
+  source.clip = std::move(clip);
+  source.spatialBlend = 1;
+  source.outputAudioMixerGroup = output;
+  return source;
+}
+
+}  // namespace
+
+VehicleEffects AttachVehicleEffects(engine::GameObject& root, const VehicleEffectSounds& sounds) {
+  VehicleEffects out;
+  auto& smoke = root.AddChild("TyreSmoke");
+  auto& puffs = smoke.AddComponent<engine::ParticleEmitter>();
+  // Smoke is drawn blended over much of the screen near the camera: a software renderer
+  // pays for every layer, so the puffs are few and large rather than many and small.
+  puffs.maxParticles = 160;
+  puffs.lifetime = 1.4f;
+  puffs.endSize = 2.4f;
+  puffs.standOnPosition = true;
+  out.smoke = &smoke.AddComponent<TyreSmoke>();
+
+  auto& flame = root.AddChild("ExhaustFlame");
+  auto& sparks = flame.AddComponent<engine::ParticleEmitter>();
+  sparks.blend = engine::ParticleEmitter::Blend::Additive;
+  sparks.maxParticles = 64;
+  sparks.lifetime = 0.11f;
+  sparks.startSize = 0.65f;
+  sparks.endSize = 0.12f;
+  sparks.lift = glm::vec3(0.0f);
+  sparks.drag = 0;
+  sparks.fadeIn = 0;
+  out.flame = &flame.AddComponent<ExhaustFlame>();
+
+  if (sounds.skid) {
+    auto& skid = root.AddChild("SkidSound");
+    Source(skid, sounds.skid, true, sounds.output);
+    out.skid = &skid.AddComponent<SkidSound>();
+  }
+  if (!sounds.impacts.empty()) {
+    auto& hits = root.AddChild("ImpactSound");
+    auto& source = Source(hits, nullptr, false, sounds.output);
+    out.impacts = &root.AddComponent<ImpactSounds>();
+    out.impacts->clips = sounds.impacts;
+    out.impacts->source = &source;
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "content/traffic/traffic_scene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <map>
+
+#include "content/city/city_layout.h"
+#include "core/profile_store.h"
+#include "engine/object_path.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/traffic/traffic_system.h"
+#include "runner/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::traffic::TrafficSystem;
+using platform::traffic::TrafficVehicle;
+
+// The real game headless, entered straight into the city offline.
+class TrafficSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("gravelon-traffic-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    Frames(1);  // the boot scene opens the profile
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(dir);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
+  }
+  void EnterCity() {
+    engine::SceneManager::LoadScene(2);
+    Frames(2);
+    Frames(2 * 50 + 25);  // the traffic scene loads two seconds in
+  }
+
+  fs::path dir;
+  std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(TrafficSceneTest, TheCityFillsWithTrafficByTheQualityLevelAndPoliceWaitOnTheQuay) {
+  EnterCity();
+  ASSERT_NE(TrafficSystem::manage, nullptr);
+  engine::GameObject* cars = engine::FindByPath("TrafficSystem/Cars");
+  ASSERT_NE(cars, nullptr);
+  const int level = engine::QualitySettings::GetQualityLevel();
+  EXPECT_EQ(static_cast<int>(cars->children().size()), content::traffic::TrafficDensity(level));
+  engine::GameObject* police = engine::FindByPath("TrafficSystem/Police/Police0");
+  ASSERT_NE(police, nullptr);
+  EXPECT_LT(glm::distance(police->transform().position(), content::traffic::PoliceWaitingSpot()),
+            0.5f);
+  bool listed = false;
+  for (const auto& car : gravelon::GamePlayManager::manage->policeCars)
+    listed = listed || (car && &car->gameObject() == police);
+  EXPECT_TRUE(listed);
+  EXPECT_GT(engine::FindByPath("TrafficSystem/Parked")->children().size(), 10u);
+
+  // Twenty seconds on: the traffic keeps moving and stays on the roads.
+  std::map<TrafficVehicle*, glm::vec3> start;
+  for (TrafficVehicle* car : TrafficSystem::manage->cars())
+    if (!car->parked) start[car] = car->transform().position();
+  Frames(20 * 50);
+  int moved = 0, onRoad = 0;
+  for (auto& [car, at] : start) {
+    moved += glm::distance(car->transform().position(), at) > 20;
+    onRoad += content::city::CityRoadGraph().OnRoad(car->transform().position());
+  }
+  EXPECT_GE(moved, static_cast<int>(start.size()) * 8 / 10) << moved << " of " << start.size();
+  EXPECT_GE(onRoad, static_cast<int>(start.size()) * 9 / 10);
+}
+
+TEST_F(TrafficSceneTest, WithTheTrafficSettingOffTheCityHasNoTraffic) {
+  gravelon::ProfileStore::WriteBool("SettingTrafficSystem", false);
+  EnterCity();
+  EXPECT_EQ(TrafficSystem::manage, nullptr);
+  EXPECT_EQ(engine::FindByPath("TrafficSystem"), nullptr);
+}
+
+}  // namespace

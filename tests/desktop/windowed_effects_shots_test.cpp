@@ -1,0 +1,84 @@
+// Checks the shots of tests/desktop/windowed_effects.scenario (run by run-windowed under
+// Xvfb, which sets GRAVELON_WINDOWED_SHOTS; skipped otherwise): the exhaust flame shows
+// behind the car while nitrous burns, and tyre smoke rises around it in a handbrake
+// turn, each against the same chase view without the effect.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // Share of the pixels in x0..x1, rows y0..y1 (from the top) that pass `test`.
+  float Share(int x0, int y0, int x1, int y1,
+              const std::function<bool(int r, int g, int b)>& test) const {
+    int hits = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        hits += test(p[0], p[1], p[2]);
+      }
+    return n ? static_cast<float>(hits) / n : 0;
+  }
+};
+
+Shot Load(const fs::path& file) {
+  Shot s;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
+  if (data) {
+    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
+    stbi_image_free(data);
+  }
+  return s;
+}
+
+// Flame: hot orange to white-yellow, brighter in red than blue by far (the brake lights
+// are red with no green; the asphalt and the car's paint are grey).
+bool Flame(int r, int g, int b) { return r > 200 && g > 70 && r - b > 70; }
+// Smoke: a light, colourless grey over the dark road.
+bool Smoke(int r, int g, int b) {
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  return hi - lo < 30 && hi > 95 && hi < 235;
+}
+
+class WindowedEffectsShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("GRAVELON_WINDOWED_SHOTS");
+    if (!folder) GTEST_SKIP() << "run by tests/desktop/run-windowed under Xvfb";
+    for (const char* name : {"drive", "flame", "smoke"}) {
+      Shot& s = name[0] == 'd' ? drive : name[0] == 'f' ? flame : smoke;
+      s = Load(fs::path(folder) / (std::string(name) + ".png"));
+      ASSERT_EQ(s.width, 1280) << name;
+      ASSERT_EQ(s.height, 720) << name;
+    }
+  }
+  Shot drive, flame, smoke;
+};
+
+// The chase camera keeps the car's tail at the middle of the lower half; the exhaust is
+// at its right.
+TEST_F(WindowedEffectsShots, NitrousLightsAFlameAtTheExhaust) {
+  const float with = flame.Share(600, 480, 800, 620, Flame);
+  const float without = drive.Share(600, 480, 800, 620, Flame);
+  EXPECT_GT(with, 0.03f);
+  EXPECT_LT(without, 0.002f);
+}
+
+TEST_F(WindowedEffectsShots, TheHandbrakeTurnSmokesAroundTheRearWheels) {
+  // About the rear wheels and above them, where the puffs swell.
+  const float with = smoke.Share(400, 420, 860, 600, Smoke);
+  const float without = drive.Share(400, 420, 860, 600, Smoke);
+  EXPECT_GT(with, without + 0.1f);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// The smallest world a police car chases in: Bullet, a flat ground along +Z with one
+// straight two-way road on it, the traffic system on that road, the game's events and
+// GamePlayManager records, a police car built as the traffic scene builds one, and a
+// player's vehicle whose speed the test sets (km/h) rather than drives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "content/traffic/traffic_models.h"
+#include "core/profile_store.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/physics/bullet/bullet_physics_server.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/session_resets.h"
+#include "engine/transform.h"
+#include "gameplay/game_events.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/traffic_car.h"
+#include "gameplay/vehicle_control.h"
+#include "platform/traffic/traffic_system.h"
+
+namespace gravelon::testing {
+
+class PoliceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("gravelon-police-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(folder_);
+    engine::SessionResets::BeginSession();
+    engine::Application::SetPersistentDataPath(folder_);
+    ProfileStore::Open("user.bin");
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
+    engine::SceneManager::Register(0, "Road", [](engine::Scene& scene) {
+      auto& ground = scene.CreateRoot("Ground");
+      for (int x = -1; x <= 1; ++x)
+        for (int z = -2; z < 30; ++z) {
+          auto& tile = ground.AddChild("Tile");
+          tile.transform().localPosition = {x * 40.0f, -0.5f, z * 40.0f};
+          tile.AddComponent<engine::BoxCollider>().set_size({40, 1, 40});
+        }
+    });
+    engine_->Boot();
+    engine::Random::InitState(7);
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    events = &scene.CreateRoot("GameEvents").AddComponent<GameEvents>();
+    manager = &scene.CreateRoot("GamePlayManager").AddComponent<GamePlayManager>();
+    manager->set_enabled(false);  // its record only: no spawning, no traffic scene
+    roads.AddSegment(
+        {.from = roads.AddIntersection({0, 0, -60}), .to = roads.AddIntersection({0, 0, 1100})});
+    trafficRoot = &scene.CreateRoot("TrafficSystem");
+    traffic = &trafficRoot->AddComponent<platform::traffic::TrafficSystem>();
+    traffic->SetRoads(roads);
+
+    auto& player = scene.CreateRoot("PlayerVehicle");
+    player.tag = "Player";
+    playerCar = &player.AddComponent<platform::VehicleController>();
+    Frames(1);
+  }
+  void TearDown() override {
+    engine_.reset();
+    engine::SessionResets::BeginSession();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Tick(0.02f);
+  }
+
+  // A police car in the northbound lane at `z`, driven by the traffic, watching the
+  // player.
+  TrafficCar& Police(float z,
+                     content::traffic::TrafficRole role = content::traffic::TrafficRole::Police) {
+    engine::GameObject& root = *trafficRoot;
+    const auto& model = role == content::traffic::TrafficRole::Parked
+                            ? content::traffic::CivilianModels().front()
+                            : content::traffic::PoliceModel();
+    engine::GameObject& car =
+        content::traffic::BuildTrafficCar(root, model, role, {1.75f, 0.1f, z}, {0, 0, 1});
+    traffic->Add(*car.GetComponent<platform::traffic::TrafficVehicle>());
+    auto* rules = car.GetComponent<TrafficCar>();
+    rules->player = playerCar;
+    if (auto* ai = rules->trafficAIVehicle.get()) ai->player = playerCar;
+    Frames(1);
+    return *rules;
+  }
+
+  void PlacePlayer(const glm::vec3& at, float speedKmh) {
+    playerCar->transform().set_position(at);
+    playerCar->speed = speedKmh;
+  }
+
+  static TrafficAIVehicle& Steering(TrafficCar& car) { return *car.trafficAIVehicle; }
+  static engine::GameObject* Lights(TrafficCar& car) {
+    return car.trafficAIVehicle->police.lights.get();
+  }
+
+  platform::traffic::RoadGraph roads;
+  GameEvents* events = nullptr;
+  GamePlayManager* manager = nullptr;
+  engine::GameObject* trafficRoot = nullptr;
+  platform::traffic::TrafficSystem* traffic = nullptr;
+  platform::VehicleController* playerCar = nullptr;
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace gravelon::testing

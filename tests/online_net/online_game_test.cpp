@@ -1,0 +1,185 @@
+// The online game scene against a real room service: the local vehicle spawned over the
+// network, another player's copy following its states, the room chat and player list,
+// and the way back to the garage.
+#include "core/device_store.h"
+#include "core/profile_store.h"
+#include "engine/physics/rigidbody.h"
+#include "gameplay/game_play_manager.h"
+#include "online/online_vehicles.h"
+#include "online/room_chat.h"
+#include "online_net/online_test_support.h"
+#include "runner/embedded_server/embedded_server.h"
+
+namespace gravelon::online_test {
+namespace {
+
+using namespace protocol;
+
+class OnlineSceneTest : public OnlineGameTest {
+ protected:
+  // Creates the room "Rain" from the lobby and waits for the local vehicle in the game.
+  VehicleProperties& PlayInNewRoom() {
+    OnlineLobby& lobby = OpenGarage();
+    lobby.ConnectOnlineNetwork();
+    EXPECT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+    lobby.UpdateRoomName("Rain");
+    lobby.panels.settings.wheater->set_value(3);
+    lobby.CreateRoom();
+    EXPECT_TRUE(RunUntil(
+        [] { return GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle; },
+        10));
+    return *GamePlayManager::manage->InstantiatedVehicle;
+  }
+  static std::string ChatText() {
+    return RoomChat::manage && RoomChat::manage->chatTextMassages
+               ? RoomChat::manage->chatTextMassages->text
+               : "";
+  }
+};
+
+VehicleState At(float x, float z) {
+  VehicleState s;
+  s.position = {x, 1, z};
+  return s;
+}
+
+TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsText) {
+  VehicleProperties& mine = PlayInNewRoom();
+  EXPECT_EQ(mine.gameObject().name, "Rider12");
+  EXPECT_TRUE(mine.controller && mine.controller->canControl);
+  EXPECT_EQ(DeviceStore::ReadInt("CurrentGameWeather", -1), 3);
+  EXPECT_TRUE(RunUntil([] {
+    return ChatText().find(">(YOU)</color>: Joinde Room\n") != std::string::npos;
+  })) << ChatText();
+
+  auto& other = OtherPlayer("b");
+  other.Send(SetPlayerProperties{
+      .properties = {{"PlayerName", std::string("Other")}, {"CurrentColor", Vec3{1, 0, 0}}}});
+  other.Send(JoinRoom{.name = "Rain"});
+  auto joined = other.WaitFor<RoomJoined>(2000);
+  ASSERT_TRUE(joined);
+  ASSERT_EQ(joined->objects.size(), 1u) << "the game's vehicle is in the room";
+  EXPECT_EQ(joined->objects[0].resourcePath, VehicleList::kStarterPath);
+
+  other.Send(InstantiateVehicle{.resourcePath = VehicleList::kStarterPath, .position = {20, 1, 0}});
+  auto made = other.WaitFor<ObjectInstantiated>(2000);
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(RunUntil([] { return OnlineVehicles::manage->remotes().size() == 1; }));
+  VehicleProperties* copy = OnlineVehicles::manage->remotes().begin()->second.get();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->gameObject().name, "Other");
+  EXPECT_TRUE(copy->controller->isNetworkCopy);
+  EXPECT_FALSE(copy->controller->canControl);
+  ASSERT_NE(copy->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_TRUE(copy->GetComponent<engine::Rigidbody>()->isKinematic());
+
+  // The owner drives along +x: the copy follows, a little behind.
+  for (int i = 0; i < 10; ++i) {
+    other.Send(SendVehicleState{.objectId = made->object.objectId, .state = At(20 + i, 0)});
+    RunUntil([] { return false; }, 0.05f);
+  }
+  ASSERT_TRUE(RunUntil([&] { return copy->transform().position().x > 25; }, 2));
+
+  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("<size=99>big")}});
+  ASSERT_TRUE(RunUntil([] { return ChatText().find("big") != std::string::npos; }));
+  EXPECT_NE(ChatText().find("<color=#FF0000>Player</color>: <\u200Bsize=99>big\n"),
+            std::string::npos)
+      << ChatText();
+
+  RoomChat::manage->UpdatePlayerList();
+  Frames(1);
+  std::vector<std::string> names;
+  for (const auto& item : RoomChat::manage->playersList->gameObject().children())
+    if (auto* label = item->GetComponentInChildren<engine::Text>()) names.push_back(label->text);
+  EXPECT_EQ(names, (std::vector<std::string>{"(You)Rider12", "Player"}));
+
+  other.Send(LeaveRoom{});
+  ASSERT_TRUE(RunUntil([] { return ChatText().find("Left Room") != std::string::npos; }));
+  Frames(10);
+  const std::string text = ChatText();
+  EXPECT_EQ(text.find("Left Room"), text.rfind("Left Room")) << "one line per departure";
+  EXPECT_TRUE(OnlineVehicles::manage->remotes().empty()) << "its vehicle went with it";
+}
+
+TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
+  OnlineLobby& lobby = OpenGarage();
+  lobby.ConnectOnlineNetwork();
+  ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+  lobby.UpdateRoomName("Edit");
+  lobby.CreateRoom();
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  // Edited while the scene waits its second before the spawn.
+  Frames(2);
+  ASSERT_NE(VehicleList::manage, nullptr);
+  ProfileStore::WriteString("prefabPath_" + VehicleList::manage->Starter()->ID, "../../etc/x");
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+}
+
+TEST_F(OnlineSceneTest, AServerThatGoesAwayDuringTheGameSendsThePlayerToTheGarage) {
+  PlayInNewRoom();
+  AccountServer::Configure({});
+  runner::EmbeddedServer::Stop();
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  EXPECT_EQ(NetworkClient::Get().state(), ClientState::Disconnected);
+}
+
+TEST(ChatTextTest, MarkupIsShownAsTextAndColoursAreSixHexDigits) {
+  const struct {
+    const char* in;
+    const char* out;
+  } escapes[] = {{"hello", "hello"},
+                 {"<size=99>", "<\u200Bsize=99>"},
+                 {"a<b>c</b>", "a<\u200Bb>c<\u200B/b>"},
+                 {"", ""}};
+  for (const auto& c : escapes) EXPECT_EQ(EscapeMarkup(c.in), c.out) << c.in;
+  EXPECT_EQ(HexColor(1, 0, 0.5f), "FF0080");
+  EXPECT_EQ(HexColor(-1, 2, 0.002f), "00FF01");
+}
+
+TEST(RemoteSampleTest, CopiesInterpolateBetweenStatesAndExtrapolateOnlyBriefly) {
+  std::deque<RemoteSample> samples = {{1.0, {0, 0, 0}, {1, 0, 0, 0}, {10, 0, 0}},
+                                      {1.1, {1, 0, 0}, {1, 0, 0, 0}, {10, 0, 0}}};
+  const struct {
+    double at;
+    float x;
+  } cases[] = {{0.5, 0}, {1.05, 0.5f}, {1.1, 1}, {1.2, 2}, {5.0, 3.5f}};
+  for (const auto& c : cases) EXPECT_NEAR(SampleAt(samples, c.at).position.x, c.x, 1e-4) << c.at;
+}
+
+}  // namespace
+}  // namespace gravelon::online_test
+
+namespace gravelon::online_test {
+namespace {
+
+using namespace protocol;
+
+TEST_F(OnlineGameTest, ALinkCutForAFewSecondsKeepsTheSeat) {
+  NetworkClient& client = Connected();
+  client.CreateRoom({.name = "Drop", .maxPlayers = 5});
+  ASSERT_TRUE(RunUntil([&] { return client.InRoom(); }));
+  auto& other = OtherPlayer("b");
+  other.Send(JoinRoom{.name = "Drop"});
+  ASSERT_TRUE(other.WaitFor<RoomJoined>(2000));
+
+  client.SetLinkCut(true);
+  // Nothing reaches the game while the link is down; the other player keeps talking.
+  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
+  RunUntil([] { return false; }, 3);
+  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
+  std::vector<std::string> heard;
+  client.remoteCall.AddListener([&](std::int32_t, const std::string&, const auto& args) {
+    heard.push_back(std::get<std::string>(args[0]));
+  });
+  client.SetLinkCut(false);
+  ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, 5));
+  EXPECT_EQ(heard[0], "during") << "what was said meanwhile arrives once the link is back";
+  EXPECT_TRUE(client.InRoom());
+  EXPECT_EQ(client.state(), ClientState::Connected);
+}
+
+}  // namespace
+}  // namespace gravelon::online_test
