@@ -1,13 +1,18 @@
 // The online game scene against a real room service: the local vehicle spawned over the
 // network, another player's copy following its states, the room chat and player list,
 // and the way back to the garage.
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_play_manager.h"
 #include "online/online_vehicles.h"
 #include "online/room_chat.h"
+#include "online/vehicle_look.h"
 #include "online_net/online_test_support.h"
+#include "platform/vehicle/tyre_smoke.h"
 #include "runner/embedded_server/embedded_server.h"
 
 namespace gravelon::online_test {
@@ -80,6 +85,25 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   }
   ASSERT_TRUE(RunUntil([&] { return copy->transform().position().x > 25; }, 2));
 
+  // Rolling forward, steering right, lights on, braking and smoking: the copy shows it all.
+  VehicleState look = At(30, 0);
+  look.velocity = {0, 0, 10};
+  WriteLook({.steerDegrees = 20, .headLights = true, .braking = true, .tyreSmoke = true}, look);
+  const float spunBefore = copy->controller->wheels.back().spinAngle();
+  for (int i = 0; i < 6; ++i) {
+    other.Send(SendVehicleState{.objectId = made->object.objectId, .state = look});
+    RunUntil([] { return false; }, 0.05f);
+  }
+  auto* smoke = copy->gameObject().GetComponentInChildren<platform::TyreSmoke>();
+  ASSERT_NE(smoke, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return copy->controller->tyreSmoke && smoke->smoking(); }, 2));
+  EXPECT_TRUE(copy->controller->lowBeamHeadLightsOn());
+  EXPECT_GT(copy->controller->drive.brakeInput, 0.5f);
+  EXPECT_NE(copy->controller->wheels.back().spinAngle(), spunBefore) << "the wheels roll";
+  const auto& front = copy->controller->wheels.front();
+  ASSERT_TRUE(front.canSteer && front.collider);
+  EXPECT_NEAR(glm::degrees(glm::angle(front.collider->transform().localRotation)), 20, 0.5f);
+
   other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("<size=99>big")}});
   ASSERT_TRUE(RunUntil([] { return ChatText().find("big") != std::string::npos; }));
   EXPECT_NE(ChatText().find("<color=#FF0000>Player</color>: <\u200Bsize=99>big\n"),
@@ -137,6 +161,38 @@ TEST(ChatTextTest, MarkupIsShownAsTextAndColoursAreSixHexDigits) {
   for (const auto& c : escapes) EXPECT_EQ(EscapeMarkup(c.in), c.out) << c.in;
   EXPECT_EQ(HexColor(1, 0, 0.5f), "FF0080");
   EXPECT_EQ(HexColor(-1, 2, 0.002f), "00FF01");
+}
+
+TEST(VehicleLookTest, UnusableValuesReadAsDefaultsAndUsableOnesRoundTrip) {
+  const struct {
+    float steer;
+    std::uint32_t flags;
+    float steerDegrees;
+    bool lights, braking, smoke;
+  } cases[] = {
+      {0.5f, kHeadLightsFlag, 22.5f, true, false, false},
+      {-1, kBrakingFlag | kTyreSmokeFlag, -45, false, true, true},
+      {std::nanf(""), 0, 0, false, false, false},
+      {1.5f, 0xFFFFFFF8u, 0, false, false, false},  // unknown bits are ignored
+      {-INFINITY, 0, 0, false, false, false},
+  };
+  for (const auto& c : cases) {
+    VehicleState state;
+    state.steer = c.steer;
+    state.flags = c.flags;
+    const VehicleLook look = ReadLook(state);
+    EXPECT_FLOAT_EQ(look.steerDegrees, c.steerDegrees) << c.steer;
+    EXPECT_EQ(look.headLights, c.lights) << c.flags;
+    EXPECT_EQ(look.braking, c.braking) << c.flags;
+    EXPECT_EQ(look.tyreSmoke, c.smoke) << c.flags;
+  }
+  // A steer past what the wire carries is sent at the lock; a NaN one as straight.
+  VehicleState state;
+  WriteLook({.steerDegrees = 90, .tyreSmoke = true}, state);
+  EXPECT_FLOAT_EQ(ReadLook(state).steerDegrees, kShownSteerLockDegrees);
+  EXPECT_TRUE(IsPlausible(state));
+  WriteLook({.steerDegrees = std::nanf("")}, state);
+  EXPECT_FLOAT_EQ(state.steer, 0);
 }
 
 TEST(RemoteSampleTest, CopiesInterpolateBetweenStatesAndExtrapolateOnlyBriefly) {
