@@ -8,12 +8,16 @@
 #include "core/profile_store.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/game_ui.h"
 #include "online/online_vehicles.h"
 #include "online/room_chat.h"
 #include "online/vehicle_look.h"
 #include "online_net/online_test_support.h"
+#include "platform/painting/paintable.h"
+#include "platform/painting/png_codec.h"
 #include "platform/vehicle/tyre_smoke.h"
 #include "runner/embedded_server/embedded_server.h"
+#include "vehicles/customized_character.h"
 
 namespace gravelon::online_test {
 namespace {
@@ -123,6 +127,70 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   const std::string text = ChatText();
   EXPECT_EQ(text.find("Left Room"), text.rfind("Left Room")) << "one line per departure";
   EXPECT_TRUE(OnlineVehicles::manage->remotes().empty()) << "its vehicle went with it";
+}
+
+TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInTheRoom) {
+  VehicleProperties& mine = PlayInNewRoom();
+  auto& other = OtherPlayer("b");
+  // A 2x2 decal, a blue body, a plate of its own and the second hat.
+  const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255,
+                                         255, 0, 0, 255, 255, 0, 0, 255};
+  other.Send(SetPlayerProperties{
+      .properties = {{"PlayerName", std::string("Other")},
+                     {"bodyColor", Vec3{0, 0.5f, 1}},
+                     {"plate", std::string("ZX-81")},
+                     {"currentHat", std::int32_t{1}},
+                     {"BodyDecale", platform::painting::EncodePng(2, 2, red)}}});
+  other.Send(JoinRoom{.name = "Rain"});
+  auto joined = other.WaitFor<RoomJoined>(2000);
+  ASSERT_TRUE(joined);
+
+  // What the other player hears of this one: the look its copy is dressed in.
+  const PlayerInfo* host = nullptr;
+  for (const auto& p : joined->players)
+    if (p.actor == NetworkClient::Get().localActor()) host = &p;
+  ASSERT_NE(host, nullptr);
+  auto property = [&](const char* key) {
+    auto it = host->properties.find(key);
+    return it == host->properties.end() ? PropertyValue{} : it->second;
+  };
+  EXPECT_EQ(property("bodyColor"),
+            PropertyValue(Vec3{mine.bodyColor.r, mine.bodyColor.g, mine.bodyColor.b}));
+  // The plate is published from the garage's copy of the vehicle, as the profile has it.
+  ASSERT_TRUE(host->properties.count("plate"));
+  EXPECT_TRUE(std::holds_alternative<std::string>(host->properties.at("plate")));
+  const auto* myRider = mine.gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  ASSERT_NE(myRider, nullptr);
+  EXPECT_EQ(property("currentHat"), PropertyValue(std::int32_t{myRider->Hat}));
+
+  // And this player sees the other's copy as the other published it.
+  other.Send(InstantiateVehicle{.resourcePath = VehicleList::kStarterPath, .position = {20, 1, 0}});
+  ASSERT_TRUE(other.WaitFor<ObjectInstantiated>(2000));
+  ASSERT_TRUE(RunUntil([] { return OnlineVehicles::manage->remotes().size() == 1; }));
+  VehicleProperties* copy = OnlineVehicles::manage->remotes().begin()->second.get();
+  ASSERT_NE(copy, nullptr);
+  Frames(2);
+  EXPECT_NEAR(copy->bodyColor.b, 1, 1e-4f);
+  EXPECT_NEAR(copy->bodyColor.g, 0.5f, 1e-4f);
+  EXPECT_EQ(copy->currrenPlate, "ZX-81");
+  const auto* rider = copy->gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  ASSERT_NE(rider, nullptr);
+  EXPECT_EQ(rider->Hat, 1);
+  platform::painting::Paintable* decal = copy->bodyPaint();
+  ASSERT_NE(decal, nullptr);
+  const auto& canvas = decal->canvas().texture();
+  EXPECT_EQ(canvas->width(), 2);
+  EXPECT_EQ(canvas->GetPixel(0, 0).r, 1);
+
+  // This player goes back to the garage first; the other stays in the room.
+  ASSERT_NE(GameUI::manage, nullptr);
+  GameUI::manage->ReturnMainMenu();
+  auto left = other.WaitFor<PlayerLeft>(5000);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->actor, host->actor);
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  EXPECT_FALSE(other.WaitFor<LeftRoom>(200)) << "the other player keeps its seat";
 }
 
 TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
