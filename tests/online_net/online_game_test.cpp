@@ -281,25 +281,25 @@ namespace {
 
 using namespace protocol;
 
-// Off until fixed: about one run in three, the line said during the cut never arrives
-// after the link is back (the seat is kept; the resend is what goes missing).
-TEST_F(OnlineGameTest, DISABLED_ALinkCutForAFewSecondsKeepsTheSeat) {
+TEST_F(OnlineGameTest, ALinkCutForAFewSecondsKeepsTheSeat) {
   NetworkClient& client = Connected();
   client.CreateRoom({.name = "Drop", .maxPlayers = 5});
   ASSERT_TRUE(RunUntil([&] { return client.InRoom(); }));
   auto& other = OtherPlayer("b");
   other.Send(JoinRoom{.name = "Drop"});
   ASSERT_TRUE(other.WaitFor<RoomJoined>(2000));
-
-  client.SetLinkCut(true);
-  // Nothing reaches the game while the link is down; the other player keeps talking.
-  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
-  RunUntil([] { return false; }, 3);
-  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
+  // Listening from before the cut: a line the link was already carrying as it went
+  // down may still arrive during it, and must not be missed by the test.
   std::vector<std::string> heard;
   client.remoteCall.AddListener([&](std::int32_t, const std::string&, const auto& args) {
     heard.push_back(std::get<std::string>(args[0]));
   });
+
+  client.SetLinkCut(true);
+  // Nothing new reaches the game while the link is down; the other player keeps talking.
+  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
+  RunUntil([] { return false; }, 3);
+  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
   client.SetLinkCut(false);
   // The server resends on its backed-off schedule, a few seconds after a long silence.
   ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, 12));
