@@ -2,12 +2,23 @@
 
 #include "engine/transform.h"
 #include "gameplay/game_events.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/network/network_view.h"
 
 namespace gravelon {
 namespace {
 
 bool IsPlayer(engine::Collider& other) {
   return other.transform().root().gameObject().tag == "Player";
+}
+
+// The reset moves the player's vehicle; online only the player's own vehicle may ask
+// for it, never another player's copy. An offline game has no owners to ask.
+bool MayReset(const engine::Component& vehicle) {
+  const GamePlayManager* game = GamePlayManager::manage;
+  if (!game || !game->OnlineMode) return true;
+  const auto* view = vehicle.GetComponent<platform::network::NetworkView>();
+  return view && view->isMine();
 }
 
 }  // namespace
@@ -32,7 +43,7 @@ void VehicleTriggerRules::OnTriggerEnter(engine::Collider& other) {
   if (tag == "CheckPoint") {
     if (events) events->GoNextPoint(other.transform());
   } else if (tag == "Reset") {
-    if (events) StartSequence(events->ResetVehiclePosition());
+    if (events && MayReset(*this)) StartSequence(events->ResetVehiclePosition());
   } else if (tag == "Lift") {
     transform().SetParent(&other.transform());
   }

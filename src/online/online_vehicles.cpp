@@ -9,6 +9,7 @@
 #include "online/network_vehicle_view.h"
 #include "online/vehicle_resource.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_driver.h"
 #include "protocol/limits.h"
 #include "vehicles/customized_character.h"
 
@@ -72,7 +73,7 @@ void OnlineVehicles::Awake() {
       auto& list = it->second;
       if (!list.empty() && list.back().serverSeconds >= server) continue;
       list.push_back({server, Vec(s.state.position), glm::normalize(Quat(s.state.rotation)),
-                      Vec(s.state.velocity), s.state.trick});
+                      Vec(s.state.velocity), s.state.trick, ReadLook(s.state)});
       while (list.size() > kMaxSamples) list.pop_front();
     }
   });
@@ -140,6 +141,9 @@ void OnlineVehicles::AddRemote(std::uint32_t objectId, std::int32_t owner, const
     controller->isNetworkCopy = true;
     controller->canControl = false;
   }
+  // The owner's physics moved it; here the states do, and the controller's own model
+  // rolls the wheels and lights the lamps from what they say.
+  if (auto* driver = copy->GetComponent<platform::VehicleDriver>()) engine::Destroy(driver);
   for (auto* rider : copy->gameObject().GetComponentsInChildren<CustomizedCharacter>(true))
     rider->networkView.Reset(&view);
   // Moved by the network, pushed by nobody: the local vehicle bumps into it.
@@ -185,8 +189,11 @@ void OnlineVehicles::Update() {
       vehicle->transform().set_position(shown.position);
       vehicle->transform().set_rotation(shown.rotation);
     }
-    if (auto* controller = vehicle->controller)
+    if (auto* controller = vehicle->controller) {
       controller->drive.trickIndex = std::clamp(shown.trick, 0, protocol::kMaxTrickIndex);
+      const float forwardSpeed = glm::dot(shown.velocity, shown.rotation * glm::vec3(0, 0, 1));
+      ShowLook(shown.look, forwardSpeed, *controller);
+    }
   }
 }
 
@@ -198,7 +205,10 @@ void OnlineVehicles::SendLocalState() {
   state.rotation = Wire(vehicle->transform().rotation());
   if (auto* body = vehicle->GetComponent<engine::Rigidbody>())
     state.velocity = Wire(body->velocity());
-  if (auto* controller = vehicle->controller) state.trick = controller->drive.trickIndex;
+  if (auto* controller = vehicle->controller) {
+    state.trick = controller->drive.trickIndex;
+    WriteLook(CaptureLook(*controller), state);
+  }
   state.senderMs = static_cast<std::uint32_t>(engine::Time::realtimeSinceStartup() * 1000);
   NetworkClient::Get().SendVehicleState(localObject_, state);
 }

@@ -13,6 +13,7 @@
 
 #include "engine/object.h"
 #include "engine/session_resets.h"
+#include "online/vehicle_look.h"
 #include "vehicles/vehicle_list.h"
 #include "vehicles/vehicle_properties.h"
 
@@ -25,6 +26,7 @@ struct RemoteSample {
   glm::quat rotation{1, 0, 0, 0};
   glm::vec3 velocity{0};
   int trick = 0;
+  VehicleLook look{};  // the newer sample's when between two
 };
 
 // Where a remote vehicle is shown at `renderSeconds`: between the two samples around it,

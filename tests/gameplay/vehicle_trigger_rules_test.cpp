@@ -1,10 +1,12 @@
 // The player's vehicle's trigger rules: only the current gate counts, a "Reset" trigger
-// puts it on a spawn point, a "Lift" carries it until it leaves or a challenge ends.
+// puts it on a spawn point (online only when it is the player's own), a "Lift" carries it
+// until it leaves or a challenge ends.
 #include <glm/geometric.hpp>
 
 #include "gameplay/event_sensors.h"
 #include "gameplay/events_fixture.h"
 #include "gameplay/game_play_manager.h"
+#include "platform/network/network_view.h"
 
 namespace gravelon::testing {
 namespace {
@@ -47,7 +49,14 @@ TEST_F(VehicleRules, OnlyTheCurrentGateAdvancesTheTrial) {
   EXPECT_EQ(events().currentCheckPoint, 1);
 }
 
-TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnAnOfflineSpawnPoint) {
+// A networked vehicle's view as the online client would give it.
+class OwnedView : public platform::network::NetworkView {
+ public:
+  bool mine = true;
+  bool isMine() const override { return mine; }
+};
+
+TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnASpawnPointOnlineOnlyForItsOwner) {
   auto& holder = scene_->CreateRoot("GamePlayManager");
   holder.SetActive(false);
   auto& manager = holder.AddComponent<GamePlayManager>();
@@ -55,10 +64,30 @@ TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnAnOfflineSpawnPoint) {
   auto& point = scene_->CreateRoot("Point0");
   point.transform().localPosition = {30, 0, 40};
   manager.InstantiatePoints = {&point.transform()};
-  vehicle().transform().set_position({0, -30, 0});
-  rules->OnTriggerEnter(Trigger("Below", "Reset"));
-  Seconds(0.3f);
-  EXPECT_LT(glm::distance(vehicle().transform().position(), glm::vec3(30, 0, 40)), 0.01f);
+  OwnedView* view = nullptr;
+  const struct {
+    const char* name;
+    bool online, hasView, mine, resets;
+  } cases[] = {
+      // The cases without a view come first: the view, once added, stays.
+      {"offline", false, false, false, true},
+      {"online, no view", true, false, false, false},
+      {"offline, a view left by a connection", false, true, false, true},
+      {"online, the player's own", true, true, true, true},
+      {"online, another player's copy", true, true, false, false},
+  };
+  auto& below = Trigger("Below", "Reset");
+  for (const auto& c : cases) {
+    manager.OnlineMode = c.online;
+    if (c.hasView && !view) view = &vehicle().gameObject().AddComponent<OwnedView>();
+    if (view) view->mine = c.mine;
+    vehicle().transform().set_position({0, -30, 0});
+    rules->OnTriggerEnter(below);
+    Seconds(0.3f);
+    const bool reset =
+        glm::distance(vehicle().transform().position(), glm::vec3(30, 0, 40)) < 0.01f;
+    EXPECT_EQ(reset, c.resets) << c.name;
+  }
 }
 
 TEST_F(VehicleRules, ALiftCarriesTheVehicleUntilItLeavesOrAChallengeEnds) {

@@ -1,14 +1,23 @@
 // The online game scene against a real room service: the local vehicle spawned over the
 // network, another player's copy following its states, the room chat and player list,
 // and the way back to the garage.
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/game_ui.h"
 #include "online/online_vehicles.h"
 #include "online/room_chat.h"
+#include "online/vehicle_look.h"
 #include "online_net/online_test_support.h"
+#include "platform/painting/paintable.h"
+#include "platform/painting/png_codec.h"
+#include "platform/vehicle/tyre_smoke.h"
 #include "runner/embedded_server/embedded_server.h"
+#include "vehicles/customized_character.h"
 
 namespace gravelon::online_test {
 namespace {
@@ -80,6 +89,25 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   }
   ASSERT_TRUE(RunUntil([&] { return copy->transform().position().x > 25; }, 2));
 
+  // Rolling forward, steering right, lights on, braking and smoking: the copy shows it all.
+  VehicleState look = At(30, 0);
+  look.velocity = {0, 0, 10};
+  WriteLook({.steerDegrees = 20, .headLights = true, .braking = true, .tyreSmoke = true}, look);
+  const float spunBefore = copy->controller->wheels.back().spinAngle();
+  for (int i = 0; i < 6; ++i) {
+    other.Send(SendVehicleState{.objectId = made->object.objectId, .state = look});
+    RunUntil([] { return false; }, 0.05f);
+  }
+  auto* smoke = copy->gameObject().GetComponentInChildren<platform::TyreSmoke>();
+  ASSERT_NE(smoke, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return copy->controller->tyreSmoke && smoke->smoking(); }, 2));
+  EXPECT_TRUE(copy->controller->lowBeamHeadLightsOn());
+  EXPECT_GT(copy->controller->drive.brakeInput, 0.5f);
+  EXPECT_NE(copy->controller->wheels.back().spinAngle(), spunBefore) << "the wheels roll";
+  const auto& front = copy->controller->wheels.front();
+  ASSERT_TRUE(front.canSteer && front.collider);
+  EXPECT_NEAR(glm::degrees(glm::angle(front.collider->transform().localRotation)), 20, 0.5f);
+
   other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("<size=99>big")}});
   ASSERT_TRUE(RunUntil([] { return ChatText().find("big") != std::string::npos; }));
   EXPECT_NE(ChatText().find("<color=#FF0000>Player</color>: <\u200Bsize=99>big\n"),
@@ -99,6 +127,70 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   const std::string text = ChatText();
   EXPECT_EQ(text.find("Left Room"), text.rfind("Left Room")) << "one line per departure";
   EXPECT_TRUE(OnlineVehicles::manage->remotes().empty()) << "its vehicle went with it";
+}
+
+TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInTheRoom) {
+  VehicleProperties& mine = PlayInNewRoom();
+  auto& other = OtherPlayer("b");
+  // A 2x2 decal, a blue body, a plate of its own and the second hat.
+  const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255,
+                                         255, 0, 0, 255, 255, 0, 0, 255};
+  other.Send(SetPlayerProperties{
+      .properties = {{"PlayerName", std::string("Other")},
+                     {"bodyColor", Vec3{0, 0.5f, 1}},
+                     {"plate", std::string("ZX-81")},
+                     {"currentHat", std::int32_t{1}},
+                     {"BodyDecale", platform::painting::EncodePng(2, 2, red)}}});
+  other.Send(JoinRoom{.name = "Rain"});
+  auto joined = other.WaitFor<RoomJoined>(2000);
+  ASSERT_TRUE(joined);
+
+  // What the other player hears of this one: the look its copy is dressed in.
+  const PlayerInfo* host = nullptr;
+  for (const auto& p : joined->players)
+    if (p.actor == NetworkClient::Get().localActor()) host = &p;
+  ASSERT_NE(host, nullptr);
+  auto property = [&](const char* key) {
+    auto it = host->properties.find(key);
+    return it == host->properties.end() ? PropertyValue{} : it->second;
+  };
+  EXPECT_EQ(property("bodyColor"),
+            PropertyValue(Vec3{mine.bodyColor.r, mine.bodyColor.g, mine.bodyColor.b}));
+  // The plate is published from the garage's copy of the vehicle, as the profile has it.
+  ASSERT_TRUE(host->properties.count("plate"));
+  EXPECT_TRUE(std::holds_alternative<std::string>(host->properties.at("plate")));
+  const auto* myRider = mine.gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  ASSERT_NE(myRider, nullptr);
+  EXPECT_EQ(property("currentHat"), PropertyValue(std::int32_t{myRider->Hat}));
+
+  // And this player sees the other's copy as the other published it.
+  other.Send(InstantiateVehicle{.resourcePath = VehicleList::kStarterPath, .position = {20, 1, 0}});
+  ASSERT_TRUE(other.WaitFor<ObjectInstantiated>(2000));
+  ASSERT_TRUE(RunUntil([] { return OnlineVehicles::manage->remotes().size() == 1; }));
+  VehicleProperties* copy = OnlineVehicles::manage->remotes().begin()->second.get();
+  ASSERT_NE(copy, nullptr);
+  Frames(2);
+  EXPECT_NEAR(copy->bodyColor.b, 1, 1e-4f);
+  EXPECT_NEAR(copy->bodyColor.g, 0.5f, 1e-4f);
+  EXPECT_EQ(copy->currrenPlate, "ZX-81");
+  const auto* rider = copy->gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  ASSERT_NE(rider, nullptr);
+  EXPECT_EQ(rider->Hat, 1);
+  platform::painting::Paintable* decal = copy->bodyPaint();
+  ASSERT_NE(decal, nullptr);
+  const auto& canvas = decal->canvas().texture();
+  EXPECT_EQ(canvas->width(), 2);
+  EXPECT_EQ(canvas->GetPixel(0, 0).r, 1);
+
+  // This player goes back to the garage first; the other stays in the room.
+  ASSERT_NE(GameUI::manage, nullptr);
+  GameUI::manage->ReturnMainMenu();
+  auto left = other.WaitFor<PlayerLeft>(5000);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->actor, host->actor);
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  EXPECT_FALSE(other.WaitFor<LeftRoom>(200)) << "the other player keeps its seat";
 }
 
 TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
@@ -139,6 +231,38 @@ TEST(ChatTextTest, MarkupIsShownAsTextAndColoursAreSixHexDigits) {
   EXPECT_EQ(HexColor(-1, 2, 0.002f), "00FF01");
 }
 
+TEST(VehicleLookTest, UnusableValuesReadAsDefaultsAndUsableOnesRoundTrip) {
+  const struct {
+    float steer;
+    std::uint32_t flags;
+    float steerDegrees;
+    bool lights, braking, smoke;
+  } cases[] = {
+      {0.5f, kHeadLightsFlag, 22.5f, true, false, false},
+      {-1, kBrakingFlag | kTyreSmokeFlag, -45, false, true, true},
+      {std::nanf(""), 0, 0, false, false, false},
+      {1.5f, 0xFFFFFFF8u, 0, false, false, false},  // unknown bits are ignored
+      {-INFINITY, 0, 0, false, false, false},
+  };
+  for (const auto& c : cases) {
+    VehicleState state;
+    state.steer = c.steer;
+    state.flags = c.flags;
+    const VehicleLook look = ReadLook(state);
+    EXPECT_FLOAT_EQ(look.steerDegrees, c.steerDegrees) << c.steer;
+    EXPECT_EQ(look.headLights, c.lights) << c.flags;
+    EXPECT_EQ(look.braking, c.braking) << c.flags;
+    EXPECT_EQ(look.tyreSmoke, c.smoke) << c.flags;
+  }
+  // A steer past what the wire carries is sent at the lock; a NaN one as straight.
+  VehicleState state;
+  WriteLook({.steerDegrees = 90, .tyreSmoke = true}, state);
+  EXPECT_FLOAT_EQ(ReadLook(state).steerDegrees, kShownSteerLockDegrees);
+  EXPECT_TRUE(IsPlausible(state));
+  WriteLook({.steerDegrees = std::nanf("")}, state);
+  EXPECT_FLOAT_EQ(state.steer, 0);
+}
+
 TEST(RemoteSampleTest, CopiesInterpolateBetweenStatesAndExtrapolateOnlyBriefly) {
   std::deque<RemoteSample> samples = {{1.0, {0, 0, 0}, {1, 0, 0, 0}, {10, 0, 0}},
                                       {1.1, {1, 0, 0}, {1, 0, 0, 0}, {10, 0, 0}}};
@@ -157,25 +281,25 @@ namespace {
 
 using namespace protocol;
 
-// Off until fixed: about one run in three, the line said during the cut never arrives
-// after the link is back (the seat is kept; the resend is what goes missing).
-TEST_F(OnlineGameTest, DISABLED_ALinkCutForAFewSecondsKeepsTheSeat) {
+TEST_F(OnlineGameTest, ALinkCutForAFewSecondsKeepsTheSeat) {
   NetworkClient& client = Connected();
   client.CreateRoom({.name = "Drop", .maxPlayers = 5});
   ASSERT_TRUE(RunUntil([&] { return client.InRoom(); }));
   auto& other = OtherPlayer("b");
   other.Send(JoinRoom{.name = "Drop"});
   ASSERT_TRUE(other.WaitFor<RoomJoined>(2000));
-
-  client.SetLinkCut(true);
-  // Nothing reaches the game while the link is down; the other player keeps talking.
-  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
-  RunUntil([] { return false; }, 3);
-  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
+  // Listening from before the cut: a line the link was already carrying as it went
+  // down may still arrive during it, and must not be missed by the test.
   std::vector<std::string> heard;
   client.remoteCall.AddListener([&](std::int32_t, const std::string&, const auto& args) {
     heard.push_back(std::get<std::string>(args[0]));
   });
+
+  client.SetLinkCut(true);
+  // Nothing new reaches the game while the link is down; the other player keeps talking.
+  other.Send(RemoteCall{.method = "SendChat", .arguments = {std::string("during")}});
+  RunUntil([] { return false; }, 3);
+  EXPECT_FALSE(other.WaitFor<PlayerLeft>(10)) << "the seat is kept";
   client.SetLinkCut(false);
   // The server resends on its backed-off schedule, a few seconds after a long silence.
   ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, 12));

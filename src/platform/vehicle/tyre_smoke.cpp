@@ -22,17 +22,40 @@ float TyreSmoke::Random01() {
   return static_cast<float>(noise_ & 0xffffff) / static_cast<float>(0xffffff);
 }
 
+namespace {
+
+// Another player's copy has no physics of its own: its owner says whether it smokes,
+// and the driven wheels do, at their hubs' feet, as a firm slide would.
+std::vector<VehicleDriver::WheelSlip> CopySlips(const VehicleController& copy, float slipSpeed) {
+  std::vector<VehicleDriver::WheelSlip> slips;
+  for (const auto& wheel : copy.wheels) {
+    VehicleDriver::WheelSlip slip;
+    const engine::GameObject* hub = wheel.wheelModel ? wheel.wheelModel.get() : nullptr;
+    slip.touching = hub != nullptr;
+    if (hub) slip.contact = hub->transform().position() - glm::vec3(0, 0.3f, 0);
+    slip.slipSpeed = copy.tyreSmoke && wheel.canPower ? slipSpeed : 0;
+    slips.push_back(slip);
+  }
+  return slips;
+}
+
+}  // namespace
+
 void TyreSmoke::Update() {
   smoking_ = false;
   VehicleDriver* driver = driver_.get();
   engine::ParticleEmitter* emitter = emitter_.get();
-  const float dt = engine::Time::deltaTime();
-  if (!driver || !emitter || dt <= 0) return;
-  const auto& slips = driver->wheelSlips();
-  owed_.resize(slips.size(), -1.0f);
-  const auto* body = driver->GetComponent<engine::Rigidbody>();
-  const glm::vec3 carried = body ? body->velocity() * 0.15f : glm::vec3(0.0f);
   const VehicleController* controller = controller_.get();
+  const float dt = engine::Time::deltaTime();
+  const bool copy = !driver && controller && controller->isNetworkCopy;
+  if ((!driver && !copy) || !emitter || dt <= 0) return;
+  const std::vector<VehicleDriver::WheelSlip> copySlips =
+      copy ? CopySlips(*controller, 0.6f * fullSlipSpeed) : std::vector<VehicleDriver::WheelSlip>{};
+  const auto& slips = copy ? copySlips : driver->wheelSlips();
+  owed_.resize(slips.size(), -1.0f);
+  const auto* body = copy ? controller->GetComponent<engine::Rigidbody>()
+                          : driver->GetComponent<engine::Rigidbody>();
+  const glm::vec3 carried = body ? body->velocity() * 0.15f : glm::vec3(0.0f);
   for (std::size_t i = 0; i < slips.size(); ++i) {
     const VehicleDriver::WheelSlip& w = slips[i];
     if (!w.touching || w.slipSpeed <= VehicleDriver::kSmokeSlipSpeed) {
