@@ -13,6 +13,8 @@
 #include <glm/gtc/constants.hpp>
 #include <memory>
 
+#include "bare_city.h"
+#include "city_lap.h"
 #include "content/city/city_geometry.h"
 #include "engine/input.h"
 #include "engine/object_path.h"
@@ -48,27 +50,8 @@ struct GameWorld {
     session.reset();
     fs::remove_all(dir);
   }
-  // A lap round the block south-west of the centre: steer toward the next corner's
-  // crossing, hold about 50 km/h.
-  int corner = 0;
-  void Drive() {
-    static constexpr glm::vec2 kCorners[] = {
-        {-1.75f, -118}, {-118, -121.75f}, {-121.75f, -2}, {-4, 1.75f}};
-    if (!player) return;
-    const engine::Transform& t = player->transform();
-    const glm::vec3 p = t.position();
-    glm::vec2 to = kCorners[corner] - glm::vec2(p.x, p.z);
-    if (glm::length(to) < 10)
-      corner = (corner + 1) % 4, to = kCorners[corner] - glm::vec2(p.x, p.z);
-    const glm::vec3 f = t.TransformDirection({0, 0, 1});
-    const float heading = std::atan2(f.x, f.z), wanted = std::atan2(to.x, to.y);
-    const float error = std::remainder(wanted - heading, 2 * glm::pi<float>());
-    const auto* v =
-        gravelon::GameEvents::manage ? gravelon::GameEvents::manage->CurrentVehicle.get() : nullptr;
-    const float speed = v ? v->speed : 0;
-    engine::Input::SetAxis("Horizontal", std::clamp(error / 0.5f, -1.0f, 1.0f));
-    engine::Input::SetAxis("Vertical", speed < 50 ? 1.0f : 0.0f);
-  }
+  city_bench::CityLap lap;
+  void Drive() { lap.Drive(player); }
 };
 
 void BM_GameSceneStep(benchmark::State& state) {
@@ -81,7 +64,7 @@ void BM_GameSceneStep(benchmark::State& state) {
     world.Drive();
     world.session->Tick(0.02f);  // one frame of one fixed step
   }
-  state.counters["corner"] = world.corner;
+  state.counters["corner"] = world.lap.corner;
   state.counters["speed_kmh"] =
       gravelon::GameEvents::manage && gravelon::GameEvents::manage->CurrentVehicle
           ? gravelon::GameEvents::manage->CurrentVehicle->speed
@@ -132,67 +115,17 @@ void BM_GameEventsUpdate(benchmark::State& state) {
 BENCHMARK(BM_GameEventsUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 // The same static city in Bullet alone, and one chassis with four wheel rays.
-struct BareWorld {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<float> vertices;
-  std::vector<int> indices;
-  std::unique_ptr<btTriangleIndexVertexArray> mesh;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<std::unique_ptr<btMotionState>> motions;
+struct BareWorld : city_bench::BareCity {
   btRigidBody* chassis = nullptr;
 
-  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btTransform& at, float mass) {
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    motions.push_back(std::make_unique<btDefaultMotionState>(at));
-    bodies.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
-        mass, motions.back().get(), shape.get(), inertia)));
-    world.addRigidBody(bodies.back().get());
-    shapes.push_back(std::move(shape));
-    return bodies.back().get();
-  }
-
   BareWorld() {
-    const auto& city = content::city::BuildCityGeometry();
-    for (const auto& v : city.ground->vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
-    for (auto i : city.ground->indices) indices.push_back(static_cast<int>(i));
-    mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
-        static_cast<int>(city.ground->vertices.size()), vertices.data(), 3 * sizeof(float));
-    Add(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true), btTransform::getIdentity(), 0);
-    for (const auto& b : city.boxes) {
-      btQuaternion q;
-      q.setEulerZYX(glm::radians(b.eulerDegrees.z), glm::radians(b.eulerDegrees.y),
-                    glm::radians(b.eulerDegrees.x));
-      Add(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f),
-          btTransform(q, btVector3(b.centre.x, b.centre.y, b.centre.z)), 0);
-    }
     chassis = Add(std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.1f)),
                   btTransform(btQuaternion::getIdentity(), btVector3(-1.75f, 0.8f, -60)), 1200);
     chassis->setActivationState(DISABLE_DEACTIVATION);
   }
 
   void SubStep(float h) {
-    btTransform t = chassis->getWorldTransform();
-    const btVector3 corners[4] = {
-        {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
-    for (const btVector3& c : corners) {
-      const btVector3 from = t * c, to = from - btVector3(0, 0.9f, 0);
-      btCollisionWorld::ClosestRayResultCallback hit(from, to);
-      world.rayTest(from, to, hit);
-      if (hit.hasHit()) {
-        const float compression = (1 - hit.m_closestHitFraction) * 0.9f;
-        chassis->applyForce(
-            btVector3(0, compression * 30000 - chassis->getLinearVelocity().y() * 800, 0),
-            from - t.getOrigin());
-      }
-    }
-    chassis->applyCentralForce(t.getBasis() * btVector3(0, 0, -3000));
+    RideOnWheelRays(chassis, -3000);
     world.stepSimulation(h, 0);
   }
 };

@@ -21,6 +21,8 @@
 #include "engine/scene.h"
 #include "runner/session.h"
 #include "server/test_server.h"
+#include "support/last_dialog.h"
+#include "support/run_until.h"
 
 namespace gravelon::account_test {
 
@@ -83,16 +85,7 @@ class AccountGameTest : public server::testing::ServerFixture {
 
   // Frames paced to the wall clock until `done` holds; false after `seconds`.
   bool RunUntil(const std::function<bool()>& done, float seconds = 10) {
-    auto last = std::chrono::steady_clock::now();
-    const auto limit = last + std::chrono::duration<float>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      const auto now = std::chrono::steady_clock::now();
-      session_->Tick(std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    return true;
+    return gravelon::testing::RunUntil(*session_, done, seconds);
   }
 
   // Runs frames until `task` ends; its result as co_await gives it.
@@ -103,14 +96,7 @@ class AccountGameTest : public server::testing::ServerFixture {
   }
 
   // "title: message" of the newest dialog, or empty.
-  static std::string LastDialog() {
-    if (!GameNotification::manage) return {};
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
-    if (dialogs.empty()) return {};
-    const NotificationUI* last = dialogs.back();
-    return (last->title ? last->title->text : "") + ": " +
-           (last->massage ? last->massage->text : "");
-  }
+  static std::string LastDialog() { return gravelon::testing::LastDialog(); }
 
   // The newest of the account's own dialogs (path entry, cloud choice) still open, or null.
   static AccountDialog* LastAccountDialog() {

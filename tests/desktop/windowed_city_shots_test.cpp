@@ -3,17 +3,16 @@
 // weather looks as it should, and the HUD and the pause menu are drawn where their
 // widgets are.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
-#include "engine/object_path.h"
-#include "engine/scene.h"
+#include "desktop/game_scene_layout.h"
+#include "desktop/screenshot.h"
 #include "engine/ui/layout.h"
-#include "runner/session.h"
 
 namespace {
 
@@ -24,12 +23,7 @@ struct Mean {
   float luminance() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
 };
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int yUp) const {
-    return &rgb[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 3];
-  }
+struct Shot : gravelon::testing::Screenshot {
   // Mean colour of a rectangle, screen pixels with y up.
   Mean Average(const engine::UiRect& r) const {
     Mean m;
@@ -68,16 +62,7 @@ struct Shot {
   }
 };
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
-  if (data) {
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-  }
-  return s;
-}
+Shot Load(const fs::path& file) { return {gravelon::testing::LoadScreenshot(file)}; }
 
 // Regions of the 1280 x 720 view down the avenue (y up): the sky between the towers and
 // the road to the left of the car.
@@ -98,6 +83,7 @@ class WindowedCityShots : public ::testing::Test {
     const char* folder = std::getenv("GRAVELON_WINDOWED_SHOTS");
     if (!folder) GTEST_SKIP() << "run by tests/desktop/run-windowed under Xvfb";
     dir = folder;
+    layout.emplace(dir / "layout-data");
     for (const char* name : {"day", "evening", "night", "rain", "snow"}) {
       shots[name] = Load(dir / (std::string("city-") + name + ".png"));
       ASSERT_EQ(shots[name].width, 1280) << name;
@@ -108,21 +94,13 @@ class WindowedCityShots : public ::testing::Test {
   }
   // Widget rectangles from the game scene's own layout.
   engine::UiRect RectOf(const char* path) {
-    if (!session) {
-      session =
-          std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
-      session->Tick(1.0f / 60);
-      engine::SceneManager::LoadScene(2);
-      for (int i = 0; i < 3; ++i) session->Tick(1.0f / 60);
-    }
-    auto* o = engine::FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o ? engine::ScreenRectOf(*o, {1280, 720}).value_or(engine::UiRect{}) : engine::UiRect{};
+    engine::GameObject* o = layout->Find(path);
+    return o ? gravelon::testing::GameSceneLayout::RectOf(*o) : engine::UiRect{};
   }
   fs::path dir;
   std::map<std::string, Shot> shots;
   Shot pause;
-  std::unique_ptr<runner::Session> session;
+  std::optional<gravelon::testing::GameSceneLayout> layout;
 };
 
 TEST_F(WindowedCityShots, EachWeatherHasItsOwnSkyLightAndGround) {

@@ -3,20 +3,19 @@
 // behind the car while nitrous burns, and tyre smoke rises around it in a handbrake
 // turn, each against the same chase view without the effect.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "desktop/screenshot.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+struct Shot : gravelon::testing::Screenshot {
   // Share of the pixels in x0..x1, rows y0..y1 (from the top) that pass `test`.
   float Share(int x0, int y0, int x1, int y1,
               const std::function<bool(int r, int g, int b)>& test) const {
@@ -30,16 +29,7 @@ struct Shot {
   }
 };
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
-  if (data) {
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-  }
-  return s;
-}
+Shot Load(const fs::path& file) { return {gravelon::testing::LoadScreenshot(file)}; }
 
 // Flame: hot orange to white-yellow, brighter in red than blue by far (the brake lights
 // are red with no green; the asphalt and the car's paint are grey).

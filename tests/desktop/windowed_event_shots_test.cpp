@@ -3,18 +3,17 @@
 // countdown, the running trial's texts and arrow, the completion panel, the free-style
 // display and the speed camera's panel are drawn where their widgets are.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
-#include "engine/object_path.h"
-#include "engine/scene.h"
+#include "desktop/game_scene_layout.h"
+#include "desktop/screenshot.h"
 #include "engine/ui/layout.h"
-#include "runner/session.h"
 
 namespace {
 
@@ -32,32 +31,21 @@ const PixelTest kOrange = [](Rgb p) {
 };
 const PixelTest kGreen = [](Rgb p) { return p.g > 160 && p.r < 150 && p.b < 150; };
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+struct Shot : gravelon::testing::Screenshot {
   // Share of the pixels of `r` (screen pixels, y up) that pass `test`.
   float Share(const engine::UiRect& r, const PixelTest& test) const {
     int hits = 0, n = 0;
     for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(height, int(r.max.y)); ++y)
       for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(width, int(r.max.x));
            ++x, ++n) {
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(height - 1 - y) * width + x) * 3];
+        const unsigned char* p = At(x, y);
         hits += test({p[0], p[1], p[2]});
       }
     return n ? static_cast<float>(hits) / n : 0;
   }
 };
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
-  if (data) {
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-  }
-  return s;
-}
+Shot Load(const fs::path& file) { return {gravelon::testing::LoadScreenshot(file)}; }
 
 class WindowedEventShots : public ::testing::Test {
  protected:
@@ -65,6 +53,7 @@ class WindowedEventShots : public ::testing::Test {
     const char* folder = std::getenv("GRAVELON_WINDOWED_SHOTS");
     if (!folder) GTEST_SKIP() << "run by tests/desktop/run-windowed under Xvfb";
     dir = folder;
+    layout.emplace(dir / "layout-data");
     for (const char* name : {"countdown", "trial", "complete", "freestyle", "camera"}) {
       shots[name] = Load(dir / (std::string("events-") + name + ".png"));
       ASSERT_EQ(shots[name].width, 1280) << name;
@@ -72,22 +61,14 @@ class WindowedEventShots : public ::testing::Test {
   }
   // A widget's rectangle from the game scene's own layout, shown as the events show it.
   engine::UiRect RectOf(const char* path) {
-    if (!session) {
-      session =
-          std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
-      session->Tick(1.0f / 60);
-      engine::SceneManager::LoadScene(2);
-      for (int i = 0; i < 3; ++i) session->Tick(1.0f / 60);
-    }
-    auto* o = engine::FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
+    engine::GameObject* o = layout->Find(path);
     if (!o) return {};
     for (engine::GameObject* at = o; at; at = at->parent()) at->SetActive(true);
-    return engine::ScreenRectOf(*o, {1280, 720}).value_or(engine::UiRect{});
+    return gravelon::testing::GameSceneLayout::RectOf(*o);
   }
   fs::path dir;
   std::map<std::string, Shot> shots;
-  std::unique_ptr<runner::Session> session;
+  std::optional<gravelon::testing::GameSceneLayout> layout;
 };
 
 TEST_F(WindowedEventShots, TheCountdownAndTheRunningTrialShowTheirTextsAndArrow) {

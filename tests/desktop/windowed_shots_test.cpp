@@ -1,7 +1,6 @@
 // Checks the screenshots the windowed scenario took (tests/desktop/run-windowed sets
 // GRAVELON_WINDOWED_SHOTS to their folder; without it these tests are skipped).
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "desktop/screenshot.h"
 #include "engine/object_path.h"
 #include "engine/ui/layout.h"
 #include "runner/session.h"
@@ -17,24 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int yUp) const {
-    return &rgb[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 3];
-  }
-};
+using Shot = gravelon::testing::Screenshot;
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
-  if (data) {
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-  }
-  return s;
-}
+Shot Load(const fs::path& file) { return {gravelon::testing::LoadScreenshot(file)}; }
 
 // The share of pixels in a rectangle (screen pixels, y up) within `tolerance` of a colour.
 float Share(const Shot& s, const engine::UiRect& r, const unsigned char (&color)[3],

@@ -18,6 +18,7 @@
 #include "gameplay/player_camera.h"
 #include "gameplay/weather_manager.h"
 #include "runner/session.h"
+#include "support/headless_game.h"
 #include "vehicles/vehicle_list.h"
 
 namespace {
@@ -28,29 +29,14 @@ using gravelon::GamePlayManager;
 using gravelon::ProfileStore;
 
 // The real game headless, entered straight into the game scene.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public gravelon::testing::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravelon-game-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
-    Frames(1);  // the boot scene opens the profile
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
-  }
+  GameSceneTest() : HeadlessGameTest("gravelon-game", 1.0f / 50) {}
   void EnterGame() {
     engine::SceneManager::LoadScene(2);
     Frames(2);
   }
   engine::GameObject* Player() { return engine::FindByPath("PlayerVehicle"); }
-
-  fs::path dir;
-  std::unique_ptr<runner::Session> session;
 };
 
 TEST_F(GameSceneTest, TheVehicleAppearsAfterAFifthOfASecondAtASpawnPointAndIsHandedOver) {

@@ -26,22 +26,14 @@
 #include "gameplay/traffic_car.h"
 #include "gameplay/vehicle_control.h"
 #include "platform/traffic/traffic_system.h"
+#include "support/bullet_engine_test.h"
 
 namespace gravelon::testing {
 
-class PoliceTest : public ::testing::Test {
+class PoliceTest : public BulletEngineTest {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("gravelon-police-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(folder_);
-    engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
-    ProfileStore::Open("user.bin");
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
+    StartEngine("gravelon-police-test");
     engine::SceneManager::Register(0, "Road", [](engine::Scene& scene) {
       auto& ground = scene.CreateRoot("Ground");
       for (int x = -1; x <= 1; ++x)
@@ -51,7 +43,7 @@ class PoliceTest : public ::testing::Test {
           tile.AddComponent<engine::BoxCollider>().set_size({40, 1, 40});
         }
     });
-    engine_->Boot();
+    Boot();
     engine::Random::InitState(7);
     engine::Scene& scene = *engine::SceneManager::GetActiveScene();
     events = &scene.CreateRoot("GameEvents").AddComponent<GameEvents>();
@@ -68,17 +60,6 @@ class PoliceTest : public ::testing::Test {
     playerCar = &player.AddComponent<platform::VehicleController>();
     Frames(1);
   }
-  void TearDown() override {
-    engine_.reset();
-    engine::SessionResets::BeginSession();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Tick(0.02f);
-  }
-
   // A police car in the northbound lane at `z`, driven by the traffic, watching the
   // player.
   TrafficCar& Police(float z,
@@ -113,10 +94,6 @@ class PoliceTest : public ::testing::Test {
   engine::GameObject* trafficRoot = nullptr;
   platform::traffic::TrafficSystem* traffic = nullptr;
   platform::VehicleController* playerCar = nullptr;
-
- private:
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace gravelon::testing

@@ -11,6 +11,7 @@
 #include "garage/main_menu.h"
 #include "runner/session.h"
 #include "support/expected_errors.h"
+#include "support/headless_game.h"
 #include "vehicles/vehicle_list.h"
 
 namespace {
@@ -20,21 +21,9 @@ using gravelon::MainMenu;
 using gravelon::Panels;
 using gravelon::ProfileStore;
 
-class GarageTest : public ::testing::Test {
+class GarageTest : public gravelon::testing::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravelon-garage-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
-    Frames(1);  // the boot scene opens the profile
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) session->Tick(1.0f / 60);
-  }
+  GarageTest() : HeadlessGameTest("gravelon-garage", 1.0f / 60) {}
   MainMenu& EnterGarage() {
     engine::SceneManager::LoadScene(1);
     Frames(2);
@@ -44,9 +33,6 @@ class GarageTest : public ::testing::Test {
     auto* o = engine::FindByPath(path);
     return o ? o->GetComponent<engine::Text>()->text : "(none)";
   }
-
-  fs::path dir;
-  std::unique_ptr<runner::Session> session;
 };
 
 TEST_F(GarageTest, SocialRewardsStayReceivedAfterTheGarageIsEnteredAgain) {

@@ -25,6 +25,8 @@
 #include "online/room_endpoint.h"
 #include "runner/session.h"
 #include "server/rooms/protocol_client.h"
+#include "support/last_dialog.h"
+#include "support/run_until.h"
 
 namespace gravelon::online_test {
 
@@ -57,16 +59,7 @@ class OnlineGameTest : public ::testing::Test {
 
   // Frames paced to the wall clock until `done` holds; false after `seconds`.
   bool RunUntil(const std::function<bool()>& done, float seconds = 5) {
-    auto last = std::chrono::steady_clock::now();
-    const auto limit = last + std::chrono::duration<float>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      const auto now = std::chrono::steady_clock::now();
-      session_->Tick(std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    return true;
+    return gravelon::testing::RunUntil(*session_, done, seconds);
   }
 
   // The game's client, connected and welcomed.
@@ -119,14 +112,7 @@ class OnlineGameTest : public ::testing::Test {
   }
 
   // "title: message" of the newest dialog, or empty.
-  static std::string LastDialog() {
-    if (!GameNotification::manage) return {};
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
-    if (dialogs.empty()) return {};
-    const NotificationUI* last = dialogs.back();
-    return (last->title ? last->title->text : "") + ": " +
-           (last->massage ? last->massage->text : "");
-  }
+  static std::string LastDialog() { return gravelon::testing::LastDialog(); }
   // Types `text` into the newest dialog and accepts it as the room password dialog does.
   static void AnswerPasswordDialog(const std::string& text) {
     auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();

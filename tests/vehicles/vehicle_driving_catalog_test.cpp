@@ -25,6 +25,7 @@
 #include "engine/session_resets.h"
 #include "platform/vehicle/controller_settings.h"
 #include "platform/vehicle/vehicle_driver.h"
+#include "support/bullet_engine_test.h"
 #include "vehicles/vehicle_keys.h"
 #include "vehicles/vehicle_list.h"
 
@@ -62,19 +63,10 @@ struct Figures {
   float accel = 0, braking = 0, top = 0;
 };
 
-class CatalogDriving : public ::testing::Test {
+class CatalogDriving : public gravelon::testing::BulletEngineTest {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("gravelon-driving-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(folder_);
-    engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
-    ProfileStore::Open("user.bin");
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
+    StartEngine("gravelon-driving-test");
     engine::SceneManager::Register(0, "Straight", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
       // Tiles: Bullet's ray against one huge box is off by centimetres.
@@ -85,20 +77,9 @@ class CatalogDriving : public ::testing::Test {
         tile.AddComponent<engine::BoxCollider>().set_size({40, 1, 40});
       }
     });
-    engine_->Boot();
+    Boot();
     Frames(1);
   }
-  void TearDown() override {
-    engine_.reset();
-    engine::SessionResets::BeginSession();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Tick(0.02f);
-  }
-
   VehicleProperties& Entry(const std::string& id) {
     for (auto* v : gravelon::VehicleList::manage->AllVehicles)
       if (v->ID == id) return *v;
@@ -188,8 +169,6 @@ class CatalogDriving : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::Engine> engine_;
   VehicleProperties* current_ = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "gameplay/game_play_manager.h"
 #include "platform/traffic/traffic_system.h"
 #include "runner/session.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -24,29 +25,14 @@ using platform::traffic::TrafficSystem;
 using platform::traffic::TrafficVehicle;
 
 // The real game headless, entered straight into the city offline.
-class TrafficSceneTest : public ::testing::Test {
+class TrafficSceneTest : public gravelon::testing::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("gravelon-traffic-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
-    Frames(1);  // the boot scene opens the profile
-  }
-  void TearDown() override {
-    session.reset();
-    fs::remove_all(dir);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
-  }
+  TrafficSceneTest() : HeadlessGameTest("gravelon-traffic", 1.0f / 50) {}
   void EnterCity() {
     engine::SceneManager::LoadScene(2);
     Frames(2);
     Frames(2 * 50 + 25);  // the traffic scene loads two seconds in
   }
-
-  fs::path dir;
-  std::unique_ptr<runner::Session> session;
 };
 
 TEST_F(TrafficSceneTest, TheCityFillsWithTrafficByTheQualityLevelAndPoliceWaitOnTheQuay) {
