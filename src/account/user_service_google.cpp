@@ -35,6 +35,27 @@ void Notify(const std::string& message) {
   if (GameNotification::manage) GameNotification::manage->ShowNotification(message);
 }
 
+// Tells the player why a browser sign-in did not finish; false when it did, so the
+// caller goes on with the token.
+bool ReportUnfinishedSignIn(const BrowserSignIn& result, const char* failedTitle,
+                            const char* cancelledTitle, const char* cancelledMessage) {
+  switch (result.status) {
+    case BrowserSignInStatus::Failed:
+      if (!result.errorStatus.empty())
+        GameNotification::Show(NotificationMode::error, failedTitle,
+                               result.errorStatus + " " + result.errorMessage);
+      else
+        GameNotification::Show(NotificationMode::error, "Got Unexpected Exception",
+                               result.errorMessage);
+      return true;
+    case BrowserSignInStatus::Cancelled:
+      GameNotification::Show(NotificationMode::error, cancelledTitle, cancelledMessage);
+      return true;
+    case BrowserSignInStatus::Completed: return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void UserService::UserAuthenticateWithGooglePlay() {
@@ -163,42 +184,21 @@ engine::Sequence UserService::UserAuthenticationWithGoogleAsync(bool link) {
 
 engine::Sequence UserService::OnAuthenticationFinished(BrowserSignIn result) {
   ShowLoading("Aauthentication", "authentication with Google");
-  switch (result.status) {
-    case BrowserSignInStatus::Failed:
-      if (!result.errorStatus.empty())
-        GameNotification::Show(NotificationMode::error, "Authentication Error",
-                               result.errorStatus + " " + result.errorMessage);
-      else
-        GameNotification::Show(NotificationMode::error, "Got Unexpected Exception",
-                               result.errorMessage);
-      HideLoading();
-      co_return;
-    case BrowserSignInStatus::Cancelled:
-      GameNotification::Show(NotificationMode::error, "Google Signin", "Google Signin Canceled");
-      HideLoading();
-      co_return;
-    case BrowserSignInStatus::Completed: co_await SignInWithGoogleAsync(std::move(result.idToken));
+  if (ReportUnfinishedSignIn(result, "Authentication Error", "Google Signin",
+                             "Google Signin Canceled")) {
+    HideLoading();
+    co_return;
   }
+  co_await SignInWithGoogleAsync(std::move(result.idToken));
 }
 
 engine::Sequence UserService::OnLinkFinished(BrowserSignIn result) {
   ShowLoading("link", "link With google");
-  switch (result.status) {
-    case BrowserSignInStatus::Failed:
-      if (!result.errorStatus.empty())
-        GameNotification::Show(NotificationMode::error, "Google Link",
-                               result.errorStatus + " " + result.errorMessage);
-      else
-        GameNotification::Show(NotificationMode::error, "Got Unexpected Exception",
-                               result.errorMessage);
-      HideLoading();
-      co_return;
-    case BrowserSignInStatus::Cancelled:
-      GameNotification::Show(NotificationMode::error, "Google Link", "Google Link Canceled");
-      HideLoading();
-      co_return;
-    case BrowserSignInStatus::Completed: co_await LinkWithGoogleAsync(std::move(result.idToken));
+  if (ReportUnfinishedSignIn(result, "Google Link", "Google Link", "Google Link Canceled")) {
+    HideLoading();
+    co_return;
   }
+  co_await LinkWithGoogleAsync(std::move(result.idToken));
 }
 
 engine::Sequence UserService::SignInWithGoogleAsync(std::string idToken) {

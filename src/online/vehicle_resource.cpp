@@ -1,23 +1,19 @@
 #include "online/vehicle_resource.h"
 
 #include <charconv>
+#include <iterator>
+
+#include "protocol/resource_path.h"
 
 namespace gravelon {
-namespace {
 
-constexpr const char* kFolders[VehicleList::kCategoryCount] = {"Vehicles/Motorbikes/scooter/",
-                                                               "Vehicles/Motorbikes/offroad/",
-                                                               "Vehicles/Motorbikes/chopper/",
-                                                               "Vehicles/Motorbikes/sport/",
-                                                               "Vehicles/Cars/classic/",
-                                                               "Vehicles/Cars/sport/",
-                                                               "Vehicles/Cars/suv/"};
-
-}  // namespace
+// The network's folder list is the catalogue's, category for category.
+static_assert(static_cast<int>(std::size(protocol::kVehicleFolders)) ==
+              VehicleList::kCategoryCount);
 
 VehicleProperties* CatalogueEntryForPath(VehicleList& list, const std::string& path) {
   for (int type = 0; type < VehicleList::kCategoryCount; ++type) {
-    const std::string folder = kFolders[type];
+    const std::string_view folder = protocol::kVehicleFolders[type];
     if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
     const std::string_view digits = std::string_view(path).substr(folder.size());
     if (digits.size() > 4 || digits[0] == '0') return nullptr;

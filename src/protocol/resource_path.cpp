@@ -5,15 +5,6 @@
 namespace protocol {
 namespace {
 
-// The shop's category folders, as the garage writes them.
-constexpr std::string_view kVehicleFolders[] = {"Vehicles/Motorbikes/scooter/",
-                                                "Vehicles/Motorbikes/offroad/",
-                                                "Vehicles/Motorbikes/chopper/",
-                                                "Vehicles/Motorbikes/sport/",
-                                                "Vehicles/Cars/classic/",
-                                                "Vehicles/Cars/sport/",
-                                                "Vehicles/Cars/suv/"};
-
 // A catalogue list never holds a thousand vehicles.
 constexpr std::size_t kMaxIndexDigits = 3;
 

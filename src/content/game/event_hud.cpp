@@ -52,6 +52,17 @@ gravelon::StartPanel StartPanel(engine::GameObject& parent, const char* title,
   return {&panel, &reward};
 }
 
+// A trial's full-screen holder, with its start panel moved inside so the two show and
+// hide together.
+engine::GameObject& TrialScreen(engine::GameObject& events, const char* name, const char* title,
+                                const std::function<void()>& start,
+                                gravelon::StartPanel& startPanel) {
+  auto& screen = ui::Stretched(events, name);
+  startPanel = StartPanel(events, title, start);
+  startPanel.panel->transform().SetParent(&screen.transform(), false);
+  return screen;
+}
+
 engine::GameObject& Gameplay(engine::GameObject& parent, float width) {
   return Hidden(ui::Panel(parent, "Gameplay", {{0.5f, 1}, {0, -112}, {width, 64}}).gameObject());
 }
@@ -60,9 +71,7 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   gravelon::TrialStyleEvent& trial = e.gamePlay.trialStyleEvent;
   auto start = [&e] { e.StartEvent(); };
 
-  auto& time = ui::Stretched(events, "TimeTrial");
-  trial.timeTrial.start = StartPanel(events, "TIME TRIAL", start);
-  trial.timeTrial.start.panel->transform().SetParent(&time.transform(), false);
+  auto& time = TrialScreen(events, "TimeTrial", "TIME TRIAL", start, trial.timeTrial.start);
   auto& timePanel = Gameplay(time, 380);
   trial.timeTrial.gameplay.panel = &timePanel;
   trial.timeTrial.gameplay.time =
@@ -70,17 +79,15 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   trial.timeTrial.gameplay.checkPoint =
       &ui::Label(timePanel, "CheckPoint", "0/0", {{1, 0.5f}, {-90, 0}, {160, 50}}, 34);
 
-  auto& parkour = ui::Stretched(events, "ParkourTrial");
-  trial.parkourTrial.start = StartPanel(events, "PARKOUR TRIAL", start);
-  trial.parkourTrial.start.panel->transform().SetParent(&parkour.transform(), false);
+  auto& parkour =
+      TrialScreen(events, "ParkourTrial", "PARKOUR TRIAL", start, trial.parkourTrial.start);
   auto& parkourPanel = Gameplay(parkour, 220);
   trial.parkourTrial.gameplay.panel = &parkourPanel;
   trial.parkourTrial.gameplay.checkPoint =
       &ui::Label(parkourPanel, "CheckPoint", "0/0", {{0.5f, 0.5f}, {0, 0}, {200, 50}}, 34);
 
-  auto& explosion = ui::Stretched(events, "ExplosionTrial");
-  trial.explosionTrial.start = StartPanel(events, "EXPLOSION TRIAL", start);
-  trial.explosionTrial.start.panel->transform().SetParent(&explosion.transform(), false);
+  auto& explosion =
+      TrialScreen(events, "ExplosionTrial", "EXPLOSION TRIAL", start, trial.explosionTrial.start);
   auto& explosionPanel = Gameplay(explosion, 460);
   auto& g = trial.explosionTrial.gameplay;
   g.panel = &explosionPanel;

@@ -113,25 +113,7 @@ void BuildBody(engine::GameObject& root, const TrafficModel& model) {
   controller.brakeTorque = model.design.brakeTorque;
   controller.maxSpeed = model.design.maxSpeed;
   controller.useNOS = false;
-  for (const vehicles::WheelSlot& slot : parts.wheels) {
-    platform::VehicleController::Wheel wheel;
-    wheel.collider = slot.collider;
-    wheel.wheelModel = slot.model;
-    wheel.canSteer = slot.canSteer;
-    wheel.canPower = slot.canPower;
-    controller.wheels.push_back(std::move(wheel));
-  }
-  for (auto* r : parts.headLamps) controller.headLightRenderers.emplace_back(r);
-  for (auto* r : parts.brakeLamps) controller.brakeLightRenderers.emplace_back(r);
-  for (auto* l : parts.headLights) controller.headLights.emplace_back(l);
-  for (auto* l : parts.brakeLights) controller.brakeLights.emplace_back(l);
-
-  engine::GameObject& horn = root.AddChild("Horn");
-  auto& hornSource = horn.AddComponent<engine::AudioSource>();
-  hornSource.playOnAwake = false;
-  hornSource.spatialBlend = 1;
-  hornSource.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
-  controller.hornSource = &hornSource;
+  vehicles::WireBodyParts(root, parts, controller);
 
   // The steering's rays start at the front bumper, at bumper height.
   engine::GameObject& rays = root.AddChild("RaycastPoint");

@@ -121,6 +121,19 @@ struct PieceDef {
   bool waves = false;  // loose cloth that ripples with speed
 };
 
+// The unclothed rider: torso, head and both arms and legs, posed by `f`.
+void BareBody(Mesh& m, const Frames& f) {
+  Box(m, f.torso, kTorso);
+  Box(m, f.head, kHead);
+  for (int s = 0; s < 2; ++s) {
+    Box(m, f.upperArm[s], kUpperArm);
+    Box(m, f.foreArm[s], kForeArm);
+    Box(m, f.thigh[s], kThigh);
+    Box(m, f.shin[s], kShin);
+    Box(m, f.foot[s], kFoot);
+  }
+}
+
 const std::vector<PieceDef>& Eyewear() {
   static const std::vector<PieceDef> defs = {
       {"Sunglasses",
@@ -273,17 +286,7 @@ const PoseAssets& AssetsFor(RiderPose pose) {
   if (slot) return *slot;
   slot = std::make_unique<PoseAssets>();
   const Frames f = FramesFor(pose);
-  slot->body = Build("Rider Body", [&](Mesh& m) {
-    Box(m, f.torso, kTorso);
-    Box(m, f.head, kHead);
-    for (int s = 0; s < 2; ++s) {
-      Box(m, f.upperArm[s], kUpperArm);
-      Box(m, f.foreArm[s], kForeArm);
-      Box(m, f.thigh[s], kThigh);
-      Box(m, f.shin[s], kShin);
-      Box(m, f.foot[s], kFoot);
-    }
-  });
+  slot->body = Build("Rider Body", [&](Mesh& m) { BareBody(m, f); });
   for (int k = 0; k < 5; ++k)
     for (const PieceDef& def : *Kinds()[k])
       slot->pieces[k].push_back(Build(def.name, [&](Mesh& m) { def.shape(m, f); }));
@@ -376,17 +379,8 @@ const RigAssets& RigAssetsFor(RiderPose pose) {
   const Frames local = SegmentsFromJoints(pose);
   for (int b = 0; b < kBoneCount; ++b) {
     const Frames f = OnlyBone(local, b);
-    slot->body[b] = OrNull(Build(std::string("Rider ") + kBoneNames[b], [&](Mesh& m) {
-      Box(m, f.torso, kTorso);
-      Box(m, f.head, kHead);
-      for (int s = 0; s < 2; ++s) {
-        Box(m, f.upperArm[s], kUpperArm);
-        Box(m, f.foreArm[s], kForeArm);
-        Box(m, f.thigh[s], kThigh);
-        Box(m, f.shin[s], kShin);
-        Box(m, f.foot[s], kFoot);
-      }
-    }));
+    slot->body[b] =
+        OrNull(Build(std::string("Rider ") + kBoneNames[b], [&](Mesh& m) { BareBody(m, f); }));
   }
   for (int k = 0; k < 5; ++k)
     for (const PieceDef& def : *Kinds()[k]) {

@@ -185,25 +185,7 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
   controller.brakeTorque = design.brakeTorque;
   controller.maxSpeed = design.maxSpeed;
   controller.wheelCatalogue = WheelStyles();
-  for (const WheelSlot& slot : parts.wheels) {
-    platform::VehicleController::Wheel wheel;
-    wheel.collider = slot.collider;
-    wheel.wheelModel = slot.model;
-    wheel.canSteer = slot.canSteer;
-    wheel.canPower = slot.canPower;
-    controller.wheels.push_back(std::move(wheel));
-  }
-  for (auto* r : parts.headLamps) controller.headLightRenderers.emplace_back(r);
-  for (auto* r : parts.brakeLamps) controller.brakeLightRenderers.emplace_back(r);
-  for (auto* l : parts.headLights) controller.headLights.emplace_back(l);
-  for (auto* l : parts.brakeLights) controller.brakeLights.emplace_back(l);
-
-  engine::GameObject& horn = root.AddChild("Horn");
-  auto& hornSource = horn.AddComponent<engine::AudioSource>();
-  hornSource.playOnAwake = false;
-  hornSource.spatialBlend = 1;
-  hornSource.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
-  controller.hornSource = &hornSource;
+  WireBodyParts(root, parts, controller);
 
   auto& shadow = AddProjector(root, "Shadow", parts.footprint, ShadowMaterial(), 1.1f);
   engine::Projector* neon = nullptr;

@@ -9,6 +9,10 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 
+namespace platform {
+class VehicleController;
+}
+
 namespace content::vehicles {
 
 // The per-template shared materials: what a copy clones before it paints.
@@ -49,6 +53,11 @@ void AddLamp(engine::GameObject& parent, BodyParts& parts, bool head, const glm:
 // The plate: a white box with the text on it, facing backwards.
 void AddPlate(engine::GameObject& parent, BodyParts& parts, const glm::vec3& at,
               const glm::vec3& size);
+
+// Hands the body's wheels and lamps to the controller and gives it a spatial horn on a
+// "Horn" child of `root`.
+void WireBodyParts(engine::GameObject& root, const BodyParts& parts,
+                   platform::VehicleController& controller);
 
 void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
                   BodyParts& parts);

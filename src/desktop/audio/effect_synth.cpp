@@ -4,25 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "desktop/audio/synth_noise.h"
+
 namespace desktop {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-struct Noise {
-  std::uint32_t state;
-  explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
-  float operator()() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state) / 2147483648.0f - 1.0f;
-  }
-};
-
 // A rubber squeal: a few close, wobbling partials over a band of hiss.
 void Skid(std::vector<float>& s, int rate, int n) {
-  Noise noise(11 + n);
+  SynthNoise noise(11 + n);
   const float base = 1150 + 90 * (n % 4);
   float band = 0, low = 0, p1 = 0, p2 = 0, p3 = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -44,7 +35,7 @@ void Skid(std::vector<float>& s, int rate, int n) {
 
 // A thud of the body, a crack of the hit and, for the harder ones, rattling bits.
 void Impact(std::vector<float>& s, int rate, int n) {
-  Noise noise(71 + n);
+  SynthNoise noise(71 + n);
   const int level = std::clamp(n, 0, 2);
   const float thudHz = 90 - 20 * level;
   const float decay = 26 - 8 * level;
@@ -72,7 +63,7 @@ void Impact(std::vector<float>& s, int rate, int n) {
 // Distant traffic: a low rumble that swells and ebbs, wind in the high band, and now
 // and then a far horn.
 void CityBed(std::vector<float>& s, int rate) {
-  Noise noise(203);
+  SynthNoise noise(203);
   const float seconds = static_cast<float>(s.size()) / rate;
   // Swells at whole numbers of cycles over the loop, so it joins without a seam.
   auto cycles = [seconds](float hz) { return std::max(1.0f, std::round(hz * seconds)) / seconds; };

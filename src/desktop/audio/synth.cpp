@@ -1,6 +1,7 @@
 #include "desktop/audio/synth.h"
 
 #include "desktop/audio/effect_synth.h"
+#include "desktop/audio/synth_noise.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,18 +33,6 @@ int Variant(const std::vector<std::string_view>& parts, std::size_t at) {
   return ec == std::errc() ? std::abs(v) : 0;
 }
 
-// A small deterministic noise source, so the same recipe always sounds the same.
-struct Noise {
-  std::uint32_t state;
-  explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
-  float operator()() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state) / 2147483648.0f - 1.0f;
-  }
-};
-
 // Blends the last few milliseconds into the first so a loop has no seam.
 void CloseLoop(std::vector<float>& s, int rate) {
   const std::size_t n = std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(rate * 0.02f));
@@ -74,7 +63,7 @@ void Music(std::vector<float>& out, int rate, float seconds) {
   // A minor, F, C, G: roots and triads in semitones from A4.
   const int roots[4] = {0, -4, 3, -2};
   const int triads[4][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};
-  Noise noise(7);
+  SynthNoise noise(7);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
     const int b = static_cast<int>(t / bar) % bars;
@@ -149,7 +138,7 @@ void Engine(std::vector<float>& out, int rate, std::string_view family, int n) {
   // A whole number of cycles in the loop, so the tone itself has no seam.
   const float f0 =
       std::max(1.0f, std::round(voice.base * (1 + 0.06f * (n % 6)) * seconds)) / seconds;
-  Noise noise(31 + n);
+  SynthNoise noise(31 + n);
   float lowpassed = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
@@ -184,7 +173,7 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
   const float extra = 0.02f;
   std::vector<float> s(std::max<std::size_t>(1, static_cast<std::size_t>(seconds * rate)));
   auto grow = [&] { s.resize(static_cast<std::size_t>((seconds + extra) * rate)); };
-  Noise noise(static_cast<std::uint32_t>(recipe.size()) * 97 + 3);
+  SynthNoise noise(static_cast<std::uint32_t>(recipe.size()) * 97 + 3);
 
   if (kind == "music") {
     loops = true;

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "platform/vehicle/effect_random.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform {
@@ -41,12 +42,7 @@ void ExhaustFlame::PlaceAtTip() {
                                h.hullCenter.z - h.hullSize.z * 0.5f};
 }
 
-float ExhaustFlame::Random01() {
-  noise_ ^= noise_ << 13;
-  noise_ ^= noise_ >> 17;
-  noise_ ^= noise_ << 5;
-  return static_cast<float>(noise_ & 0xffffff) / static_cast<float>(0xffffff);
-}
+float ExhaustFlame::Random01() { return NextEffectRandom(noise_); }
 
 void ExhaustFlame::Update() {
   VehicleDriver* driver = driver_.get();

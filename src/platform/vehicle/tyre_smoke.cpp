@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
+#include "platform/vehicle/effect_random.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_driver.h"
 
@@ -15,12 +16,7 @@ void TyreSmoke::Start() {
   emitter_.Reset(GetComponent<engine::ParticleEmitter>());
 }
 
-float TyreSmoke::Random01() {
-  noise_ ^= noise_ << 13;
-  noise_ ^= noise_ >> 17;
-  noise_ ^= noise_ << 5;
-  return static_cast<float>(noise_ & 0xffffff) / static_cast<float>(0xffffff);
-}
+float TyreSmoke::Random01() { return NextEffectRandom(noise_); }
 
 namespace {
 
