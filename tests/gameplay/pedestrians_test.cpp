@@ -119,6 +119,18 @@ TEST_F(PedestriansTest, SpawnerStopsAtItsMaximumAndAFarDestroyedOneFreesAPlace) 
   EXPECT_EQ(spawner->currentHumans, 8);
 }
 
+TEST_F(PedestriansTest, TheSpawnerKeepsTryingEveryTwoSecondsOnItsOwn) {
+  // Left to its own timer (no attempts by hand), it goes on after the first: a timer or
+  // count that never came back would leave one walker.
+  spawner->createHumans = true;
+  spawner->humansPrefabs = content::game::PedestrianPrefabs();
+  Frames(50 * 9);  // attempts at 0, 2, 4, 6 and 8 s
+  const std::size_t living = Living().size();
+  EXPECT_GE(living, 3u) << "five attempts, a few of them crowded out at most";
+  EXPECT_LE(living, 5u) << "one attempt every two seconds";
+  EXPECT_EQ(spawner->currentHumans, static_cast<int>(living));
+}
+
 TEST_F(PedestriansTest, OnlyTheFarRuleOfALiveSpawnerLowersItsCount) {
   AICharacterControl* a = SpawnOne();
   AICharacterControl* b = SpawnOne();

@@ -3,13 +3,13 @@
 #include <map>
 
 #include "content/vehicles/bike_rider.h"
+#include "content/vehicles/car_driver.h"
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/rider.h"
 #include "content/vehicles/vehicle_parts.h"
 #include "content/vehicles/wheel_styles.h"
 #include "engine/audio/audio.h"
 #include "engine/render/mesh.h"
-#include "gameplay/car_animation.h"
 #include "platform/painting/paintable.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicles/vehicle_properties.h"
@@ -223,12 +223,9 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
   paint.lights.police = &police;
   record.prefab = &self;
 
-  if (car) {
-    auto& rider = BuildRider(root, RiderPose::Seated, parts.driverAt, &controller);
-    auto& animation = root.AddComponent<gravelon::CarAnimation>();
-    animation.bikerRoot = &rider.gameObject();
-    animation.vehicleScript = &controller;
-  } else
+  if (car)
+    AddCarDriver(root, parts.driverAt, controller);
+  else
     AddBikeRider(root, parts.driverAt, controller);
 }
 
