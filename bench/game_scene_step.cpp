@@ -2,7 +2,9 @@
 // drives a lap round the blocks about the centre (throttle, and a turn at every
 // crossing), against a bare Bullet world of the same static bodies with one chassis that
 // casts four wheel rays and is pushed along, stepping alone at the same 150 Hz sub-steps.
-// The headless frame at 60 Hz is measured too.
+// The headless frame at 60 Hz is measured too. The traffic is off (its own bench is
+// traffic_step.cpp), so that the lap is driven on clear roads; the step is measured with
+// and without the pedestrians.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -16,10 +18,12 @@
 #include "bare_city.h"
 #include "city_lap.h"
 #include "content/city/city_geometry.h"
+#include "core/profile_store.h"
 #include "engine/input.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "gameplay/create_ai.h"
 #include "gameplay/event_path.h"
 #include "gameplay/game_events.h"
 #include "runner/session.h"
@@ -28,23 +32,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A session in the game scene with the player's vehicle spawned.
+// A session in the game scene with the player's vehicle spawned, the traffic off and,
+// unless asked, no pedestrians.
 struct GameWorld {
   fs::path dir;
   std::unique_ptr<runner::Session> session;
   engine::GameObject* player = nullptr;
 
-  GameWorld() {
+  explicit GameWorld(bool pedestrians = true) {
     dir = fs::temp_directory_path() / ("gravelon-bench-game-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     session->Tick(0.02f);
+    gravelon::ProfileStore::WriteBool("SettingTrafficSystem", false);
     engine::SceneManager::LoadScene(2);
     for (int i = 0; i < 150 && !player; ++i) {
+      // The spawner is stopped before its first walker.
+      if (!pedestrians && gravelon::CreateAI::manager)
+        gravelon::CreateAI::manager->createHumans = false;
       session->Tick(0.02f);
       player = engine::FindByPath("PlayerVehicle");
     }
-    for (int i = 0; i < 100; ++i) session->Tick(0.02f);  // past the traffic overlay
+    for (int i = 0; i < 100; ++i) session->Tick(0.02f);  // settled on its wheels
   }
   ~GameWorld() {
     session.reset();
@@ -55,7 +64,7 @@ struct GameWorld {
 };
 
 void BM_GameSceneStep(benchmark::State& state) {
-  GameWorld world;
+  GameWorld world(state.range(0) == 1);
   if (!world.player) {
     state.SkipWithError("no player vehicle");
     return;
@@ -69,8 +78,9 @@ void BM_GameSceneStep(benchmark::State& state) {
       gravelon::GameEvents::manage && gravelon::GameEvents::manage->CurrentVehicle
           ? gravelon::GameEvents::manage->CurrentVehicle->speed
           : 0;
+  state.SetLabel(state.range(0) == 1 ? "pedestrians" : "no pedestrians");
 }
-BENCHMARK(BM_GameSceneStep)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_GameSceneStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 void BM_GameSceneFrame(benchmark::State& state) {
   GameWorld world;

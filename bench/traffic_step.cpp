@@ -4,6 +4,7 @@
 // city with as many chassis, each casting four wheel rays and pushed along, at the same
 // 150 Hz sub-steps. The goal is under 1.5 ms a step on one core. Time per iteration is
 // time per fixed step; the city without traffic is measured alongside for its cost.
+// Cars out of the player's sight glide on rails, as in the game.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -78,6 +79,11 @@ void Step(benchmark::State& state, bool traffic) {
     world.session->Tick(0.02f);  // one frame of one fixed step
   }
   state.counters["traffic_cars"] = world.cars;
+  // How many of them glide on rails at the end: out of the player's sight.
+  int rails = 0;
+  if (auto* system = platform::traffic::TrafficSystem::manage)
+    for (auto* car : system->cars()) rails += car->onRails();
+  state.counters["on_rails"] = rails;
 }
 void BM_CityStepWithTraffic(benchmark::State& state) { Step(state, true); }
 void BM_CityStepWithoutTraffic(benchmark::State& state) { Step(state, false); }

@@ -87,11 +87,11 @@ glm::vec3 TrafficSystem::PointAhead(const TrafficVehicle::Cursor& c, float along
   return next.start + next.direction * std::min((t - 1) * turn, next.length);
 }
 
-float TrafficSystem::GapAhead(const TrafficVehicle& car, const glm::vec3& position,
-                              float along) const {
+float TrafficSystem::GapAhead(const TrafficVehicle& car, const glm::vec3& position, float along) {
   // Whatever stands on the route ahead, bends and turns included: points every 2 m
   // along it, and the first one another vehicle's centre is close to.
-  std::vector<glm::vec3> others;
+  std::vector<glm::vec3>& others = nearby_;
+  others.clear();
   for (const VehicleController* other : VehicleController::All()) {
     if (&other->gameObject() == &car.gameObject() || !other->gameObject().activeInHierarchy())
       continue;
@@ -154,7 +154,7 @@ void TrafficSystem::Drive(TrafficVehicle& car, float dt) {
   TrafficVehicle::Cursor& c = car.cursor_;
   const glm::vec3 position = car.transform().position();
   const glm::vec3 forward = car.transform().forward();
-  const float speed = glm::dot(body->velocity(), forward);
+  const float speed = car.onRails_ ? car.railSpeed_ : glm::dot(body->velocity(), forward);
   if (c.next < 0) c.next = ChooseExit(c.lane);
 
   // Follow the route: along the lane, then through the turn into the next one.
@@ -238,6 +238,10 @@ void TrafficSystem::Drive(TrafficVehicle& car, float dt) {
   car.lostTime_ = lost ? car.lostTime_ + dt : 0;
   if (car.lostTime_ > t.lostSeconds) {
     PutBack(car);
+    return;
+  }
+  if (car.onRails_) {
+    Glide(car, along, wanted, dt);
     return;
   }
   driver->useExternalInput = true;

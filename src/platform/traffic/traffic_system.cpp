@@ -52,6 +52,7 @@ void TrafficSystem::Place(TrafficVehicle& car, int lane, float along) {
     body->WakeUp();
   }
   if (auto* driver = car.driver()) driver->ClearMotion();
+  car.railSpeed_ = 0;
   car.cursor_ = {};
   car.cursor_.lane = lane;
   car.stuckTime_ = car.reverseTime_ = car.lostTime_ = 0;
@@ -60,6 +61,7 @@ void TrafficSystem::Place(TrafficVehicle& car, int lane, float along) {
 }
 
 void TrafficSystem::StopCar(TrafficVehicle& car) {
+  LeaveRails(car);
   Release(car);
   car.systemDriving_ = false;
   car.waitingAt_ = -1;
@@ -68,6 +70,7 @@ void TrafficSystem::StopCar(TrafficVehicle& car) {
 
 // A car handed back drives on, even one that waited at the roadside before.
 void TrafficSystem::ResumeCar(TrafficVehicle& car) {
+  LeaveRails(car);
   car.parked = false;
   float along = 0;
   car.cursor_ = {};
@@ -106,10 +109,15 @@ void TrafficSystem::Forget(TrafficVehicle& car) {
 
 void TrafficSystem::FixedUpdate() {
   const float dt = engine::Time::fixedDeltaTime();
+  const std::optional<Focus> seen = focus ? focus() : std::nullopt;
   for (const auto& h : cars_) {
     TrafficVehicle* car = h.get();
     if (!car || !car->systemDriving_ || car->parked || !car->gameObject().activeInHierarchy())
       continue;
+    if (seen && WantsRails(*car, *seen))
+      EnterRails(*car);
+    else
+      LeaveRails(*car);
     Drive(*car, dt);
   }
 }

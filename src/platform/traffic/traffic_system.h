@@ -54,6 +54,14 @@ class TrafficSystem : public engine::Component {
     glm::vec3 forward{0, 0, 1};  // where the player looks: new cars appear out of sight
   };
   std::function<std::optional<Focus>()> focus;
+  // Cars nobody can see or touch glide along their lanes, kinematic, with no wheels on
+  // the physics server: beyond `railsDistance` of the focus, or beyond
+  // `railsUnseenDistance` outside the cone the player looks along (cosine of its half
+  // angle). They are back on their wheels `railsMargin` nearer than that.
+  float railsDistance = 150;
+  float railsUnseenDistance = 60;
+  float railsViewCosine = 0.2f;
+  float railsMargin = 15;
 
   void SetRoads(const RoadGraph& graph);
   const LaneNetwork& network() const { return network_; }
@@ -83,9 +91,13 @@ class TrafficSystem : public engine::Component {
 
  private:
   void Drive(TrafficVehicle& car, float dt);
+  bool WantsRails(const TrafficVehicle& car, const Focus& seen) const;
+  void EnterRails(TrafficVehicle& car);
+  void LeaveRails(TrafficVehicle& car);
+  void Glide(TrafficVehicle& car, float along, float wanted, float dt);
   // Whether `car` may cross the intersection at the end of its lane now.
   bool MayEnter(TrafficVehicle& car);
-  float GapAhead(const TrafficVehicle& car, const glm::vec3& position, float along) const;
+  float GapAhead(const TrafficVehicle& car, const glm::vec3& position, float along);
   glm::vec3 PointAhead(const TrafficVehicle::Cursor& cursor, float along, float distance) const;
   int ChooseExit(int lane) const;
   void PutBack(TrafficVehicle& car);
@@ -94,6 +106,7 @@ class TrafficSystem : public engine::Component {
 
   LaneNetwork network_;
   std::vector<engine::Handle<TrafficVehicle>> cars_;
+  std::vector<glm::vec3> nearby_;  // GapAhead's scratch, kept to spare an allocation a car
   // The cars let into each intersection, with the turns they were let in for: only
   // turns that keep clear of each other share it.
   struct Holder {

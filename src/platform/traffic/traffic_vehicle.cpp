@@ -2,13 +2,23 @@
 
 #include "engine/physics/rigidbody.h"
 #include "platform/traffic/traffic_system.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform::traffic {
 
-engine::Rigidbody* TrafficVehicle::body() const { return GetComponent<engine::Rigidbody>(); }
-VehicleDriver* TrafficVehicle::driver() const { return GetComponent<VehicleDriver>(); }
-VehicleController* TrafficVehicle::controller() const { return GetComponent<VehicleController>(); }
+engine::Rigidbody* TrafficVehicle::body() const {
+  if (!body_) body_ = GetComponent<engine::Rigidbody>();
+  return body_.get();
+}
+VehicleDriver* TrafficVehicle::driver() const {
+  if (!driver_) driver_ = GetComponent<VehicleDriver>();
+  return driver_.get();
+}
+VehicleController* TrafficVehicle::controller() const {
+  if (!controller_) controller_ = GetComponent<VehicleController>();
+  return controller_.get();
+}
 
 // A car that goes must not keep an intersection closed to the others.
 void TrafficVehicle::OnDestroy() {

@@ -42,6 +42,9 @@ class TrafficVehicle : public engine::Component {
   int resets() const { return resets_; }
   // The speed the lane driver wanted on its last step, m/s.
   float wantedSpeed() const { return wanted_; }
+  // Far from the player the car glides kinematically along its lane, its wheels off
+  // the physics server; it is back on them before it comes near.
+  bool onRails() const { return onRails_; }
 
   void OnDestroy() override;
   void OnDisable() override;
@@ -58,6 +61,13 @@ class TrafficVehicle : public engine::Component {
   int held_ = -1;       // the intersection this car holds, or -1
   int waitingAt_ = -1;  // the intersection it stands first in the queue for
   float waited_ = 0;    // s it has stood there
+  bool onRails_ = false;
+  float railSpeed_ = 0;   // m/s along the route while on rails
+  float rideHeight_ = 0;  // m of the root above the lane, kept while on rails
+  // Siblings on the car's root, found once: the system reads them every step.
+  mutable engine::Handle<engine::Rigidbody> body_;
+  mutable engine::Handle<VehicleDriver> driver_;
+  mutable engine::Handle<VehicleController> controller_;
 };
 
 }  // namespace platform::traffic

@@ -86,7 +86,16 @@ void VehicleDriver::Awake() {
     };
 }
 
-void VehicleDriver::Start() { BuildVehicle(); }
+void VehicleDriver::Start() {
+  started_ = true;
+  if (!vehicle_) BuildVehicle();
+}
+
+void VehicleDriver::OnEnable() {
+  if (started_ && !vehicle_) BuildVehicle();
+}
+
+void VehicleDriver::OnDisable() { OnDestroy(); }
 
 void VehicleDriver::OnDestroy() {
   if (vehicle_ && engine::Engine::exists())

@@ -77,6 +77,10 @@ class VehicleDriver : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // A disabled driver takes its wheels off the physics server (no rays, no forces); it
+  // puts them back, at rest, when enabled again.
+  void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void Update() override;
   void OnDestroy() override;
@@ -143,6 +147,7 @@ class VehicleDriver : public engine::Component {
   int shifts_ = 0;
   float airborne_ = 0;  // s since any wheel last touched
   bool hornPressed_ = false, resetPressed_ = false;
+  bool started_ = false;
 };
 
 }  // namespace platform
