@@ -117,6 +117,9 @@ TEST_F(AccountGameTest, WithoutADeviceCredentialARefusedSessionIsNotRetried) {
   service.SignInWithAnonymously();
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
   AccountSecrets secrets = Secrets();
+  // The game ends first: a request of its own still in flight would meet the refused
+  // session, sign in again with the credential and rewrite the file edited below.
+  session_.reset();
   ASSERT_EQ(Post("/v1/sign-out", nullptr, secrets.sessionToken)->status, 204);
   secrets.deviceCredential.clear();
   AccountCredentials(device_ / AccountCredentials::kFileName).Save(secrets);
