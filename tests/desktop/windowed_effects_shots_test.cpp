@@ -15,21 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot : gravelon::testing::Screenshot {
-  // Share of the pixels in x0..x1, rows y0..y1 (from the top) that pass `test`.
-  float Share(int x0, int y0, int x1, int y1,
-              const std::function<bool(int r, int g, int b)>& test) const {
-    int hits = 0, n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++n) {
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-        hits += test(p[0], p[1], p[2]);
-      }
-    return n ? static_cast<float>(hits) / n : 0;
-  }
-};
+using Shot = gravelon::testing::Screenshot;
 
-Shot Load(const fs::path& file) { return {gravelon::testing::LoadScreenshot(file)}; }
+Shot Load(const fs::path& file) { return gravelon::testing::LoadScreenshot(file); }
 
 // Flame: hot orange to white-yellow, brighter in red than blue by far (the brake lights
 // are red with no green; the asphalt and the car's paint are grey).

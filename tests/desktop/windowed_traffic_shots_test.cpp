@@ -5,7 +5,6 @@
 // lit and the HUD's police lights on; walkers on the sidewalk ahead of the car; the
 // rider on the bought chopper.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,41 +12,15 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/screenshot.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // How many pixels in x0..x1, rows y0..y1 (from the top) pass `test`.
-  int Count(int x0, int y0, int x1, int y1,
-            const std::function<bool(int r, int g, int b)>& test) const {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-        hits += test(p[0], p[1], p[2]);
-      }
-    return hits;
-  }
-  float Share(int x0, int y0, int x1, int y1,
-              const std::function<bool(int r, int g, int b)>& test) const {
-    const int n = (x1 - x0) * (y1 - y0);
-    return n > 0 ? static_cast<float>(Count(x0, y0, x1, y1, test)) / n : 0;
-  }
-};
+using Shot = gravelon::testing::Screenshot;
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &s.width, &s.height, &channels, 3);
-  if (data) {
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-  }
-  return s;
-}
+Shot Load(const fs::path& file) { return gravelon::testing::LoadScreenshot(file); }
 
 // The light bar's and the HUD's lamps: one channel lit, the others nearly dark (the
 // bar's lamps, seen from ahead at 20 m, show about 115 red and 135 blue).
