@@ -125,6 +125,36 @@ TEST_F(OnlineResumeTest, ACutLongerThanTheLinkTimeoutKeepsTheSeatAndTheGameGoesO
   EXPECT_EQ(ChatText().find("Left Room"), std::string::npos) << ChatText();
 }
 
+TEST_F(OnlineResumeTest, WhatChangedInTheRoomDuringTheCutIsCaughtUpOnResume) {
+  ASSERT_NO_FATAL_FAILURE(PlayWithAnother());
+  NetworkClient& client = NetworkClient::Get();
+  client.SetLinkCut(true);
+  ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
+  // Meanwhile the other player leaves, and a third comes with a vehicle of its own.
+  other_->Send(LeaveRoom{});
+  ASSERT_TRUE(other_->WaitFor<LeftRoom>(2000));
+  auto& third = OtherPlayer("c");
+  third.Send(SetPlayerProperties{.properties = {{"PlayerName", std::string("Third")}}});
+  third.Send(JoinRoom{.name = "Rain"});
+  ASSERT_TRUE(third.WaitFor<RoomJoined>(2000));
+  third.Send(InstantiateVehicle{.resourcePath = VehicleList::kStarterPath, .position = {40, 1, 0}});
+  auto made = third.WaitFor<ObjectInstantiated>(2000);
+  ASSERT_TRUE(made);
+  other_ = &third;
+  client.SetLinkCut(false);
+
+  ASSERT_TRUE(Play([&] { return client.IsConnectedAndReady(); }, 10));
+  ASSERT_TRUE(Play([] {
+    const auto& remotes = OnlineVehicles::manage->remotes();
+    return remotes.size() == 1 && remotes.begin()->second.get() &&
+           remotes.begin()->second->gameObject().name == "Third";
+  })) << "the copy of the one who left is gone, the newcomer's is there";
+  EXPECT_EQ(client.room()->players.size(), 2u);
+  ASSERT_TRUE(Play([] { return ChatText().find("Left Room") != std::string::npos; }));
+  const std::string text = ChatText();
+  EXPECT_EQ(text.find("Left Room"), text.rfind("Left Room")) << text;
+}
+
 TEST_F(OnlineResumeTest, ACutPastTheGiveUpFreesTheSeatOnceAndSendsThePlayerToTheGarage) {
   ASSERT_NO_FATAL_FAILURE(PlayWithAnother());
   NetworkClient& client = NetworkClient::Get();
@@ -147,8 +177,8 @@ TEST_F(OnlineResumeTest, AServerRestartedDuringACutSendsThePlayerToTheGarageOnce
   client.SetLinkCut(true);
   ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
   // The same accounts (their data folder) come back with a new run of the rooms.
+  // The accounts client goes first, so the server need not wait out its kept-alive link.
   const AccountServerSettings settings = AccountServer::settings();
-  runner::EmbeddedServer::Stop();
   const runner::EmbeddedServerOptions embedded{.headless = true,
                                                .dataDir = engine::Application::persistentDataPath(),
                                                .roomPeerTimeoutMs = kServerPeerTimeoutMs,
@@ -156,6 +186,7 @@ TEST_F(OnlineResumeTest, AServerRestartedDuringACutSendsThePlayerToTheGarageOnce
   AccountServer::Configure(settings, [embedded](std::string* error) {
     return runner::EmbeddedServer::Find(embedded, error);
   });
+  runner::EmbeddedServer::Stop();
   client.SetLinkCut(false);
   // Well before the give-up time: the new run knows no seat, and says so.
   ASSERT_TRUE(Play([] { return InScene(1); }, 15)) << ClientStateName(client.state());
