@@ -5,6 +5,7 @@
 // timeout and a 6 s give-up on the client, a 1.5 s timeout and a 6 s grace on the server.
 #include "engine/application.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/game_ui.h"
 #include "online/online_vehicles.h"
 #include "online_net/online_test_support.h"
 #include "runner/embedded_server/embedded_server.h"
@@ -167,6 +168,23 @@ TEST_F(OnlineResumeTest, ACutPastTheGiveUpFreesTheSeatOnceAndSendsThePlayerToThe
   ASSERT_TRUE(Play([&] { return !departures_.empty(); }, 5));
   Play([] { return false; }, 0.5f);
   EXPECT_EQ(departures_, std::vector<std::int32_t>{actor}) << "one departure, of the cut player";
+  client.SetLinkCut(false);
+}
+
+TEST_F(OnlineResumeTest, GoingBackToTheGarageWhileReconnectingEndsTheGameQuietly) {
+  PlayInNewRoom();
+  NetworkClient& client = NetworkClient::Get();
+  client.SetLinkCut(true);
+  ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
+  std::vector<DisconnectCause> causes;
+  client.disconnected.AddListener([&](DisconnectCause cause) { causes.push_back(cause); });
+  ASSERT_NE(GameUI::manage, nullptr);
+  GameUI::manage->ReturnMainMenu();
+  ASSERT_TRUE(Play([] { return InScene(1); }, 10));
+  EXPECT_EQ(client.state(), ClientState::Disconnected);
+  EXPECT_EQ(causes, std::vector<DisconnectCause>{DisconnectCause::kClientLeft});
+  Frames(10);
+  EXPECT_EQ(LastDialog().find("Connection Error"), std::string::npos) << LastDialog();
   client.SetLinkCut(false);
 }
 
