@@ -171,6 +171,24 @@ TEST_F(OnlineResumeTest, ACutPastTheGiveUpFreesTheSeatOnceAndSendsThePlayerToThe
   client.SetLinkCut(false);
 }
 
+TEST_F(OnlineResumeTest, ALinkLostInTheLobbyIsADisconnectionAtOnce) {
+  NetworkClient& client = Connected();
+  client.JoinLobby();
+  ASSERT_TRUE(RunUntil([&] { return client.InLobby(); }));
+  std::vector<DisconnectCause> causes;
+  client.disconnected.AddListener([&](DisconnectCause cause) { causes.push_back(cause); });
+  client.SetLinkCut(true);
+  bool reconnecting = false;
+  ASSERT_TRUE(Play([&] {
+    reconnecting = reconnecting || client.state() == ClientState::Reconnecting;
+    return !causes.empty();
+  }));
+  EXPECT_FALSE(reconnecting) << "no seat to take back";
+  EXPECT_EQ(causes, std::vector<DisconnectCause>{DisconnectCause::kTimeout});
+  EXPECT_EQ(client.state(), ClientState::Disconnected);
+  client.SetLinkCut(false);
+}
+
 TEST_F(OnlineResumeTest, GoingBackToTheGarageWhileReconnectingEndsTheGameQuietly) {
   PlayInNewRoom();
   NetworkClient& client = NetworkClient::Get();
