@@ -131,9 +131,6 @@ class NetworkClient : public engine::Component {
   engine::Event<const protocol::VehicleStates&> vehicleStates;
   engine::Event<std::int32_t> sceneLoaded;
   engine::Event<std::int32_t, const std::string&> operationFailed;  // other refusals
-  // The seat was taken back after a lost link; the room's changes meanwhile were raised
-  // as the events above (players entered and left, objects made and removed) before it.
-  engine::Event<> resumed;
 
   // A fault a test asks for: the link, and every link made to resume, stops carrying
   // anything until restored.
@@ -158,6 +155,7 @@ class NetworkClient : public engine::Component {
   engine::Sequence ResumeDeadline(std::uint64_t phase);
   void GiveUpResume(protocol::DisconnectCause cause);
   bool HandleResumeWelcome(const protocol::Welcome& m);
+  // The room as the resumed seat finds it: what changed meanwhile is raised as events.
   void Reconcile(CurrentRoom fresh);
 
   ClientState state_ = ClientState::PeerCreated;

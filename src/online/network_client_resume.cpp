@@ -118,7 +118,6 @@ void NetworkClient::Reconcile(CurrentRoom fresh) {
   const std::vector<protocol::ObjectInfo> objects = room_->objects;
   for (const auto& object : objects)
     if (!has(old.objects, object.objectId)) objectInstantiated.Invoke(object);
-  resumed.Invoke();
 }
 
 }  // namespace gravelon
