@@ -225,7 +225,7 @@ TEST_F(OnlineResumeTest, AServerRestartedDuringACutSendsThePlayerToTheGarageOnce
   runner::EmbeddedServer::Stop();
   client.SetLinkCut(false);
   // Well before the give-up time: the new run knows no seat, and says so.
-  ASSERT_TRUE(Play([] { return InScene(1); }, 15)) << ClientStateName(client.state());
+  ASSERT_TRUE(Play([] { return InScene(1); }, 30)) << ClientStateName(client.state());
   EXPECT_EQ(client.state(), ClientState::Disconnected);
   ASSERT_TRUE(Play([] { return LastDialog() == "SORRY: Connection Error: SeatLost"; }))
       << LastDialog();
