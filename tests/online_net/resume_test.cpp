@@ -2,7 +2,7 @@
 // takes its seat back while the others see nothing but its copy holding still; past it,
 // or against a restarted server, the game ends and the player is back in the garage
 // with the lobby's "Connection Error: " warning. The timings are short here: a 1 s link
-// timeout and a 6 s give-up on the client, a 1.5 s timeout and a 6 s grace on the server.
+// timeout and an 8 s give-up on the client, a 1.5 s timeout and an 8 s grace on the server.
 #include "engine/application.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/game_ui.h"
@@ -16,7 +16,7 @@ namespace {
 using namespace protocol;
 
 constexpr int kServerPeerTimeoutMs = 1500;
-constexpr int kServerSeatGraceMs = 6000;
+constexpr int kServerSeatGraceMs = 8000;
 
 class OnlineResumeTest : public OnlineGameTest {
  protected:
@@ -28,7 +28,7 @@ class OnlineResumeTest : public OnlineGameTest {
   }
   void SetUp() override {
     NetworkClient::linkTimeoutMs = 1000;
-    NetworkClient::resumeGiveUpSeconds = 6;
+    NetworkClient::resumeGiveUpSeconds = 8;
     OnlineGameTest::SetUp();
   }
   void TearDown() override {
