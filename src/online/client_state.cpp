@@ -9,6 +9,7 @@ std::string_view ClientStateName(ClientState state) {
     case ClientState::Connected: return "Connected";
     case ClientState::Disconnecting: return "Disconnecting";
     case ClientState::Disconnected: return "Disconnected";
+    case ClientState::Reconnecting: return "Reconnecting";
   }
   return "Unknown";
 }

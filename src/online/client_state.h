@@ -10,6 +10,9 @@ enum class ClientState {
   Connected,      // welcomed by the room service, ready for the lobby and rooms
   Disconnecting,  // a disconnection was asked for and is under way
   Disconnected,
+  // The link was lost in a room: a new one is being made to take the seat back. Not
+  // connected (nothing is sent), yet the room is kept until the seat is back or lost.
+  Reconnecting,
 };
 
 std::string_view ClientStateName(ClientState state);

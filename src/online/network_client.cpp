@@ -1,6 +1,7 @@
 #include "online/network_client.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "account/account_server.h"
 #include "engine/log.h"
@@ -62,6 +63,15 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
   if (attempt != attempt_) co_return;  // disconnected meanwhile
   if (!reply.ok() || !reply.value().ok()) {
     const ApiError error = reply.ok() ? reply.value().error : ApiError{0, "timeout", reply.error()};
+    if (state_ == ClientState::Reconnecting) {
+      // The accounts server may be as unreachable as the rooms: tried again until the
+      // give-up time, unless the player's sign-in itself is refused.
+      engine::log::Warning("no room ticket to resume with: {}",
+                           engine::log::Printable(error.message));
+      const bool refused = error.httpStatus == 401 || error.httpStatus == 403;
+      OnLinkEnded(refused ? DisconnectCause::kAuthenticationFailed : DisconnectCause::kTimeout);
+      co_return;
+    }
     state_ = ClientState::Disconnected;
     if (error.httpStatus == 401 || error.httpStatus == 403) {
       customAuthenticationFailed.Invoke(error.message);
@@ -80,6 +90,7 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
     OnLinkEnded(DisconnectCause::kTimeout);
     co_return;
   }
+  if (linkCut_) transport_->SetLinkCut(true);
   const std::uint64_t session = engine::SessionResets::current();
   // The link reports on its own thread; each report is run here at the next frame, and
   // dropped when it belongs to an earlier connection.
@@ -93,8 +104,10 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
       .connected =
           [onMain, hello] {
             onMain([hello](NetworkClient& client) {
-              client.Send(
-                  protocol::Hello{.protocolVersion = protocol::kProtocolVersion, .ticket = hello});
+              const bool resuming = client.state_ == ClientState::Reconnecting;
+              client.Send(protocol::Hello{.protocolVersion = protocol::kProtocolVersion,
+                                          .ticket = hello,
+                                          .resumeToken = resuming ? client.resumeToken_ : ""});
             });
           },
       .received =
@@ -120,7 +133,11 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
 }
 
 void NetworkClient::Disconnect() {
-  if (state_ != ClientState::Connecting && state_ != ClientState::Connected) return;
+  if (state_ != ClientState::Connecting && state_ != ClientState::Connected &&
+      state_ != ClientState::Reconnecting)
+    return;
+  // A link being made to resume has no seat on it yet: it is simply dropped.
+  if (state_ == ClientState::Reconnecting) transport_.reset();
   state_ = ClientState::Disconnecting;
   if (transport_) {
     transport_->Disconnect(static_cast<std::uint32_t>(DisconnectCause::kClientLeft));
@@ -139,10 +156,18 @@ void NetworkClient::OnLinkEnded(DisconnectCause cause) {
   ++attempt_;  // whatever the old link still reports is dropped
   // The link's thread ends with it; a report it queued meanwhile is dropped above.
   transport_.reset();
+  if (state_ == ClientState::Reconnecting) return RetryResume(cause);
+  if (ShouldResume(cause)) return BeginResume();
+  EndLink(cause);
+}
+
+void NetworkClient::EndLink(DisconnectCause cause) {
   const bool wasRoom = room_.has_value();
   const bool authenticationRefused = cause == DisconnectCause::kAuthenticationFailed;
   state_ = ClientState::Disconnected;
   inLobby_ = false;
+  resumeToken_.clear();
+  awaitingResumedRoom_ = false;
   room_.reset();
   localActor_ = 0;
   sceneSyncArmed_ = false;
@@ -230,10 +255,14 @@ void NetworkClient::SyncScene() {
 }
 
 void NetworkClient::SetLinkCut(bool cut) {
+  linkCut_ = cut;
   if (transport_) transport_->SetLinkCut(cut);
 }
 
 void NetworkClient::Handle(protocol::Welcome& m) {
+  if (state_ == ClientState::Reconnecting && !HandleResumeWelcome(m)) return;
+  resumeToken_ = std::move(m.resumeToken);
+  if (awaitingResumedRoom_) return;  // the same connection carries on
   instanceId_ = m.instanceId;
   playerId_ = m.playerId;
   if (nickName.empty()) nickName = m.nickname;
@@ -242,6 +271,8 @@ void NetworkClient::Handle(protocol::Welcome& m) {
 }
 
 void NetworkClient::Handle(protocol::HelloRefused& m) {
+  // A refused resume ends in the link's end, which the game hears as its disconnection.
+  if (state_ == ClientState::Reconnecting) return;
   if (static_cast<DisconnectCause>(m.cause) != DisconnectCause::kAuthenticationFailed) return;
   refusalTold_ = true;
   customAuthenticationFailed.Invoke(m.message);
@@ -257,6 +288,7 @@ void NetworkClient::Handle(protocol::RoomJoined& m) {
                    .properties = std::move(m.properties),
                    .objects = std::move(m.objects)};
   for (auto& p : m.players) room.players[p.actor] = {p.actor, p.nickname, std::move(p.properties)};
+  if (std::exchange(awaitingResumedRoom_, false) && room_) return Reconcile(std::move(room));
   room_ = std::move(room);
   localActor_ = m.localActor;
   if (m.created) createdRoom.Invoke();

@@ -3,7 +3,10 @@
 // loads (it sits on a keep-alive object). Connecting fetches a room ticket from the
 // accounts server, then says hello over the transport. Everything the service sends is
 // decoded on the transport's thread and delivered here, on the main thread, at the start
-// of the next frame; the events below are raised there. Main thread only.
+// of the next frame; the events below are raised there. A link lost while in a room is
+// not a disconnection at once: the client reconnects with a fresh ticket and takes its
+// seat back (network_client_resume.cpp), and only when that fails in time does the
+// disconnection follow. Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,8 +54,13 @@ class NetworkClient : public engine::Component {
 
   // The running session's client, made on first use on a keep-alive object.
   static NetworkClient& Get();
-  // Silence after which the link is given up, in milliseconds.
-  static inline std::uint32_t linkTimeoutMs = 20000;
+  // Silence after which the link is given up, in milliseconds: short, so that a dead
+  // server or network is noticed quickly and the seat resumed while it is still held.
+  static inline std::uint32_t linkTimeoutMs = 5000;
+  // Seconds from the start of the silence that lost a link in a room until the client
+  // stops trying to take its seat back and counts it as a disconnection (the server
+  // keeps the seat as long).
+  static inline float resumeGiveUpSeconds = 20;
 
   void OnDestroy() override;
 
@@ -124,7 +132,8 @@ class NetworkClient : public engine::Component {
   engine::Event<std::int32_t> sceneLoaded;
   engine::Event<std::int32_t, const std::string&> operationFailed;  // other refusals
 
-  // A fault a test asks for: the link stops carrying anything until restored.
+  // A fault a test asks for: the link, and every link made to resume, stops carrying
+  // anything until restored.
   void SetLinkCut(bool cut);
 
  private:
@@ -136,13 +145,32 @@ class NetworkClient : public engine::Component {
   void Handle(protocol::HelloRefused& m);
   void Handle(protocol::RoomJoined& m);
   void Handle(protocol::OperationFailed& m);
+  // The end of a connection: the state, the room and the lobby go, the events follow.
+  void EndLink(protocol::DisconnectCause cause);
+  // Resuming a seat (network_client_resume.cpp).
+  bool ShouldResume(protocol::DisconnectCause cause) const;
+  void BeginResume();
+  void RetryResume(protocol::DisconnectCause cause);
+  engine::Sequence RetryAfter(float seconds, std::uint64_t attempt);
+  engine::Sequence ResumeDeadline(std::uint64_t phase);
+  void GiveUpResume(protocol::DisconnectCause cause);
+  bool HandleResumeWelcome(const protocol::Welcome& m);
+  // The room as the resumed seat finds it: what changed meanwhile is raised as events.
+  void Reconcile(CurrentRoom fresh);
 
   ClientState state_ = ClientState::PeerCreated;
   std::unique_ptr<NetTransport> transport_;
   std::uint64_t attempt_ = 0;  // the connection that the link's reports belong to
   bool refusalTold_ = false;   // the hello's refusal was raised as an authentication failure
   bool inLobby_ = false;
+  bool linkCut_ = false;
   std::string instanceId_, playerId_;
+  // The Welcome's secret that takes this seat back over a new link; never logged.
+  std::string resumeToken_;
+  bool awaitingResumedRoom_ = false;  // welcomed back: the room's snapshot is next
+  std::uint64_t resumePhase_ = 0;     // which loss the deadline belongs to
+  double lostAt_ = 0;                 // realtime of the loss
+  float retryDelay_ = 0;              // seconds before the next try, doubling
   std::optional<CurrentRoom> room_;
   std::int32_t localActor_ = 0;
   bool sceneSyncArmed_ = false;

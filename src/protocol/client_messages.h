@@ -16,6 +16,8 @@ namespace protocol {
 struct Hello {
   std::uint32_t protocolVersion = 0;
   std::string ticket;  // the accounts server's room ticket, used once
+  // Non-empty: take back the seat a lost link left, with the secret of its Welcome.
+  std::string resumeToken;
 };
 
 struct JoinLobby {};

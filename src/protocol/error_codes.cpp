@@ -14,12 +14,13 @@ std::string_view DisconnectCauseName(DisconnectCause cause) {
     case DisconnectCause::kServerFull: return "ServerFull";
     case DisconnectCause::kClientLeft: return "ClientLeft";
     case DisconnectCause::kTimeout: return "Timeout";
+    case DisconnectCause::kSeatLost: return "SeatLost";
   }
   return "Unknown";
 }
 
 DisconnectCause DisconnectCauseFromWire(std::uint32_t data) {
-  if (data > static_cast<std::uint32_t>(DisconnectCause::kTimeout)) return DisconnectCause::kNone;
+  if (data > static_cast<std::uint32_t>(DisconnectCause::kSeatLost)) return DisconnectCause::kNone;
   return static_cast<DisconnectCause>(data);
 }
 

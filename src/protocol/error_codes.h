@@ -40,6 +40,9 @@ enum class DisconnectCause : std::uint32_t {
   kClientLeft = 8,
   // Seen only by the end that noticed it: the other end stopped answering.
   kTimeout = 9,
+  // A resume was refused: no seat is held for that secret and player on this run (the
+  // grace ran out, or the server restarted).
+  kSeatLost = 10,
 };
 
 // A stable name per cause, as the game shows it after "Connection Error: ".

@@ -23,6 +23,7 @@ inline constexpr std::size_t kMaxPlayerNameBytes = 64;
 inline constexpr std::size_t kMaxPlateBytes = 32;
 inline constexpr std::size_t kMaxChatBytes = 512;
 inline constexpr std::size_t kMaxTicketBytes = 4096;
+inline constexpr std::size_t kMaxResumeTokenBytes = 64;
 inline constexpr std::size_t kMaxPasswordBytes = 64;
 inline constexpr std::size_t kMaxRoomPropertyKeyBytes = 32;
 inline constexpr std::size_t kMaxRoomPropertyStringBytes = 64;

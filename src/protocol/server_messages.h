@@ -15,6 +15,11 @@ struct Welcome {
   std::string instanceId;  // this run of the room service
   std::string playerId;
   std::string nickname;  // as the ticket states it
+  // A secret bound to this player on this run: a later hello that presents it (with a
+  // ticket of the same player) takes back the seat this connection leaves when its
+  // link is lost. Never shown or logged.
+  std::string resumeToken;
+  bool resumed = false;  // this connection took back a held seat; the room's snapshot follows
 };
 
 // The hello was refused; the connection ends right after. An authentication failure

@@ -15,7 +15,7 @@ void Fields(IO& io, VehicleState& m) {
 // Client messages.
 template <class IO>
 void Fields(IO& io, Hello& m) {
-  io(m.protocolVersion, m.ticket);
+  io(m.protocolVersion, m.ticket, m.resumeToken);
 }
 template <class IO>
 void Fields(IO& io, JoinLobby&) {
@@ -77,7 +77,7 @@ void Fields(IO& io, Ping& m) {
 // Server messages.
 template <class IO>
 void Fields(IO& io, Welcome& m) {
-  io(m.instanceId, m.playerId, m.nickname);
+  io(m.instanceId, m.playerId, m.nickname, m.resumeToken, m.resumed);
 }
 template <class IO>
 void Fields(IO& io, HelloRefused& m) {

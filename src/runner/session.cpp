@@ -62,7 +62,9 @@ void ConfigureAccounts(const SessionOptions& options) {
                            ? gravelon::SignInBrowser(platform::http::OpenInStandInBrowser)
                            : nullptr};
   EmbeddedServerOptions embedded{.headless = options.headless,
-                                 .dataDir = engine::Application::persistentDataPath()};
+                                 .dataDir = engine::Application::persistentDataPath(),
+                                 .roomPeerTimeoutMs = options.embeddedRoomPeerTimeoutMs,
+                                 .roomSeatGraceMs = options.embeddedRoomSeatGraceMs};
   gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
     return EmbeddedServer::Find(embedded, error);
   });

@@ -22,6 +22,10 @@ struct SessionOptions {
   // The accounts server ("https://host:port"); empty: gravelon.toml's [online] server,
   // else the embedded one (runner/embedded_server/embedded_server.h).
   std::string server = {};
+  // The embedded server's room timings in milliseconds, 0 for its defaults: the silence
+  // after which a link is dropped, and how long a lost seat waits to be resumed.
+  int embeddedRoomPeerTimeoutMs = 0;
+  int embeddedRoomSeatGraceMs = 0;
 };
 
 class Session {

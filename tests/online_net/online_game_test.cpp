@@ -24,27 +24,7 @@ namespace {
 
 using namespace protocol;
 
-class OnlineSceneTest : public OnlineGameTest {
- protected:
-  // Creates the room "Rain" from the lobby and waits for the local vehicle in the game.
-  VehicleProperties& PlayInNewRoom() {
-    OnlineLobby& lobby = OpenGarage();
-    lobby.ConnectOnlineNetwork();
-    EXPECT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
-    lobby.UpdateRoomName("Rain");
-    lobby.panels.settings.wheater->set_value(3);
-    lobby.CreateRoom();
-    EXPECT_TRUE(RunUntil(
-        [] { return GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle; },
-        10));
-    return *GamePlayManager::manage->InstantiatedVehicle;
-  }
-  static std::string ChatText() {
-    return RoomChat::manage && RoomChat::manage->chatTextMassages
-               ? RoomChat::manage->chatTextMassages->text
-               : "";
-  }
-};
+using OnlineSceneTest = OnlineGameTest;
 
 VehicleState At(float x, float z) {
   VehicleState s;

@@ -19,9 +19,11 @@
 #include "core/game_notification.h"
 #include "core/notification_ui.h"
 #include "engine/scene.h"
+#include "gameplay/game_play_manager.h"
 #include "garage/main_menu.h"
 #include "online/network_client.h"
 #include "online/online_lobby.h"
+#include "online/room_chat.h"
 #include "online/room_endpoint.h"
 #include "runner/session.h"
 #include "server/rooms/protocol_client.h"
@@ -37,8 +39,9 @@ class OnlineGameTest : public ::testing::Test {
   void SetUp() override {
     std::random_device random;
     dataDir_ = fs::temp_directory_path() / ("gravelon-online-" + std::to_string(random()));
-    session_ = std::make_unique<runner::Session>(
-        runner::SessionOptions{.dataDir = dataDir_, .seed = 1, .headless = true});
+    runner::SessionOptions options = Options();
+    options.dataDir = dataDir_;
+    session_ = std::make_unique<runner::Session>(options);
     Frames(2);
     AccountClient* accounts = AccountServer::Client();
     ASSERT_NE(accounts, nullptr);
@@ -52,6 +55,9 @@ class OnlineGameTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dataDir_, ec);
   }
+
+  // The session this test plays in: headless, seed 1, on its own data folder.
+  virtual runner::SessionOptions Options() const { return {.seed = 1, .headless = true}; }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session_->Tick(1.0f / 60);
@@ -109,6 +115,25 @@ class OnlineGameTest : public ::testing::Test {
     MainMenu::manage->ActiveCurrentPanel(Panels::race);
     Frames(1);
     return *OnlineLobby::manage;
+  }
+
+  // Creates the room "Rain" from the lobby and waits for the local vehicle in the game.
+  VehicleProperties& PlayInNewRoom() {
+    OnlineLobby& lobby = OpenGarage();
+    lobby.ConnectOnlineNetwork();
+    EXPECT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+    lobby.UpdateRoomName("Rain");
+    lobby.panels.settings.wheater->set_value(3);
+    lobby.CreateRoom();
+    EXPECT_TRUE(RunUntil(
+        [] { return GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle; },
+        10));
+    return *GamePlayManager::manage->InstantiatedVehicle;
+  }
+  static std::string ChatText() {
+    return RoomChat::manage && RoomChat::manage->chatTextMassages
+               ? RoomChat::manage->chatTextMassages->text
+               : "";
   }
 
   // "title: message" of the newest dialog, or empty.

@@ -53,7 +53,7 @@ void ExpectServerRoundTrip(const M& message) {
 }
 
 TEST(RoomCodec, EveryClientKindRoundTrips) {
-  ExpectClientRoundTrip(Hello{.protocolVersion = 1, .ticket = "t"});
+  ExpectClientRoundTrip(Hello{.protocolVersion = 1, .ticket = "t", .resumeToken = "r"});
   ExpectClientRoundTrip(JoinLobby{});
   ExpectClientRoundTrip(LeaveLobby{});
   ExpectClientRoundTrip(CreateRoom{.name = "room1",
@@ -79,7 +79,11 @@ TEST(RoomCodec, EveryClientKindRoundTrips) {
 TEST(RoomCodec, EveryServerKindRoundTrips) {
   const PlayerInfo player{.actor = 1, .nickname = "Rider12", .properties = EveryValueType()};
   const ObjectInfo object{.objectId = 4, .ownerActor = 1, .resourcePath = "Vehicles/Cars/suv/1"};
-  ExpectServerRoundTrip(Welcome{.instanceId = "abc", .playerId = "p1", .nickname = "Rider12"});
+  ExpectServerRoundTrip(Welcome{.instanceId = "abc",
+                                .playerId = "p1",
+                                .nickname = "Rider12",
+                                .resumeToken = "r",
+                                .resumed = true});
   ExpectServerRoundTrip(HelloRefused{.cause = 2, .message = "no"});
   ExpectServerRoundTrip(LobbyJoined{});
   ExpectServerRoundTrip(

@@ -234,6 +234,9 @@ TEST_F(RoomServiceTest, ALeftRoomIsGoneAndItsNameFree) {
 TEST_F(RoomServiceTest, APlayerWhoFallsSilentIsDroppedAfterThePeerTimeout) {
   server::rooms::RoomLimits limits;
   limits.peerTimeoutMs = 1000;
+  // The seat's grace counts from the start of the silence: no longer than the timeout,
+  // it ends as the timeout does.
+  limits.seatGraceMs = 1000;
   RestartService(limits);
   auto a = Player("pa");
   auto b = Player("pb");

@@ -14,7 +14,8 @@ TEST(ServerConfigTest, TheFileOverridesOnlyWhatItNames) {
                     ("gravelond-config-test-" + std::to_string(getpid()) + ".toml");
   std::ofstream(path) << "[server]\nport = 4000\nlisten = \"0.0.0.0\"\n"
                          "[limits]\ngame_data_max_bytes = 1024\n"
-                         "[google]\nweb_client_id = \"web-client\"\n";
+                         "[google]\nweb_client_id = \"web-client\"\n"
+                         "[rooms]\nseat_grace_ms = 5000\n";
   ServerConfig config;
   ASSERT_TRUE(LoadConfigFile(path, config));
   EXPECT_EQ(config.port, 4000);
@@ -22,6 +23,8 @@ TEST(ServerConfigTest, TheFileOverridesOnlyWhatItNames) {
   EXPECT_EQ(config.files.sizes.gameDataMaxBytes, 1024);
   EXPECT_EQ(config.identity.googleWebClientId, "web-client");
   EXPECT_EQ(config.threads, ServerConfig{}.threads);
+  EXPECT_EQ(config.rooms.seatGraceMs, 5000);
+  EXPECT_EQ(config.rooms.peerTimeoutMs, RoomSettings{}.peerTimeoutMs);
   std::ofstream(path) << "[server\nport = ";
   EXPECT_FALSE(LoadConfigFile(path, config));
   std::filesystem::remove(path);

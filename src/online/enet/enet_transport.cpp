@@ -75,12 +75,7 @@ class EnetTransport : public NetTransport {
   void Run() {
     bool ended = false;
     while (!stop_ && !ended) {
-      if (cut_) {
-        // A dead link: nothing leaves, nothing is read; the sockets' queues fill and drop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        DrainSocket();
-        continue;
-      }
+      ApplyCut();
       SendQueued();
       ENetEvent event;
       int result = enet_host_service(host_, &event, 5);
@@ -92,12 +87,20 @@ class EnetTransport : public NetTransport {
     }
   }
 
-  // While cut, datagrams that arrive are thrown away, as the network would lose them.
-  void DrainSocket() {
-    std::uint8_t buffer[2048];
-    ENetBuffer view{.data = buffer, .dataLength = sizeof buffer};
-    ENetAddress from{};
-    while (enet_socket_receive(host_->socket, &from, &view, 1) > 0) {
+  // A dead link as the network makes one: ENet runs on (it resends, and gives up at its
+  // timeout), but what it sends goes to a port nobody serves and what arrives is thrown
+  // away unread.
+  void ApplyCut() {
+    const bool cut = cut_;
+    if (cut == appliedCut_ || !peer_) return;
+    appliedCut_ = cut;
+    if (cut) {
+      liveAddress_ = peer_->address;
+      peer_->address.port = kNowherePort;
+      host_->intercept = [](ENetHost*, ENetEvent*) { return 1; };
+    } else {
+      peer_->address = liveAddress_;
+      host_->intercept = nullptr;
     }
   }
 
@@ -146,8 +149,13 @@ class EnetTransport : public NetTransport {
     return false;
   }
 
+  // The discard port: datagrams sent there on loopback are lost.
+  static constexpr enet_uint16 kNowherePort = 9;
+
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
+  bool appliedCut_ = false;  // network thread only
+  ENetAddress liveAddress_{};
   TransportHandlers handlers_;
   std::thread thread_;
   std::atomic<bool> stop_{false};

@@ -95,6 +95,8 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
     config.dataDir = gravelon::server::DefaultDataDir();
   }
   config.threads = 4;
+  if (options.roomPeerTimeoutMs > 0) config.rooms.peerTimeoutMs = options.roomPeerTimeoutMs;
+  if (options.roomSeatGraceMs > 0) config.rooms.seatGraceMs = options.roomSeatGraceMs;
   KeepServerLogOffStandardOutput();
   auto started = server::room_host::StartHostedServer({.config = config});
   // Another game may have started one on the shared port meanwhile.

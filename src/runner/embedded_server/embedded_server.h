@@ -16,6 +16,8 @@ namespace runner {
 struct EmbeddedServerOptions {
   bool headless = true;
   std::filesystem::path dataDir;  // the game's data folder (headless: the server's is inside)
+  int roomPeerTimeoutMs = 0;      // 0: the server's default
+  int roomSeatGraceMs = 0;        // 0: the server's default
 };
 
 class EmbeddedServer {

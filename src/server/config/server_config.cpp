@@ -83,6 +83,7 @@ Status LoadConfigFile(const std::filesystem::path& path, ServerConfig& config) {
   Read(table, "rooms", "max_rooms", config.rooms.maxRooms);
   Read(table, "rooms", "peer_timeout_ms", config.rooms.peerTimeoutMs);
   Read(table, "rooms", "hello_timeout_ms", config.rooms.helloTimeoutMs);
+  Read(table, "rooms", "seat_grace_ms", config.rooms.seatGraceMs);
   return Ok{};
 }
 
@@ -98,7 +99,8 @@ Status CheckConfig(const ServerConfig& config) {
     return MakeError(ErrorCode::kInvalidRequest,
                      "rooms need 1 to 4095 connections and at least one room");
   }
-  if (config.rooms.peerTimeoutMs < 1 || config.rooms.helloTimeoutMs < 1) {
+  if (config.rooms.peerTimeoutMs < 1 || config.rooms.helloTimeoutMs < 1 ||
+      config.rooms.seatGraceMs < 0) {
     return MakeError(ErrorCode::kInvalidRequest, "room timeouts must be positive");
   }
   if (config.tlsCertificate.empty() != config.tlsPrivateKey.empty()) {

@@ -43,6 +43,9 @@ struct RoomSettings {
   int maxRooms = 1000;
   int peerTimeoutMs = 20000;   // silence after which a player is dropped
   int helloTimeoutMs = 10000;  // a connection must present its ticket within this
+  // A seated player's link fell silent: how long, from the start of the silence, its
+  // seat waits for it to resume.
+  int seatGraceMs = 20000;
 };
 
 struct ServerConfig {

@@ -13,6 +13,7 @@ std::unique_ptr<RoomHost> RoomHost::Start(const std::string& address,
   limits.maxRooms = static_cast<std::size_t>(settings.maxRooms);
   limits.peerTimeoutMs = static_cast<std::uint32_t>(settings.peerTimeoutMs);
   limits.helloTimeoutMs = static_cast<std::uint32_t>(settings.helloTimeoutMs);
+  limits.seatGraceMs = static_cast<std::uint32_t>(settings.seatGraceMs);
   host->service_ = std::make_unique<server::rooms::RoomService>(
       server::rooms::RoomServiceConfig{.address = address,
                                        .port = static_cast<std::uint16_t>(settings.port),

@@ -14,6 +14,9 @@ enum class ConnectionStage {
   kAwaitingHello,  // nothing but a hello is read
   kReady,          // checked: may use the lobby and rooms
   kClosing,        // disconnect sent; whatever it still sends is dropped
+  // The link was lost without a leave: no peer, the seat kept for the grace, waiting
+  // for a resume. Nothing is sent to it.
+  kHeld,
 };
 
 struct Connection {
@@ -21,8 +24,11 @@ struct Connection {
   void* peer = nullptr;  // the transport's handle, owned by the transport
   ConnectionStage stage = ConnectionStage::kAwaitingHello;
   double connectedAt = 0;  // seconds on the service's clock
+  double heldSince = 0;    // kHeld: when the link was lost
   std::string playerId;
   std::string nickname;
+  // Handed out in the Welcome; takes this connection's seat back over a new link.
+  std::string resumeToken;
   // The player's custom properties; kept across rooms, published in every room joined.
   protocol::PropertyTable properties;
   bool inLobby = false;

@@ -14,6 +14,7 @@
 #include "server/rooms/connection.h"
 #include "server/rooms/enet_init.h"
 #include "server/rooms/outbox.h"
+#include "server/rooms/resume_token.h"
 #include "server/rooms/room_directory.h"
 
 namespace server::rooms {
@@ -68,7 +69,7 @@ struct RoomService::Impl final : Outbox {
 
   // Outbox.
   void Send(Connection& to, const ServerMessage& message) override {
-    if (to.stage == ConnectionStage::kClosing) return;
+    if (to.stage == ConnectionStage::kClosing || to.stage == ConnectionStage::kHeld) return;
     const Bytes bytes = Encode(message);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(static_cast<ENetPeer*>(to.peer), kReliableChannel, packet) != 0)
@@ -83,7 +84,9 @@ struct RoomService::Impl final : Outbox {
         latestOnly ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE);
     const std::uint8_t channel = latestOnly ? kVehicleStateChannel : kReliableChannel;
     for (Connection* c : to) {
-      if (c == except || c->stage == ConnectionStage::kClosing) continue;
+      if (c == except || c->stage == ConnectionStage::kClosing ||
+          c->stage == ConnectionStage::kHeld)
+        continue;
       enet_peer_send(static_cast<ENetPeer*>(c->peer), channel, packet);
     }
     // ENet frees a packet once every peer it was queued on has sent it.
@@ -123,12 +126,62 @@ struct RoomService::Impl final : Outbox {
     connections.emplace(c->id, std::move(c));
   }
 
-  void OnDisconnect(ENetPeer* peer) {
+  // `data`: what the other end said as it left; 0 when it just fell silent.
+  void OnDisconnect(ENetPeer* peer, std::uint32_t data) {
     auto* c = static_cast<Connection*>(peer->data);
     if (!c) return;
     peer->data = nullptr;
+    if (data == 0 && c->stage == ConnectionStage::kReady && c->room) return Hold(*c);
     directory.Disconnected(*c, *this);
     connections.erase(c->id);
+  }
+
+  // A seated player whose link died without a word keeps its seat, properties and
+  // vehicle for the grace; the room hears nothing, and its vehicle sends no states, so
+  // the others' copies hold still.
+  void Hold(Connection& c) {
+    spdlog::info("rooms: connection {} lost its link; its seat is held", c.id);
+    directory.LeaveLobby(c);
+    c.stage = ConnectionStage::kHeld;
+    c.peer = nullptr;
+    // ENet waited out the silence before telling: the grace counts from its start.
+    c.heldSince = Now() - config.limits.peerTimeoutMs / 1000.0;
+  }
+
+  // The held (or still silent) connection whose seat `token` names for `playerId`.
+  Connection* SeatFor(const Connection& asking, std::string_view token,
+                      const std::string& playerId) {
+    for (auto& [id, other] : connections) {
+      Connection& c = *other;
+      if (&c == &asking || !c.room) continue;
+      if (c.stage != ConnectionStage::kHeld && c.stage != ConnectionStage::kReady) continue;
+      // The token alone is not enough: it must come with a ticket of the seat's player.
+      if (SameResumeToken(c.resumeToken, token) && c.playerId == playerId) return &c;
+    }
+    return nullptr;
+  }
+
+  // `fresh` takes `seat`'s place: the seat's connection gets the new link and `fresh`
+  // is forgotten. An old link this side still thought alive is dropped without a word.
+  void Resume(Connection& fresh, Connection& seat) {
+    auto* peer = static_cast<ENetPeer*>(fresh.peer);
+    if (seat.stage == ConnectionStage::kReady) {
+      auto* old = static_cast<ENetPeer*>(seat.peer);
+      old->data = nullptr;
+      enet_peer_reset(old);
+    }
+    seat.peer = peer;
+    peer->data = &seat;
+    seat.stage = ConnectionStage::kReady;
+    seat.resumeToken = NewResumeToken();
+    spdlog::info("rooms: connection {} resumed its seat over connection {}", seat.id, fresh.id);
+    connections.erase(fresh.id);  // `fresh` is gone from here on
+    Send(seat, Welcome{.instanceId = instanceId,
+                       .playerId = seat.playerId,
+                       .nickname = seat.nickname,
+                       .resumeToken = seat.resumeToken,
+                       .resumed = true});
+    seat.room->SendSnapshot(seat, false, *this);
   }
 
   void OnReceive(ENetPeer* peer, const ENetPacket& packet) {
@@ -144,6 +197,7 @@ struct RoomService::Impl final : Outbox {
     const bool hello = std::holds_alternative<Hello>(*message);
     if (hello != (c->stage == ConnectionStage::kAwaitingHello))
       return Kick(*c, DisconnectCause::kMalformedMessage, "hello out of turn");
+    // Last: a hello that resumes a seat forgets `c`.
     Handle(*c, *message);
   }
 
@@ -162,10 +216,23 @@ struct RoomService::Impl final : Outbox {
     if (hello.ticket.size() <= kMaxTicketBytes) claims = config.tickets.Check(hello.ticket, &why);
     if (!claims || claims->playerId.empty() || claims->nickname.size() > kMaxNicknameBytes)
       return refuse(DisconnectCause::kAuthenticationFailed, claims ? "invalid ticket claims" : why);
+    if (!hello.resumeToken.empty()) {
+      Connection* seat = hello.resumeToken.size() <= kMaxResumeTokenBytes
+                             ? SeatFor(c, hello.resumeToken, claims->playerId)
+                             : nullptr;
+      // Unknown on this run: the grace ran out, the server restarted, or the secret is
+      // another player's. Either way nothing held changes.
+      if (!seat) return refuse(DisconnectCause::kSeatLost, "the seat is no longer held");
+      return Resume(c, *seat);
+    }
     c.playerId = std::move(claims->playerId);
     c.nickname = std::move(claims->nickname);
     c.stage = ConnectionStage::kReady;
-    Send(c, Welcome{.instanceId = instanceId, .playerId = c.playerId, .nickname = c.nickname});
+    c.resumeToken = NewResumeToken();
+    Send(c, Welcome{.instanceId = instanceId,
+                    .playerId = c.playerId,
+                    .nickname = c.nickname,
+                    .resumeToken = c.resumeToken});
   }
 
   // Requests that need a room are answered "not in a room" outside one.
@@ -243,10 +310,16 @@ struct RoomService::Impl final : Outbox {
   void ExpireConnections() {
     const double now = Now();
     const double helloTimeout = config.limits.helloTimeoutMs / 1000.0;
+    const double grace = config.limits.seatGraceMs / 1000.0;
     for (auto it = connections.begin(); it != connections.end();) {
       Connection& c = *it->second;
       if (c.stage == ConnectionStage::kAwaitingHello && now - c.connectedAt > helloTimeout) {
         Close(c, DisconnectCause::kHelloTimeout);
+      } else if (c.stage == ConnectionStage::kHeld && now - c.heldSince >= grace) {
+        // Not back in time: the player leaves its room as at any disconnection.
+        directory.Disconnected(c, *this);
+        it = connections.erase(it);
+        continue;
       } else if (c.stage == ConnectionStage::kClosing &&
                  now - c.connectedAt > kClosingGraceSeconds) {
         auto* peer = static_cast<ENetPeer*>(c.peer);
@@ -272,7 +345,7 @@ struct RoomService::Impl final : Outbox {
       ++handled;
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
-        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer, event.data); break;
         case ENET_EVENT_TYPE_RECEIVE:
           OnReceive(event.peer, *event.packet);
           enet_packet_destroy(event.packet);
@@ -290,20 +363,24 @@ struct RoomService::Impl final : Outbox {
     for (auto& [id, c] : connections) {
       if (c->stage == ConnectionStage::kClosing) continue;
       directory.Disconnected(*c, *this);
+      if (c->stage == ConnectionStage::kHeld) continue;  // no link to tell
       c->stage = ConnectionStage::kClosing;
       enet_peer_disconnect(static_cast<ENetPeer*>(c->peer),
                            static_cast<enet_uint32>(DisconnectCause::kServerShutdown));
     }
+    std::erase_if(connections,
+                  [](const auto& entry) { return entry.second->stage == ConnectionStage::kHeld; });
     // Give the disconnects a moment to leave; whoever does not answer is dropped.
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(300);
     ENetEvent event;
     while (!connections.empty() && Clock::now() < deadline) {
       if (enet_host_service(host, &event, 10) > 0) {
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnDisconnect(event.peer);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnDisconnect(event.peer, event.data);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
       }
     }
-    for (auto& [id, c] : connections) static_cast<ENetPeer*>(c->peer)->data = nullptr;
+    for (auto& [id, c] : connections)
+      if (c->peer) static_cast<ENetPeer*>(c->peer)->data = nullptr;
     connections.clear();
     enet_host_destroy(host);
     host = nullptr;

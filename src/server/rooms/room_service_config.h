@@ -19,7 +19,11 @@ struct RoomLimits {
   double messageBurst = 240;
   double bytesPerSecond = 1 << 20;
   double byteBurst = 3.0 * protocol::kMaxMessageBytes;
-  std::uint32_t peerTimeoutMs = 20000;   // silence after which ENet drops a peer
+  std::uint32_t peerTimeoutMs = 20000;  // silence after which ENet drops a peer
+  // How long a seat whose link fell silent is kept for its player to resume, counted
+  // from the start of the silence (the peer timeout is part of it); past it the player
+  // leaves the room as at a disconnection.
+  std::uint32_t seatGraceMs = 20000;
   std::uint32_t helloTimeoutMs = 10000;  // a connection must say hello within this
   std::uint32_t tickHz = 20;             // vehicle state relay and room list updates
 };
