@@ -6,6 +6,7 @@
 
 #include "core/device_store.h"
 #include "core/profile_store.h"
+#include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/bike_animation.h"
 #include "gameplay/game_play_manager.h"
@@ -46,6 +47,8 @@ class OnlineSceneTest : public OnlineGameTest {
                : "";
   }
 };
+
+constexpr const char* kNoVehicleNotice = "SORRY: your vehicle could not join the room";
 
 VehicleState At(float x, float z) {
   VehicleState s;
@@ -291,6 +294,71 @@ TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
   ProfileStore::WriteString("prefabPath_" + VehicleList::manage->Starter()->ID, "../../etc/x");
   ASSERT_TRUE(
       RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
+}
+
+// An owned-vehicle index that the profile holds out of range drives the first owned
+// vehicle, as offline, rather than nothing.
+class OutOfRangeVehicleTest : public OnlineSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutOfRangeVehicleTest, SpawnsTheFirstOwnedVehicleAsOffline) {
+  OnlineLobby& lobby = OpenGarage();
+  lobby.ConnectOnlineNetwork();
+  ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+  ProfileStore::WriteInt("currentVehicle_", GetParam());
+  lobby.UpdateRoomName("Index");
+  lobby.CreateRoom();
+  ASSERT_TRUE(RunUntil(
+      [] { return GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle; }, 10));
+  GamePlayManager& game = *GamePlayManager::manage;
+  ASSERT_NE(VehicleList::manage, nullptr);
+  ASSERT_FALSE(VehicleList::manage->myVehicles.empty());
+  const VehicleProperties* first = VehicleList::manage->myVehicles.front();
+  EXPECT_EQ(game.InstantiatedVehicle->ID, first->ID);
+  EXPECT_EQ(game.prefabPath, ProfileStore::ReadString("prefabPath_" + first->ID, ""));
+  // And the room has it: another player arriving finds it there (the arrival line that
+  // followed it has come back, so the server has it).
+  ASSERT_TRUE(RunUntil([] { return ChatText().find("Joinde Room") != std::string::npos; }));
+  auto& other = OtherPlayer("b");
+  other.Send(JoinRoom{.name = "Index"});
+  auto joined = other.WaitFor<RoomJoined>(2000);
+  ASSERT_TRUE(joined);
+  ASSERT_EQ(joined->objects.size(), 1u);
+  EXPECT_EQ(joined->objects[0].resourcePath, game.prefabPath);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, OutOfRangeVehicleTest, ::testing::Values(99, -1));
+
+// The connection goes while the scene waits its second before the spawn: back to the
+// garage, which says why, and no vehicle is made in the meantime.
+TEST_F(OnlineSceneTest, ADisconnectionDuringTheSpawnWaitReturnsToTheGarageAndSpawnsNothing) {
+  engine::log::ClearCapture();
+  OnlineLobby& lobby = OpenGarage();
+  lobby.ConnectOnlineNetwork();
+  ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+  lobby.UpdateRoomName("Gone");
+  lobby.CreateRoom();
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  Frames(2);
+  ASSERT_NE(GamePlayManager::manage, nullptr);
+  ASSERT_EQ(GamePlayManager::manage->InstantiatedVehicle, nullptr) << "still waiting";
+  AccountServer::Configure({});
+  runner::EmbeddedServer::Stop();
+  // Well inside the wait, so that the test is about a spawn still to come.
+  ASSERT_TRUE(
+      RunUntil([] { return NetworkClient::Get().state() == ClientState::Disconnected; }, 0.5f));
+  bool spawned = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle) spawned = true;
+        return engine::SceneManager::GetActiveScene()->buildIndex() == 1;
+      },
+      10));
+  EXPECT_FALSE(spawned);
+  EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
+  EXPECT_FALSE(engine::log::Contains("could not spawn")) << "the spawn was not even tried";
 }
 
 TEST_F(OnlineSceneTest, AServerThatGoesAwayDuringTheGameSendsThePlayerToTheGarage) {
