@@ -1,9 +1,22 @@
 #include "core/game_notification.h"
 
+#include <optional>
+
 #include "core/notification_ui.h"
 #include "engine/log.h"
 
 namespace gravelon {
+namespace {
+
+struct Owed {
+  NotificationMode mode;
+  std::string title, message;
+};
+std::optional<Owed> owed;
+[[maybe_unused]] const bool kSessionReset =
+    engine::SessionResets::Add("owed notification", [] { owed.reset(); });
+
+}  // namespace
 
 const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode mode) const {
   switch (mode) {
@@ -25,6 +38,18 @@ const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode 
 }
 
 void GameNotification::Awake() { manage = this; }
+
+void GameNotification::Start() {
+  if (!owed) return;
+  const Owed message = std::move(*owed);
+  owed.reset();
+  ShowNotification(message.mode, message.title, message.message);
+}
+
+void GameNotification::ShowInNextScene(NotificationMode mode, const std::string& titleText,
+                                       const std::string& massageText) {
+  owed = Owed{mode, titleText, massageText};
+}
 
 void GameNotification::OnDestroy() {
   if (manage == this) manage = nullptr;

@@ -48,8 +48,13 @@ class GameNotification : public engine::Component {
   // logged as a warning instead and the result is null.
   static NotificationUI* Show(NotificationMode mode, const std::string& titleText,
                               const std::string& massageText);
+  // For a message that a scene about to close owes the player: the next scene's spawner
+  // shows it on its first frame (the newest such message, if several were left).
+  static void ShowInNextScene(NotificationMode mode, const std::string& titleText,
+                              const std::string& massageText);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 };
 

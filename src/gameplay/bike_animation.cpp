@@ -136,11 +136,13 @@ void BikeAnimation::AirPose(float dt) {
 void BikeAnimation::GroundedPose(float dt) {
   const platform::VehicleController& bike = *BikeScript;
   const platform::DriveState& d = bike.drive;
-  if (d.tilt >= -0.2f || !canWheelie) {
+  if (bike.isNetworkCopy) {
+    // A copy hears neither its owner's wheelie input nor its tilt, only the trick its
+    // owner's rider is in (0 when none), so that is what it shows.
+    wheelieRandom = d.trickIndex;
+  } else if (d.tilt >= -0.2f || !canWheelie) {
     wheelieRandom = 0;
     canWheelie = false;
-  } else if (bike.isNetworkCopy) {
-    wheelieRandom = d.trickIndex;
   } else if (wheelieRandom == 0) {
     wheelieRandom = engine::Random::Range(1, 11);
   }

@@ -77,6 +77,12 @@ class GamePlayManager : public engine::Component {
   const VehicleProperties* ChooseVehicle();
   engine::Transform* ChoosePoint(const std::vector<engine::Transform*>& points);
   void HandOver(VehicleProperties& vehicle);
+  // Back to the garage, which then tells the player that the vehicle could not join.
+  void ReturnWithoutVehicle(const std::string& why);
+  // The online spawn's wait has begun and not yet ended; `spawnAbandoned_`: the
+  // connection went during it, so nothing is to spawn.
+  bool spawnWaiting_ = false;
+  bool spawnAbandoned_ = false;
 };
 
 }  // namespace gravelon

@@ -16,7 +16,10 @@ void GamePlayManager::SpawnVehicleOnline() { StartSequence(SpawnVehicle()); }
 engine::Sequence GamePlayManager::SpawnVehicle() {
   // Only an online game listens: a connection that outlives an offline game is not its.
   OnOnlineDisconnected(*this, [this] { OnDisconnected(); });
+  spawnWaiting_ = true;
   co_await engine::WaitSeconds(kOnlineSpawnDelay);
+  spawnWaiting_ = false;
+  if (spawnAbandoned_) co_return;  // the connection went meanwhile: already leaving
   Spawn();
 }
 
@@ -31,11 +34,8 @@ void GamePlayManager::Spawn() {
   VehicleProperties* vehicle =
       OnlineVehicles::manage ? OnlineVehicles::manage->SpawnLocal(prefabPath, at, facing) : nullptr;
   if (!vehicle) {
-    // No vehicle to play with (an edited path, or the connection went during the wait).
-    engine::log::Warning("the online game could not spawn {}", engine::log::Printable(prefabPath));
-    GameNotification::Show(NotificationMode::error, "SORRY",
-                           "your vehicle could not join the room");
-    if (GameUI::manage) GameUI::manage->ReturnGarage();
+    // No vehicle to play with: an edited path, or no room to join any more.
+    ReturnWithoutVehicle("could not spawn " + engine::log::Printable(prefabPath));
     return;
   }
   InstantiatedVehicle = vehicle;
@@ -52,6 +52,19 @@ void GamePlayManager::Spawn() {
 
 void GamePlayManager::OnDisconnected() {
   if (!OnlineMode) return;
+  if (spawnWaiting_ && !spawnAbandoned_) {
+    spawnAbandoned_ = true;
+    ReturnWithoutVehicle("lost the connection before its vehicle joined");
+    return;
+  }
+  if (GameUI::manage) GameUI::manage->ReturnGarage();
+}
+
+void GamePlayManager::ReturnWithoutVehicle(const std::string& why) {
+  engine::log::Warning("the online game {}", why);
+  // Shown by the garage: this scene is about to close.
+  GameNotification::ShowInNextScene(NotificationMode::error, "SORRY",
+                                    "your vehicle could not join the room");
   if (GameUI::manage) GameUI::manage->ReturnGarage();
 }
 

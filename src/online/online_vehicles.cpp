@@ -40,11 +40,13 @@ RemoteSample SampleAt(const std::deque<RemoteSample>& samples, double renderSeco
     out.velocity = glm::mix(a.velocity, b.velocity, t);
     return out;
   }
-  // Past the newest: along its velocity for a short while, then it holds still.
+  // Past the newest: along its velocity for a short while, then it holds still, and
+  // so do its wheels, which roll at the speed it is shown moving.
   RemoteSample out = samples.back();
-  const double ahead =
-      std::min(renderSeconds - out.serverSeconds, OnlineVehicles::kMaxExtrapolationSeconds);
+  const double since = renderSeconds - out.serverSeconds;
+  const double ahead = std::min(since, OnlineVehicles::kMaxExtrapolationSeconds);
   out.position += out.velocity * static_cast<float>(ahead);
+  if (since > OnlineVehicles::kMaxExtrapolationSeconds) out.velocity = glm::vec3(0);
   return out;
 }
 

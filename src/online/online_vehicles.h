@@ -29,9 +29,9 @@ struct RemoteSample {
   VehicleLook look{};  // the newer sample's when between two
 };
 
-// Where a remote vehicle is shown at `renderSeconds`: between the two samples around it,
-// or up to kMaxExtrapolationSeconds past the newest along its velocity. `samples` is
-// oldest first and not empty.
+// Where a remote vehicle is shown at `renderSeconds`, and how fast it moves there: between
+// the two samples around it, or up to kMaxExtrapolationSeconds past the newest along its
+// velocity, and later at rest there. `samples` is oldest first and not empty.
 RemoteSample SampleAt(const std::deque<RemoteSample>& samples, double renderSeconds);
 
 class OnlineVehicles : public engine::Component {

@@ -3,7 +3,7 @@
 // roll, the head lights, the brake lights and the tyre smoke. The owner writes them into
 // the state it sends (steer as a share of kShownSteerLockDegrees, the rest as flag bits);
 // the copy reads them back, each missing or unusable value as its default. The wheels'
-// roll is not sent: a copy rolls them at the speed its own pose moves along its nose.
+// roll is not sent: a copy rolls them at the speed it is shown moving along its nose.
 #include <cstdint>
 
 #include "platform/vehicle/vehicle_controller.h"

@@ -90,6 +90,12 @@ const R::Command R::kCommands[] = {
      &R::ExpectNear},
     {"expect", "speed", 3, 3, "expect speed PATH MIN MAX",
      "a vehicle's speed in km/h is within MIN..MAX", &R::ExpectSpeed},
+    {"expect", "paint", 4, 4, "expect paint PATH R G B",
+     "a vehicle's body shows that paint colour, each part within 0.01", &R::ExpectPaint},
+    {"expect", "decal", 2, 2, "expect decal PATH painted|blank",
+     "a vehicle's body decal holds some paint, or none", &R::ExpectDecal},
+    {"expect", "count", 3, 3, "expect count PATH \"TEXT\" N",
+     "the text shown at PATH holds TEXT exactly N times (not overlapping)", &R::ExpectCount},
 };
 
 std::span<const R::Command> R::Commands() { return kCommands; }

@@ -98,6 +98,10 @@ class ScriptRunner {
   Outcome DumpObject(const ScriptLine& line);
   Outcome ExpectNear(const ScriptLine& line);
   Outcome ExpectSpeed(const ScriptLine& line);
+  // How a vehicle looks, and counted text (script_look_commands.cpp).
+  Outcome ExpectPaint(const ScriptLine& line);
+  Outcome ExpectDecal(const ScriptLine& line);
+  Outcome ExpectCount(const ScriptLine& line);
 
   // One frame of the current frame time; false when the run must stop: the window
   // closed or a quit signal came.

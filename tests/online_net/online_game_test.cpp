@@ -6,7 +6,9 @@
 
 #include "core/device_store.h"
 #include "core/profile_store.h"
+#include "engine/log.h"
 #include "engine/physics/rigidbody.h"
+#include "gameplay/bike_animation.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/game_ui.h"
 #include "online/online_vehicles.h"
@@ -25,6 +27,8 @@ namespace {
 using namespace protocol;
 
 using OnlineSceneTest = OnlineGameTest;
+
+constexpr const char* kNoVehicleNotice = "SORRY: your vehicle could not join the room";
 
 VehicleState At(float x, float z) {
   VehicleState s;
@@ -109,6 +113,89 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   EXPECT_TRUE(OnlineVehicles::manage->remotes().empty()) << "its vehicle went with it";
 }
 
+// The owner's bike as its copy shows it: the rider in the owner's trick (the copy hears
+// no wheelie input and no tilt), the wheels rolling at the speed the copy moves, and the
+// lamps, the steer and the trick following each change of the owner's.
+TEST_F(OnlineSceneTest, AnotherPlayersBikeShowsItsRidersTrickAndFollowsItsLampsAndWheels) {
+  PlayInNewRoom();
+  auto& other = OtherPlayer("b");
+  other.Send(SetPlayerProperties{.properties = {{"PlayerName", std::string("Biker")}}});
+  other.Send(JoinRoom{.name = "Rain"});
+  ASSERT_TRUE(other.WaitFor<RoomJoined>(2000));
+  const std::string bikePath = "Vehicles/Motorbikes/scooter/1";
+  other.Send(InstantiateVehicle{.resourcePath = bikePath, .position = {20, 1, 0}});
+  // Its own bike's, not the car of this player's that the room may still be announcing.
+  auto made = other.WaitFor<ObjectInstantiated>(
+      2000, [&](const ObjectInstantiated& o) { return o.object.resourcePath == bikePath; });
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(RunUntil([] { return OnlineVehicles::manage->remotes().size() == 1; }));
+  VehicleProperties* copy = OnlineVehicles::manage->remotes().begin()->second.get();
+  ASSERT_NE(copy, nullptr);
+  platform::VehicleController& bike = *copy->controller;
+  ASSERT_EQ(bike.vehicleType, platform::VehicleType::Motorcycle);
+  auto* rider = copy->gameObject().GetComponentInChildren<BikeAnimation>(true);
+  ASSERT_NE(rider, nullptr);
+  ASSERT_GT(rider->IKPoints.BSP->ridePoints.size(), 7u);
+
+  const struct {
+    VehicleLook look;
+    int trick;
+    float speed;  // m/s along the nose
+  } steps[] = {
+      {{.steerDegrees = 15, .headLights = true, .braking = true}, 7, 12},
+      {{.steerDegrees = -10, .headLights = false, .braking = false}, 0, 6},
+  };
+  // The owner sends `state` 20 times a second for `seconds`, hearing the server as a
+  // client does (so that its link keeps carrying what it sends).
+  auto hold = [&](const VehicleState& state, float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+      other.Send(SendVehicleState{.objectId = made->object.objectId, .state = state});
+      RunUntil([] { return false; }, 0.05f);
+      other.Pump(0);
+    }
+  };
+  auto& rear = bike.wheels.back();
+  // What one frame of 1/60 s rolls the rear wheel by, in degrees.
+  auto rollOfOneFrame = [&] {
+    const float before = rear.spinAngle();
+    Frames(1);
+    return std::fmod(rear.spinAngle() - before + 360.0f, 360.0f);
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.trick);
+    VehicleState state = At(30, 0);
+    state.velocity = {0, 0, step.speed};  // the copy faces +z, as it was placed
+    state.trick = step.trick;
+    WriteLook(step.look, state);
+    hold(state, 1);  // the rider's points settle on the trick's set meanwhile
+    EXPECT_EQ(rider->wheelieRandom, step.trick) << "heard " << bike.drive.trickIndex;
+    const auto& set = rider->IKPoints.BSP->ridePoints[step.trick];
+    EXPECT_LT(glm::distance(rider->IKPoints.SpinePoint->transform().position(),
+                            set.spine->transform().position()),
+              0.05f);
+    EXPECT_EQ(bike.lowBeamHeadLightsOn(), step.look.headLights);
+    for (const auto& lamp : bike.brakeLightRenderers) {
+      ASSERT_TRUE(lamp);
+      const engine::Color glow = lamp->material()->GetColor("_EmissionColor");
+      const engine::Color full = bike.brakeLightsColor();
+      const float share = full.r + full.g + full.b > 0
+                              ? (glow.r + glow.g + glow.b) / (full.r + full.g + full.b)
+                              : 0;
+      EXPECT_NEAR(share, step.look.braking ? 1.0f : 0.25f, 0.01f);
+    }
+    for (const auto& wheel : bike.wheels)
+      if (wheel.canSteer && wheel.collider) {
+        const glm::quat turn = wheel.collider->transform().localRotation;
+        EXPECT_NEAR(glm::degrees(2 * std::atan2(turn.y, turn.w)), step.look.steerDegrees, 0.5f);
+      }
+    // Each wheel rolls by the distance moved over its radius.
+    EXPECT_NEAR(rollOfOneFrame(), glm::degrees(step.speed / 60 / rear.baseRadius()), 0.5f);
+  }
+  // The owner's states stop: the copy comes to rest, and so do its wheels.
+  RunUntil([] { return false; }, 0.6f);
+  EXPECT_NEAR(rollOfOneFrame(), 0, 1e-4f);
+}
+
 TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInTheRoom) {
   VehicleProperties& mine = PlayInNewRoom();
   auto& other = OtherPlayer("b");
@@ -187,6 +274,71 @@ TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
   ProfileStore::WriteString("prefabPath_" + VehicleList::manage->Starter()->ID, "../../etc/x");
   ASSERT_TRUE(
       RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
+}
+
+// An owned-vehicle index that the profile holds out of range drives the first owned
+// vehicle, as offline, rather than nothing.
+class OutOfRangeVehicleTest : public OnlineSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutOfRangeVehicleTest, SpawnsTheFirstOwnedVehicleAsOffline) {
+  OnlineLobby& lobby = OpenGarage();
+  lobby.ConnectOnlineNetwork();
+  ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+  ProfileStore::WriteInt("currentVehicle_", GetParam());
+  lobby.UpdateRoomName("Index");
+  lobby.CreateRoom();
+  ASSERT_TRUE(RunUntil(
+      [] { return GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle; }, 10));
+  GamePlayManager& game = *GamePlayManager::manage;
+  ASSERT_NE(VehicleList::manage, nullptr);
+  ASSERT_FALSE(VehicleList::manage->myVehicles.empty());
+  const VehicleProperties* first = VehicleList::manage->myVehicles.front();
+  EXPECT_EQ(game.InstantiatedVehicle->ID, first->ID);
+  EXPECT_EQ(game.prefabPath, ProfileStore::ReadString("prefabPath_" + first->ID, ""));
+  // And the room has it: another player arriving finds it there (the arrival line that
+  // followed it has come back, so the server has it).
+  ASSERT_TRUE(RunUntil([] { return ChatText().find("Joinde Room") != std::string::npos; }));
+  auto& other = OtherPlayer("b");
+  other.Send(JoinRoom{.name = "Index"});
+  auto joined = other.WaitFor<RoomJoined>(2000);
+  ASSERT_TRUE(joined);
+  ASSERT_EQ(joined->objects.size(), 1u);
+  EXPECT_EQ(joined->objects[0].resourcePath, game.prefabPath);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, OutOfRangeVehicleTest, ::testing::Values(99, -1));
+
+// The connection goes while the scene waits its second before the spawn: back to the
+// garage, which says why, and no vehicle is made in the meantime.
+TEST_F(OnlineSceneTest, ADisconnectionDuringTheSpawnWaitReturnsToTheGarageAndSpawnsNothing) {
+  engine::log::ClearCapture();
+  OnlineLobby& lobby = OpenGarage();
+  lobby.ConnectOnlineNetwork();
+  ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
+  lobby.UpdateRoomName("Gone");
+  lobby.CreateRoom();
+  ASSERT_TRUE(
+      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  Frames(2);
+  ASSERT_NE(GamePlayManager::manage, nullptr);
+  ASSERT_EQ(GamePlayManager::manage->InstantiatedVehicle, nullptr) << "still waiting";
+  AccountServer::Configure({});
+  runner::EmbeddedServer::Stop();
+  // Well inside the wait, so that the test is about a spawn still to come.
+  ASSERT_TRUE(
+      RunUntil([] { return NetworkClient::Get().state() == ClientState::Disconnected; }, 0.5f));
+  bool spawned = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle) spawned = true;
+        return engine::SceneManager::GetActiveScene()->buildIndex() == 1;
+      },
+      10));
+  EXPECT_FALSE(spawned);
+  EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
+  EXPECT_FALSE(engine::log::Contains("could not spawn")) << "the spawn was not even tried";
 }
 
 TEST_F(OnlineSceneTest, AServerThatGoesAwayDuringTheGameSendsThePlayerToTheGarage) {
@@ -248,9 +400,13 @@ TEST(RemoteSampleTest, CopiesInterpolateBetweenStatesAndExtrapolateOnlyBriefly) 
                                       {1.1, {1, 0, 0}, {1, 0, 0, 0}, {10, 0, 0}}};
   const struct {
     double at;
-    float x;
-  } cases[] = {{0.5, 0}, {1.05, 0.5f}, {1.1, 1}, {1.2, 2}, {5.0, 3.5f}};
-  for (const auto& c : cases) EXPECT_NEAR(SampleAt(samples, c.at).position.x, c.x, 1e-4) << c.at;
+    float x, speed;  // the copy's wheels roll at `speed`
+  } cases[] = {{0.5, 0, 10}, {1.05, 0.5f, 10}, {1.1, 1, 10}, {1.2, 2, 10}, {5.0, 3.5f, 0}};
+  for (const auto& c : cases) {
+    const RemoteSample shown = SampleAt(samples, c.at);
+    EXPECT_NEAR(shown.position.x, c.x, 1e-4) << c.at;
+    EXPECT_NEAR(glm::length(shown.velocity), c.speed, 1e-4) << c.at;
+  }
 }
 
 }  // namespace

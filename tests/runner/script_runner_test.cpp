@@ -48,6 +48,37 @@ TEST_F(ScriptRunnerTest, AFailureNamesItsLineAndWhatWasFound) {
   EXPECT_NE(err.str().find("found: \"GRAVELON\""), std::string::npos) << err.str();
 }
 
+// The look and count commands: what they read, what they refuse to read.
+TEST_F(ScriptRunnerTest, CountPaintAndDecalReadTextsAndVehiclesOnly) {
+  struct Case {
+    const char* script;
+    int status;
+  };
+  const Case cases[] = {
+      {"frames 1\nexpect count Canvas/Title \"GRAVELON\" 1", 0},
+      {"frames 1\nexpect count Canvas/Title \"O\" 1\nexpect count Canvas/Title \"Z\" 0", 0},
+      {"frames 1\nexpect count Canvas/Title \"GRAVELON\" 2", 1},
+      {"frames 1\nexpect count Canvas/Title \"O\" -1", 2},
+      {"frames 1\nexpect count Canvas/Title \"\" 0", 2},      // nothing to count
+      {"frames 1\nexpect count Canvas/Title GRAVELON 1", 2},  // TEXT is quoted
+      {"frames 1\nexpect paint Canvas/Title 1 1 1", 2},       // not a vehicle
+      {"frames 1\nexpect decal Canvas/Title blank", 2},
+      {"click Canvas/StartButton\nuntil-scene 1 10\nframes 2\n"
+       "expect decal \"VehicleSpot/Rusty Sedan\" blank",
+       0},
+      {"click Canvas/StartButton\nuntil-scene 1 10\nframes 2\n"
+       "expect decal \"VehicleSpot/Rusty Sedan/Plate\" painted",  // a part: its vehicle
+       1},
+      {"click Canvas/StartButton\nuntil-scene 1 10\nframes 2\n"
+       "expect decal \"VehicleSpot/Rusty Sedan\" maybe",
+       2},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    EXPECT_EQ(Run(c.script), c.status) << c.script << "\n" << err.str();
+  }
+}
+
 // A script's own bytes reach the terminal escaped and cut short: no escape sequence
 // runs, no line break fakes a line of output, a huge line is not echoed whole.
 TEST_F(ScriptRunnerTest, ErrorsEchoTheScriptEscapedAndBounded) {
