@@ -1,6 +1,7 @@
 // The online game scene against a real room service: the local vehicle spawned over the
 // network, another player's copy following its states, the room chat and player list,
 // and the way back to the garage.
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -337,7 +338,13 @@ TEST_F(OnlineSceneTest, ADisconnectionDuringTheSpawnWaitReturnsToTheGarageAndSpa
       },
       10));
   EXPECT_FALSE(spawned);
-  EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
+  // The garage tells both what happened to the vehicle and why the connection ended.
+  const auto shown = [](const std::string& text) {
+    const auto dialogs = OpenDialogs();
+    return std::find(dialogs.begin(), dialogs.end(), text) != dialogs.end();
+  };
+  EXPECT_TRUE(RunUntil([&] { return shown(kNoVehicleNotice); }, 2)) << LastDialog();
+  EXPECT_TRUE(shown("SORRY: Connection Error: ServerShutdown")) << LastDialog();
   EXPECT_FALSE(engine::log::Contains("could not spawn")) << "the spawn was not even tried";
 }
 

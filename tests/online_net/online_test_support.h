@@ -138,6 +138,7 @@ class OnlineGameTest : public ::testing::Test {
 
   // "title: message" of the newest dialog, or empty.
   static std::string LastDialog() { return gravelon::testing::LastDialog(); }
+  static std::vector<std::string> OpenDialogs() { return gravelon::testing::OpenDialogs(); }
   // Types `text` into the newest dialog and accepts it as the room password dialog does.
   static void AnswerPasswordDialog(const std::string& text) {
     auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
