@@ -26,6 +26,7 @@
 #include "gameplay/create_ai.h"
 #include "gameplay/event_path.h"
 #include "gameplay/game_events.h"
+#include "platform/minimap/minimap.h"
 #include "runner/session.h"
 
 namespace {
@@ -123,6 +124,29 @@ void BM_GameEventsUpdate(benchmark::State& state) {
                                                                           : "free roam");
 }
 BENCHMARK(BM_GameEventsUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+// The HUD's minimap painted as the vehicle drives its lap (it paints every few frames):
+// only Paint runs in the timed loop, a scene frame between samples keeps it moving.
+void BM_MinimapPaint(benchmark::State& state) {
+  GameWorld world(false);
+  engine::GameObject* canvas = engine::FindByPath("Canvas");
+  auto* minimap = canvas ? canvas->GetComponentInChildren<platform::Minimap>() : nullptr;
+  if (!world.player || !minimap) {
+    state.SkipWithError("no player vehicle or minimap");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    minimap->Paint();
+    if (++n % 4 == 0) {
+      state.PauseTiming();
+      world.Drive();
+      world.session->Tick(0.02f);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_MinimapPaint)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 // The same static city in Bullet alone, and one chassis with four wheel rays.
 struct BareWorld : city_bench::BareCity {

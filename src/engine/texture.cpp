@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -35,7 +36,11 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 void Texture2D::Fill(const Color& c) {
   auto& px = mutable_pixels();
   const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-  for (std::size_t i = 0; i < px.size(); i += 4) std::copy(v, v + 4, &px[i]);
+  // Whole blocks copied from the filled front, doubling: maps repainted every few frames
+  // fill their texture first.
+  std::memcpy(px.data(), v, 4);
+  for (std::size_t done = 4; done < px.size(); done *= 2)
+    std::memcpy(px.data() + done, px.data(), std::min(done, px.size() - done));
 }
 
 void Texture2D::Resize(int width, int height) {

@@ -81,6 +81,37 @@ TEST_F(BodyMotionTest, AKinematicBodyMovedThroughItsTransformPushesToo) {
   EXPECT_GT(crate.transform().position().x, 1.9f);
 }
 
+// A ragdoll's bones ride along kinematic, their colliders off, until the rider falls:
+// whether or not a kinematic body has a shape, it moves at the speed it is sent and,
+// let go, flies on at that speed.
+TEST_F(BodyMotionTest, AKinematicBodyWithOrWithoutAShapeMovesAtItsSpeedAndKeepsItWhenLetGo) {
+  for (const bool shaped : {true, false}) {
+    auto o = Object(shaped ? "Shaped" : "Bare", {0, 10, 0});
+    auto& body = o->AddComponent<Rigidbody>();
+    body.set_mass(2);
+    body.set_isKinematic(true);
+    body.set_useGravity(false);
+    if (shaped) o->AddComponent<engine::SphereCollider>().set_radius(0.2f);
+    GameObject& bone = Add(std::move(o));
+    auto* rb = bone.GetComponent<Rigidbody>();
+    for (int i = 0; i < 50; ++i) {  // 3 m/s along x, a turn of 90 degrees a second about y
+      const engine::Transform& t = bone.transform();
+      rb->MovePosition(t.position() + glm::vec3(0.06f, 0, 0));
+      rb->MoveRotation(glm::angleAxis(glm::radians(1.8f), glm::vec3(0, 1, 0)) * t.rotation());
+      Steps(1);
+    }
+    EXPECT_NEAR(bone.transform().position().x, 3, 1e-4f) << shaped;
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-3f) << shaped;
+    EXPECT_NEAR(rb->angularVelocity().y, glm::radians(90.0f), 1e-3f) << shaped;
+    rb->set_isKinematic(false);
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-3f) << shaped;
+    EXPECT_NEAR(bone.transform().position().x, 4.5f, 0.01f) << shaped;
+    engine::Destroy(&bone);
+    Steps(1);
+  }
+}
+
 TEST_F(BodyMotionTest, MovingABodysTransformByCodePlacesTheBodyThere) {
   GameObject& ball = Sphere("Ball", {0, 10, 0}, 0.5f, 1);
   Steps(10);

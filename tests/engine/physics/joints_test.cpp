@@ -92,5 +92,75 @@ TEST_F(JointsTest, TwoJoinedBodiesFallTogetherAndAJointGoesWithItsBody) {
   EXPECT_FALSE(joint.isBuilt());  // the other body went, and the joint with it
 }
 
+// The rider's ragdoll: kinematic bones without shapes, joined, carried along by code;
+// let go, they fall as joined bodies with the speed they were carried at, and land.
+TEST_F(JointsTest, ACarriedRagdollLetGoFallsJoinedWithItsSpeedAndLands) {
+  Ground();
+  auto bone = [this](const char* name, const glm::vec3& at, Rigidbody* to) -> GameObject& {
+    auto o = Object(name, at);
+    auto& body = o->AddComponent<Rigidbody>();
+    body.set_mass(4);
+    body.set_isKinematic(true);
+    auto& box = o->AddComponent<engine::BoxCollider>();
+    box.set_size({0.2f, 0.5f, 0.2f});
+    box.set_enabled(false);
+    if (to) {
+      auto& joint = o->AddComponent<Joint>();
+      joint.type = JointType::ConeTwist;
+      joint.connectedBody = to;
+      joint.anchor = {0, 0.25f, 0};
+    }
+    return Add(std::move(o));
+  };
+  GameObject& torso = bone("Torso", {0, 2, 0}, nullptr);
+  GameObject& leg = bone("Leg", {0, 1.5f, 0}, torso.GetComponent<Rigidbody>());
+  for (int i = 0; i < 50; ++i) {  // 5 m/s along z, both carried the same way
+    for (GameObject* b : {&torso, &leg})
+      b->GetComponent<Rigidbody>()->MovePosition(b->transform().position() + glm::vec3(0, 0, 0.1f));
+    Steps(1);
+  }
+  ASSERT_TRUE(leg.GetComponent<Joint>()->isBuilt());
+  EXPECT_NEAR(leg.GetComponent<Rigidbody>()->velocity().z, 5, 1e-3f);
+  for (GameObject* b : {&torso, &leg}) {
+    b->GetComponent<Rigidbody>()->set_isKinematic(false);
+    b->GetComponent<engine::BoxCollider>()->set_enabled(true);
+  }
+  Steps(10);
+  EXPECT_GT(torso.GetComponent<Rigidbody>()->velocity().z, 4);  // flung on
+  Steps(150);
+  // Still joined end to end, lying on the ground ahead of where it was let go.
+  EXPECT_NEAR(glm::distance(torso.transform().position(), leg.transform().position()), 0.5f, 0.05f);
+  for (GameObject* b : {&torso, &leg}) {
+    EXPECT_GT(b->transform().position().z, 6);
+    EXPECT_NEAR(b->transform().position().y, 0.1f, 0.1f);
+  }
+}
+
+// A dynamic limb hung from a kinematic carrier without a shape goes where it is carried.
+TEST_F(JointsTest, ALimbHungFromABareKinematicCarrierIsCarriedAlong) {
+  auto carrier = Object("Carrier", {0, 5, 0});
+  carrier->AddComponent<Rigidbody>().set_isKinematic(true);
+  GameObject& hook = Add(std::move(carrier));
+  auto o = Object("Limb", {0, 4.5f, 0});
+  o->AddComponent<Rigidbody>().set_mass(2);
+  o->AddComponent<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
+  auto& joint = o->AddComponent<Joint>();
+  joint.type = JointType::ConeTwist;
+  joint.connectedBody = hook.GetComponent<Rigidbody>();
+  joint.anchor = {0, 0.5f, 0};
+  GameObject& limb = Add(std::move(o));
+  for (int i = 0; i < 150; ++i) {  // 2 m/s along x for 3 s
+    auto* rb = hook.GetComponent<Rigidbody>();
+    rb->MovePosition(hook.transform().position() + glm::vec3(0.04f, 0, 0));
+    Steps(1);
+  }
+  EXPECT_NEAR(hook.transform().position().x, 6, 1e-3f);
+  // Hanging from the hook, within its swing.
+  EXPECT_NEAR(limb.transform().position().x, 6, 0.6f);
+  EXPECT_NEAR(
+      glm::distance(limb.transform().TransformPoint({0, 0.5f, 0}), hook.transform().position()), 0,
+      0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test

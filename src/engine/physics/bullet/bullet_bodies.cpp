@@ -51,6 +51,14 @@ void BulletWorld::TrackMoving(BodyRecord& r) {
   if (!moves && listed) moving_.erase(at);
 }
 
+// A kinematic body with no shape touches nothing and is hit by no query; what it gives
+// is its pose and its velocity (which a joint or a ragdoll let go takes on). Asleep, Bullet
+// spends no bounds or broadphase work on it each sub-step, and SubStep keeps its velocity
+// as Bullet would: a rider's dozen ragdoll bones ride along so until the rider falls.
+bool Resting(const BodyRecord& r) {
+  return r.def.type == BodyType::Kinematic && r.children.empty() && r.triggers.empty();
+}
+
 void BulletWorld::ApplyBodySettings(BodyRecord& r) {
   const BodyDef& d = r.def;
   btRigidBody& b = *r.body;
@@ -84,7 +92,9 @@ void BulletWorld::ApplyBodySettings(BodyRecord& r) {
     b.setFriction(m.friction);
     b.setRestitution(m.bounciness);
   }
-  if (d.type == BodyType::Kinematic || (d.type == BodyType::Dynamic && !d.canSleep))
+  if (Resting(r))
+    b.forceActivationState(ISLAND_SLEEPING);
+  else if (d.type == BodyType::Kinematic || (d.type == BodyType::Dynamic && !d.canSleep))
     b.forceActivationState(DISABLE_DEACTIVATION);
   else if (b.getActivationState() == DISABLE_DEACTIVATION)
     b.forceActivationState(ACTIVE_TAG);

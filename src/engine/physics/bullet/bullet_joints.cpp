@@ -45,8 +45,10 @@ JointId BulletWorld::CreateJoint(const JointDef& def) {
       }
     }
     world_.addConstraint(constraint.get(), !def.collideConnected);
-    a->body->activate(true);
-    if (b) b->body->activate(true);
+    // A kinematic body keeps the activation its settings gave it (never asleep, or
+    // resting without shapes), whatever it is joined to.
+    for (BodyRecord* r : {a, b})
+      if (r && r->def.type == BodyType::Dynamic) r->body->activate(true);
     auto record = std::make_unique<JointRecord>();
     record->id = id;
     record->a = def.bodyA;

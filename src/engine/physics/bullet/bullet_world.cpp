@@ -171,6 +171,9 @@ void BulletWorld::SubStep(int index, int count, float seconds) {
       at.setRotation(r->targetFrom.getRotation().slerp(r->targetTo.getRotation(), t));
       b.setWorldTransform(at);
     }
+    // What Bullet's step does for the kinematic bodies awake in it: the velocity is the
+    // sub-step's move.
+    if (Resting(*r)) b.saveKinematicState(seconds);
     if (r->def.type == BodyType::Dynamic) {
       r->lastVelocity = b.getLinearVelocity();
       r->lastAngularVelocity = b.getAngularVelocity();

@@ -160,6 +160,9 @@ class BulletWorld final : public PhysicsServer {
   std::map<std::pair<ShapeId, ShapeId>, std::size_t> contactIndex_;
 };
 
+// A kinematic body without shapes, kept asleep in Bullet's world.
+bool Resting(const BodyRecord& record);
+
 // Builds the Bullet shape of `record.def` (and the mesh arrays it refers to).
 void BuildShape(ShapeRecord& record, bool staticBody);
 
