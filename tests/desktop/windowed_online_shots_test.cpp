@@ -2,7 +2,8 @@
 // GRAVELON_WINDOWED_SHOTS; skipped otherwise): two windowed games met in a room, each
 // stands on the same lane facing the other 10 m away, the host's car painted red and the
 // joiner's blue. Each shot shows its own car from behind in the lower middle and the
-// other's copy ahead on the road, in the paint its owner chose.
+// other's copy ahead on the road, in the paint its owner chose; a last shot of the host's
+// shows the joiner's copy driving off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,8 +26,8 @@ bool Red(int r, int g, int b) { return r > 120 && g < 60 && b < 60; }
 bool Blue(int r, int g, int b) { return b > 120 && r < 80 && g < 100; }
 
 // Rows from the top. The copy, 10 m ahead, stands above the own car's roof around the
-// vanishing point; the own car fills the lower middle.
-constexpr int kAheadX0 = 560, kAheadY0 = 250, kAheadX1 = 720, kAheadY1 = 315;
+// vanishing point, a copy driving off nearer to it; the own car fills the lower middle.
+constexpr int kAheadX0 = 560, kAheadY0 = 235, kAheadX1 = 720, kAheadY1 = 315;
 constexpr int kOwnX0 = 500, kOwnY0 = 320, kOwnX1 = 780, kOwnY1 = 540;
 
 struct Seat {
@@ -38,6 +39,18 @@ const Seat kSeats[] = {
     {"host.png", Red, Blue},
     {"joiner.png", Blue, Red},
 };
+
+// How wide the paint shows ahead, in columns (each with a few pixels of it): the copy's
+// width on screen, which shrinks as it drives away.
+int WidthAhead(const Shot& shot, const Paint& paint) {
+  int first = -1, last = -1;
+  for (int x = kAheadX0; x < kAheadX1; ++x)
+    if (shot.Count(x, kAheadY0, x + 1, kAheadY1, paint) >= 3) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
 
 class WindowedOnlineShots : public ::testing::Test {
  protected:
@@ -69,6 +82,19 @@ TEST_F(WindowedOnlineShots, EachSeesTheOthersCarAheadInItsOwnersPaint) {
     // This game's own car, from behind, keeps its paint.
     EXPECT_GT(shot.Count(kOwnX0, kOwnY0, kOwnX1, kOwnY1, seat.own), 10000) << "the own car's paint";
   }
+}
+
+// The joiner turned round and drove off down the lane, saying so once under way: the
+// host sees the copy's back further ahead, in the same lane, narrower than at 10 m.
+TEST_F(WindowedOnlineShots, TheHostSeesTheJoinerDriveOff) {
+  const Shot standing = Load("host.png"), driving = Load("host-drive.png");
+  ASSERT_FALSE(standing.rgb.empty());
+  ASSERT_FALSE(driving.rgb.empty());
+  EXPECT_GT(driving.Count(kAheadX0, kAheadY0, kAheadX1, kAheadY1, Blue), 100);
+  const int near = WidthAhead(standing, Blue), far = WidthAhead(driving, Blue);
+  EXPECT_GT(near, 50) << "the copy's width at 10 m, pixels";
+  EXPECT_LT(far, near * 3 / 4) << "the copy's width once driven off, pixels";
+  EXPECT_GT(far, 10);
 }
 
 TEST_F(WindowedOnlineShots, TheTwoWindowsShowDifferentPictures) {
