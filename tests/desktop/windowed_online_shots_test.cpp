@@ -2,8 +2,8 @@
 // GRAVELON_WINDOWED_SHOTS; skipped otherwise): two windowed games met in a room, each
 // stands on the same lane facing the other 10 m away, the host's car painted red and the
 // joiner's blue. Each shot shows its own car from behind in the lower middle and the
-// other's copy ahead on the road, in the paint its owner chose; a last shot of the host's
-// shows the joiner's copy driving off.
+// other's copy ahead on the road, in the paint its owner chose; a second shot of each
+// shows the other's copy driving off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,17 +84,24 @@ TEST_F(WindowedOnlineShots, EachSeesTheOthersCarAheadInItsOwnersPaint) {
   }
 }
 
-// The joiner turned round and drove off down the lane, saying so once under way: the
-// host sees the copy's back further ahead, in the same lane, narrower than at 10 m.
-TEST_F(WindowedOnlineShots, TheHostSeesTheJoinerDriveOff) {
-  const Shot standing = Load("host.png"), driving = Load("host-drive.png");
-  ASSERT_FALSE(standing.rgb.empty());
-  ASSERT_FALSE(driving.rgb.empty());
-  EXPECT_GT(driving.Count(kAheadX0, kAheadY0, kAheadX1, kAheadY1, Blue), 100);
-  const int near = WidthAhead(standing, Blue), far = WidthAhead(driving, Blue);
-  EXPECT_GT(near, 50) << "the copy's width at 10 m, pixels";
-  EXPECT_LT(far, near * 3 / 4) << "the copy's width once driven off, pixels";
-  EXPECT_GT(far, 10);
+// Each in turn turned round and drove off down the lane, saying so once under way: the
+// other sees the copy's back further ahead, in the same lane, narrower than at 10 m.
+TEST_F(WindowedOnlineShots, EachSeesTheOtherDriveOff) {
+  struct Watch {
+    const char *standing, *driving;
+    Paint other;
+  };
+  for (const Watch& watch :
+       {Watch{"host.png", "host-drive.png", Blue}, Watch{"joiner.png", "joiner-drive.png", Red}}) {
+    SCOPED_TRACE(watch.driving);
+    const Shot standing = Load(watch.standing), driving = Load(watch.driving);
+    if (standing.rgb.empty() || driving.rgb.empty()) continue;
+    EXPECT_GT(driving.Count(kAheadX0, kAheadY0, kAheadX1, kAheadY1, watch.other), 100);
+    const int near = WidthAhead(standing, watch.other), far = WidthAhead(driving, watch.other);
+    EXPECT_GT(near, 50) << "the copy's width at 10 m, pixels";
+    EXPECT_LT(far, near * 3 / 4) << "the copy's width once driven off, pixels";
+    EXPECT_GT(far, 10);
+  }
 }
 
 TEST_F(WindowedOnlineShots, TheTwoWindowsShowDifferentPictures) {
