@@ -589,9 +589,12 @@ void SceneRenderer::BindTextures(const SurfaceInputs& in) {
 void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
   using Clock = std::chrono::steady_clock;
   const SceneContents& scene = *contents_;
-  // What the programs depend on besides the materials: the frame's lights and fog, and
-  // what is listed. A change starts the walk over.
-  const std::uint64_t lighting = frame_.base.Key();
+  // What the programs depend on besides the materials: the lights that reach everything
+  // (not the lamps: a car braking ahead does not start the walk over), the fog, and what
+  // is listed. A change starts the walk over.
+  LitVariant everywhere = frame_.base;
+  WithLights(everywhere, frame_.reach.everywhere);
+  const std::uint64_t lighting = everywhere.Key();
   if (lighting != warm_.lighting || scene.renderers.size() != warm_.listed) {
     warm_ = {};
     warm_.lighting = lighting;
@@ -647,11 +650,18 @@ void SceneRenderer::DrawUnderLamps(GpuCache& cache, const Draw& d) {
   LampRect lit[kMaxLitLights];
   const int count = reach.LampRects(d.lights & ~reach.everywhere, d.boundsMin, d.boundsMax,
                                     viewProj_, viewport_, lit);
-  // A lamp at the camera can light most of the view: then one draw with the lamps is
-  // cheaper than two over the same pixels.
-  long long area = 0;
-  for (int k = 0; k < count; ++k) area += static_cast<long long>(lit[k].rect.w) * lit[k].rect.h;
-  if (area * 2 > static_cast<long long>(viewport_.x) * viewport_.y) {
+  // Pixels under the lamps are shaded twice: worth it only when they are a small part of
+  // the surface on screen (not a garage's lamps over its whole floor, nor a lamp at the
+  // camera); otherwise one draw with the lamps costs less.
+  auto area = [](const ScreenRect& r) { return static_cast<long long>(r.w) * r.h; };
+  long long lamps = 0;
+  for (int k = 0; k < count; ++k) lamps += area(lit[k].rect);
+  glm::vec3 corners[8];
+  for (int c = 0; c < 8; ++c)
+    corners[c] =
+        glm::vec3(c & 1 ? d.boundsMax.x : d.boundsMin.x, c & 2 ? d.boundsMax.y : d.boundsMin.y,
+                  c & 4 ? d.boundsMax.z : d.boundsMin.z);
+  if (lamps * 3 > area(OutlineOnScreen(corners, viewProj_, viewport_))) {
     DrawMaterial(cache, d, d.lights);
     return;
   }
