@@ -10,13 +10,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
 
 namespace desktop {
-
-constexpr int kMaxLitLights = 8;
-
-enum class LitLightKind : std::uint8_t { Directional = 0, Point = 1, Spot = 2 };
 
 struct LitVariant {
   int lightCount = 0;  // 0..kMaxLitLights, besides the sun
@@ -49,8 +46,10 @@ struct LitProgram {
   GLint sunDir = -1, sunColor = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint ambSky = -1, ambEquator = -1, ambGround = -1, fogColor = -1, fogParams = -1;
   GLint wetReflection = -1, wetSpecular = -1, wetSpecularST = -1;
-  // The frame whose shared uniforms (camera, lights, fog) were last set on it.
+  // The frame whose shared uniforms (camera, sun, fog) were last set on it, and which of
+  // that frame's lights (a mask) its light uniforms hold.
   std::uint64_t frame = 0;
+  std::uint32_t lights = 0;
 };
 
 // Builds variants on first use and keeps them for the life of the GL context.

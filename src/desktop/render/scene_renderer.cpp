@@ -23,6 +23,9 @@ namespace {
 
 // Milliseconds a frame may spend building programs that no surface in view needs yet.
 constexpr double kWarmUpBudgetMs = 40;
+// Metres across from which a surface is drawn apart under the lamps on it: a city
+// chunk's road, not a car (whose lamps light much of it anyway).
+constexpr float kBigSurface = 20;
 
 const char* kProjectorBody = R"(
 in vec3 vWorld;
@@ -186,38 +189,6 @@ void Gather(SceneRenderer::SceneContents& s) {
   s.firstCamera = e.FirstListed<engine::Camera>([](const engine::Camera&) { return true; });
 }
 
-// Pixels of a viewport, from the lower left corner.
-struct ScreenRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
-
-// The pixels a convex volume (its eight corners in the world) can cover: the whole
-// viewport when a corner is at or behind the eye, where projecting it means nothing.
-ScreenRect OutlineOnScreen(const glm::vec3 (&corners)[8], const glm::mat4& viewProj,
-                           const glm::ivec2& viewport) {
-  const ScreenRect whole{0, 0, viewport.x, viewport.y};
-  glm::vec2 mn(1e30f), mx(-1e30f);
-  for (const glm::vec3& c : corners) {
-    const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
-    if (!(clip.w > 1e-4f)) return whole;
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    mn = glm::min(mn, ndc);
-    mx = glm::max(mx, ndc);
-  }
-  // A pixel of margin each side for the rasteriser's rounding.
-  const float x0 = std::floor((mn.x * 0.5f + 0.5f) * viewport.x) - 1;
-  const float y0 = std::floor((mn.y * 0.5f + 0.5f) * viewport.y) - 1;
-  const float x1 = std::ceil((mx.x * 0.5f + 0.5f) * viewport.x) + 1;
-  const float y1 = std::ceil((mx.y * 0.5f + 0.5f) * viewport.y) + 1;
-  ScreenRect r;
-  r.x = static_cast<int>(std::clamp(x0, 0.0f, static_cast<float>(viewport.x)));
-  r.y = static_cast<int>(std::clamp(y0, 0.0f, static_cast<float>(viewport.y)));
-  r.w = static_cast<int>(std::clamp(x1, 0.0f, static_cast<float>(viewport.x))) - r.x;
-  r.h = static_cast<int>(std::clamp(y1, 0.0f, static_cast<float>(viewport.y))) - r.y;
-  return r;
-}
-
 const engine::Material& DefaultMaterial() {
   static const engine::Material m("Default");
   return m;
@@ -237,6 +208,7 @@ struct SceneRenderer::Draw {
   bool receive;
   bool transparent = false, unlit = false;
   const engine::GameObject* object;
+  std::uint32_t lights = 0;  // of the frame's, those that reach the bounds
 };
 
 SceneRenderer::SceneRenderer() : contents_(std::make_unique<SceneContents>()) {}
@@ -412,12 +384,16 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   f.base = LitVariant{};
   f.base.lightCount = static_cast<int>(others.size());
   f.base.fogMode = FogModeNow();
+  f.reach = FrameLights{};
+  f.reach.count = f.base.lightCount;
   for (std::size_t i = 0; i < others.size(); ++i) {
     engine::Light* l = others[i];
+    if (l->type == engine::Light::Type::Directional) f.reach.everywhere |= 1u << i;
     f.base.lights[i] = l->type == engine::Light::Type::Directional ? LitLightKind::Directional
                        : l->type == engine::Light::Type::Point     ? LitLightKind::Point
                                                                    : LitLightKind::Spot;
-    f.pos[i] = glm::vec4(l->transform().position(), l->range);
+    f.reach.kinds[i] = f.base.lights[i];
+    f.reach.pos[i] = glm::vec4(l->transform().position(), l->range);
     f.color[i] = glm::vec4(Rgb(l->color, l->intensity), 0.0f);
     f.spot[i] = glm::vec4(l->transform().forward(),
                           std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)));
@@ -427,6 +403,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   f.ambEquator = Rgb(engine::RenderSettings::ambientEquatorColor, ambient);
   f.ambGround = Rgb(engine::RenderSettings::ambientGroundColor, ambient);
   current_ = nullptr;
+  for (Draw& d : opaque) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
+  for (Draw& d : transparent) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -435,7 +413,13 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   glBindSampler(4, 0);
   glBindSampler(5, cache.repeatSampler());
 
-  for (const Draw& d : opaque) DrawMaterial(cache, d);
+  for (const Draw& d : opaque) {
+    const glm::vec3 size = d.boundsMax - d.boundsMin;
+    if ((d.lights & ~f.reach.everywhere) != 0 && std::max({size.x, size.y, size.z}) > kBigSurface)
+      DrawUnderLamps(cache, d);
+    else
+      DrawMaterial(cache, d, d.lights);
+  }
   // After the frame's own draws, which build what they need at once.
   WarmUp(cache, kWarmUpBudgetMs);
   stats_.drawn = static_cast<int>(opaque.size());
@@ -448,7 +432,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : transparent) DrawMaterial(cache, d);
+    for (const Draw& d : transparent) DrawMaterial(cache, d, d.lights);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats_.transparent = static_cast<int>(transparent.size());
@@ -467,7 +451,16 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   }
 }
 
-void SceneRenderer::UseLit(const LitVariant& variant) {
+void SceneRenderer::WithLights(LitVariant& v, std::uint32_t lights) const {
+  v.lightCount = 0;
+  v.lights = {};
+  if (v.unlit) return;
+  for (int i = 0; i < frame_.base.lightCount; ++i)
+    if ((lights >> i) & 1)
+      v.lights[static_cast<std::size_t>(v.lightCount++)] = frame_.base.lights[i];
+}
+
+void SceneRenderer::UseLit(const LitVariant& variant, std::uint32_t lights) {
   // A variant that did not build is not tried again every frame, and is logged once.
   std::string error;
   LitProgram* p = failed_.count(variant.Key()) ? nullptr : lit_.Get(variant, &error);
@@ -482,19 +475,30 @@ void SceneRenderer::UseLit(const LitVariant& variant) {
     p->program.Use();
     current_ = p;
   }
-  if (p->frame == frame_.number) return;
-  p->frame = frame_.number;
   const FrameLighting& f = frame_;
+  if (variant.lightCount > 0 && (p->frame != f.number || p->lights != lights)) {
+    // The masked lights packed in the frame's order, as the variant unrolls them.
+    glm::vec4 pos[kMaxLitLights], color[kMaxLitLights], spot[kMaxLitLights];
+    int n = 0;
+    for (int i = 0; i < f.base.lightCount; ++i)
+      if ((lights >> i) & 1) {
+        pos[n] = f.reach.pos[i];
+        color[n] = f.color[i];
+        spot[n] = f.spot[i];
+        ++n;
+      }
+    glUniform4fv(p->lightPos, n, glm::value_ptr(pos[0]));
+    glUniform4fv(p->lightColor, n, glm::value_ptr(color[0]));
+    glUniform4fv(p->lightSpot, n, glm::value_ptr(spot[0]));
+    p->lights = lights;
+  }
+  if (p->frame == f.number) return;
+  p->frame = f.number;
   glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view_));
   glUniform3fv(p->cameraPos, 1, glm::value_ptr(cameraPos_));
   glUniform3fv(p->sunDir, 1, glm::value_ptr(f.sunDir));
   glUniform3fv(p->sunColor, 1, glm::value_ptr(f.sunColor));
-  if (f.base.lightCount > 0) {
-    glUniform4fv(p->lightPos, f.base.lightCount, glm::value_ptr(f.pos[0]));
-    glUniform4fv(p->lightColor, f.base.lightCount, glm::value_ptr(f.color[0]));
-    glUniform4fv(p->lightSpot, f.base.lightCount, glm::value_ptr(f.spot[0]));
-  }
   glUniform3fv(p->ambSky, 1, glm::value_ptr(f.ambSky));
   glUniform3fv(p->ambEquator, 1, glm::value_ptr(f.ambEquator));
   glUniform3fv(p->ambGround, 1, glm::value_ptr(f.ambGround));
@@ -585,9 +589,12 @@ void SceneRenderer::BindTextures(const SurfaceInputs& in) {
 void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
   using Clock = std::chrono::steady_clock;
   const SceneContents& scene = *contents_;
-  // What the programs depend on besides the materials: the frame's lights and fog, and
-  // what is listed. A change starts the walk over.
-  const std::uint64_t lighting = frame_.base.Key();
+  // What the programs depend on besides the materials: the lights that reach everything
+  // (not the lamps: a car braking ahead does not start the walk over), the fog, and what
+  // is listed. A change starts the walk over.
+  LitVariant everywhere = frame_.base;
+  WithLights(everywhere, frame_.reach.everywhere);
+  const std::uint64_t lighting = everywhere.Key();
   if (lighting != warm_.lighting || scene.renderers.size() != warm_.listed) {
     warm_ = {};
     warm_.lighting = lighting;
@@ -608,9 +615,11 @@ void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
     if (!mesh || mesh->indexCount < 3) continue;
     for (const auto& shared : r->sharedMaterials) {
       const engine::Material& m = shared ? *shared : DefaultMaterial();
-      const SurfaceInputs in = InputsOf(cache, m, ContainsNoCase(m.shader(), "unlit"));
+      // Most of what is drawn is out of reach of every lamp: the variant without them.
+      SurfaceInputs in = InputsOf(cache, m, ContainsNoCase(m.shader(), "unlit"));
+      WithLights(in.variant, frame_.reach.everywhere);
       if (lit_.Has(in.variant) || failed_.count(in.variant.Key())) continue;
-      UseLit(in.variant);
+      UseLit(in.variant, frame_.reach.everywhere);
       if (!current_) continue;
       BindTextures(in);
       glUniformMatrix4fv(current_->model, 1, GL_FALSE, glm::value_ptr(nowhere));
@@ -636,12 +645,46 @@ void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
     engine::log::Info("{} surface programs built ahead of use in {:.0f} ms", warm_.built, warm_.ms);
 }
 
-void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d) {
+void SceneRenderer::DrawUnderLamps(GpuCache& cache, const Draw& d) {
+  const FrameLights& reach = frame_.reach;
+  LampRect lit[kMaxLitLights];
+  const int count = reach.LampRects(d.lights & ~reach.everywhere, d.boundsMin, d.boundsMax,
+                                    viewProj_, viewport_, lit);
+  // Pixels under the lamps are shaded twice: worth it only when they are a small part of
+  // the surface on screen (not a garage's lamps over its whole floor, nor a lamp at the
+  // camera); otherwise one draw with the lamps costs less.
+  auto area = [](const ScreenRect& r) { return static_cast<long long>(r.w) * r.h; };
+  long long lamps = 0;
+  for (int k = 0; k < count; ++k) lamps += area(lit[k].rect);
+  glm::vec3 corners[8];
+  for (int c = 0; c < 8; ++c)
+    corners[c] =
+        glm::vec3(c & 1 ? d.boundsMax.x : d.boundsMin.x, c & 2 ? d.boundsMax.y : d.boundsMin.y,
+                  c & 4 ? d.boundsMax.z : d.boundsMin.z);
+  if (lamps * 3 > area(OutlineOnScreen(corners, viewProj_, viewport_))) {
+    DrawMaterial(cache, d, d.lights);
+    return;
+  }
+  DrawMaterial(cache, d, reach.everywhere);
+  if (count == 0) return;
+  // Drawn again over itself: the same triangles in the same order reach the same depth,
+  // which the depth test (less or equal) lets through.
+  glEnable(GL_SCISSOR_TEST);
+  for (int k = 0; k < count; ++k) {
+    glScissor(lit[k].rect.x, lit[k].rect.y, lit[k].rect.w, lit[k].rect.h);
+    DrawMaterial(cache, d, lit[k].lamps | reach.everywhere);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d, std::uint32_t lights) {
   const engine::Material& m = *d.material;
   const PropertyNames& k = Names();
-  const SurfaceInputs in = InputsOf(cache, m, d.unlit);
+  SurfaceInputs in = InputsOf(cache, m, d.unlit);
+  lights = frame_.reach.Widened(lights);
+  WithLights(in.variant, lights);
   const LitVariant& v = in.variant;
-  UseLit(v);
+  UseLit(v, lights);
   if (!current_) return;
   const LitProgram& p = *current_;
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
@@ -776,11 +819,11 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
         if (o == owner) return true;
       return false;
     };
+    auto apart = [&vmin, &vmax](const glm::vec3& mn, const glm::vec3& mx) {
+      return glm::any(glm::lessThan(mx, vmin)) || glm::any(glm::greaterThan(mn, vmax));
+    };
     for (const Draw& d : receivers) {
-      if (!d.receive || ownedBy(d.object)) continue;
-      if (glm::any(glm::lessThan(d.boundsMax, vmin)) ||
-          glm::any(glm::greaterThan(d.boundsMin, vmax)))
-        continue;
+      if (!d.receive || apart(d.boundsMin, d.boundsMax) || ownedBy(d.object)) continue;
       glUniformMatrix4fv(shader["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(shader["uNormalMat"], 1, GL_FALSE, glm::value_ptr(d.normalMat));
       glBindVertexArray(d.mesh->vao);

@@ -15,8 +15,11 @@
 // shader or material named Shadow or Multiply darkens; Additive, Glow, Neon or Light
 // adds light; otherwise a dark colour darkens. Their texture is "_ShadowTex",
 // "_MainTex" or "_Cookie" (a soft round blob without one), tinted by "_Color".
-// Each surface draws with the shader variant of what it uses (lit_shader.h): the frame's
-// lights unrolled, and only the textures that can change its colour sampled.
+// Each surface draws with the shader variant of what it uses (lit_shader.h): the lights
+// of the frame that reach its bounds unrolled, and only the textures that can change its
+// colour sampled. A big surface (a city chunk's road) is shaded with a lamp only on the
+// part of the screen the lamp can reach, so a car's brake lights cost the few metres
+// behind it, not the whole street.
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "desktop/render/blur_pass.h"
+#include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
 #include "desktop/render/light_cones.h"
@@ -65,18 +69,26 @@ class SceneRenderer {
   // shader variant with the fog mode), the sun and the ambient colours.
   struct FrameLighting {
     std::uint64_t number = 0;
-    LitVariant base;
-    glm::vec4 pos[kMaxLitLights], color[kMaxLitLights], spot[kMaxLitLights];
+    LitVariant base;    // with all of the lights
+    FrameLights reach;  // their kinds, positions and ranges
+    glm::vec4 color[kMaxLitLights], spot[kMaxLitLights];
     glm::vec3 sunDir{0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambEquator{0.0f}, ambGround{0.0f};
   };
-  // Makes the variant current, with the frame's shared uniforms set on it once a frame;
-  // leaves no program current when the variant does not build.
-  void UseLit(const LitVariant& variant);
+  // The variant with only the masked lights of the frame.
+  void WithLights(LitVariant& v, std::uint32_t lights) const;
+  // Makes the variant current, with the frame's shared uniforms set on it once a frame
+  // and the masked lights' uniforms when they change; leaves no program current when
+  // the variant does not build.
+  void UseLit(const LitVariant& variant, std::uint32_t lights);
   const gl::Program* Projector(int fogMode, std::string* error);
   struct SurfaceInputs;
   SurfaceInputs InputsOf(GpuCache& cache, const engine::Material& m, bool unlit) const;
   static void BindTextures(const SurfaceInputs& in);
-  void DrawMaterial(GpuCache& cache, const Draw& d);
+  // The surface with the masked lights.
+  void DrawMaterial(GpuCache& cache, const Draw& d, std::uint32_t lights);
+  // An opaque surface far bigger than the reach of the lamps on it: without them, then
+  // again with them on the pixels they can light.
+  void DrawUnderLamps(GpuCache& cache, const Draw& d);
   // Builds the variants every listed surface needs under this frame's lights, visible or
   // not, a slice of `budgetMs` a frame: a scene's first frames run behind its loading
   // overlay, and turning round later finds its programs ready.
