@@ -145,6 +145,7 @@ class OnlineLobby : public engine::Component {
   LobbyDialogActions dialogActions_;
   bool createPending_ = false;
   bool joinPending_ = false;
+  bool joinLoading_ = false;  // joined: the load follows, the list is left behind
   std::string joiningRoom_;
   std::string joiningPassword_;  // what the pending join carries
   bool joiningWithTypedPassword_ = false;

@@ -52,7 +52,7 @@ void OnlineLobby::UpdateAddRoomPassword(const std::string& password) { addRoomPa
 void OnlineLobby::CreateRoom() {
   // One creation or join at a time: a second press would fail as a taken name while the
   // player is already in the new room.
-  if (createPending_ || joinPending_ || startingGame) return;
+  if (createPending_ || joinPending_ || joinLoading_ || startingGame) return;
   protocol::CreateRoom request{.name = roomName};
   request.properties["FreeStyle"] = std::string("FreeStyle");
   if (panels.settings.wheater) {
@@ -90,7 +90,7 @@ void OnlineLobby::OnCreateRoomFailed(int code, const std::string& message) {
 void OnlineLobby::OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {
   UpdateCachedRoomList(rooms);
   // Once a join has started the rows stay as they are: the player is leaving the list.
-  if (joinPending_ || startingGame) return;
+  if (joinPending_ || joinLoading_ || startingGame) return;
   ClearRoomListView();
   UpdateRoomListView();
 }
@@ -130,7 +130,7 @@ void OnlineLobby::JoinListedRoom(const std::string& name) {
   if (it == cachedRoomList.end()) return;
   const RoomInfo& room = it->second;
   if (room.PlayerCount >= room.MaxPlayers || !room.IsOpen) return;
-  if (createPending_ || joinPending_ || startingGame) return;
+  if (createPending_ || joinPending_ || joinLoading_ || startingGame) return;
   if (RoomIsLocked(room)) {
     // The password typed correctly once is tried first; the server says if it fits.
     if (addRoomPassword.empty()) return AskForPassword(name);
@@ -149,7 +149,8 @@ void OnlineLobby::AskForPassword(const std::string& name) {
 void OnlineLobby::JoinWithTypedPassword(const std::string& password) {
   if (!currentRoomInfo) return;
   auto it = cachedRoomList.find(*currentRoomInfo);
-  if (it == cachedRoomList.end() || createPending_ || joinPending_ || startingGame) return;
+  if (it == cachedRoomList.end() || createPending_ || joinPending_ || joinLoading_ || startingGame)
+    return;
   SendJoin(it->second, password, true);
 }
 
@@ -165,6 +166,8 @@ void OnlineLobby::OnJoinedRoom() {
   // The creator's join is its creation; a second answer to the same join changes nothing.
   if (!joinPending_) return;
   joinPending_ = false;
+  // In the room, the half second before the load is still part of the join.
+  joinLoading_ = true;
   auto it = cachedRoomList.find(joiningRoom_);
   const RoomInfo room = it != cachedRoomList.end() ? it->second : RoomInfo{.Name = joiningRoom_};
   if (RoomIsLocked(room)) UpdateAddRoomPassword(joiningPassword_);

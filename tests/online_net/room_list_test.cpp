@@ -1,0 +1,114 @@
+// The lobby's room list against a real room service: what each row shows, which rows
+// offer a join, the rooms that leave the list, and the room name's length rule.
+#include "online_net/rooms_test_support.h"
+
+namespace gravelon::online_test {
+namespace {
+
+TEST_F(RoomsTest, ARowShowsTheLockOnlyForAPasswordAndKeepsTheTemplatesTextForNoWeather) {
+  HostRoom("Open", "SNOW", "");
+  HostRoom("Plain", std::nullopt, "pw");
+  OnlineLobby& lobby = RoomList({"Open", "Plain"});
+  ASSERT_EQ(lobby.roomListEntries.size(), 2u);
+  // What a row says before it is filled in.
+  engine::GameObject& blank = lobby.panels.join.roomInfo->Instantiate();
+  const std::string templateWeather = blank.GetComponent<RoomListEntry>()->WeatherText->text;
+  engine::Destroy(&blank);
+
+  const RoomListEntry& open = *lobby.roomListEntries.at("Open");
+  EXPECT_EQ(open.WeatherText->text, "SNOW");
+  EXPECT_FALSE(Active(open.locked));
+  EXPECT_EQ(open.PlayersText->text, "1/5");
+  const RoomListEntry& plain = *lobby.roomListEntries.at("Plain");
+  EXPECT_EQ(plain.WeatherText->text, templateWeather);
+  EXPECT_TRUE(Active(plain.locked));
+}
+
+TEST_F(RoomsTest, OnlyAnOpenRoomWithASeatLeftOffersTheJoinButton) {
+  HostRoom("Seat", "RAIN", "");
+  OnlineLobby& lobby = RoomList({"Seat"});
+  RoomListEntry& row = *lobby.roomListEntries.at("Seat");
+  const struct {
+    const char* name;
+    bool open;
+    int players;
+    bool joinable;
+    const char* shown;
+  } cases[] = {
+      {"a seat left", true, 4, true, nullptr},         {"full", true, 5, false, "FULL"},
+      {"over full", true, 6, false, "FULL"},           {"closed", false, 1, false, "RUNNING"},
+      {"closed and full", false, 5, false, "RUNNING"},
+  };
+  for (const auto& c : cases) {
+    RoomInfo info = row.info();
+    info.IsOpen = c.open;
+    info.PlayerCount = c.players;
+    row.GetInfo(&info);
+    EXPECT_EQ(Active(row.JoinButton), c.joinable) << c.name;
+    EXPECT_EQ(Active(row.FullText), !c.joinable) << c.name;
+    if (c.shown)
+      EXPECT_EQ(row.FullText->GetComponentInChildren<engine::Text>()->text, c.shown) << c.name;
+  }
+}
+
+TEST_F(RoomsTest, RoomsThatCloseHideOrGoLeaveTheListAtTheNextListEvent) {
+  auto& closing = HostRoom("Shut", "RAIN", "");
+  auto& leaving = HostRoom("Gone", "NIGHT", "");
+  HostRoom("Hide", "SUNNY", "");
+  HostRoom("Kept", "SNOW", "");
+  OnlineLobby& lobby = RoomList({"Shut", "Gone", "Hide", "Kept"});
+
+  closing.Send(protocol::SetRoomOpen{.open = false});
+  ASSERT_TRUE(RunUntil([&] { return !lobby.roomListEntries.count("Shut"); }));
+  EXPECT_FALSE(lobby.cachedRoomList.count("Shut"));
+
+  leaving.Send(protocol::LeaveRoom{});
+  ASSERT_TRUE(RunUntil([&] { return !lobby.roomListEntries.count("Gone"); }));
+  EXPECT_FALSE(lobby.cachedRoomList.count("Gone"));
+
+  // The service has no way to hide a room once made; the lobby still drops one it is
+  // told is hidden, or removed.
+  ListEvent("Hide", true, false);
+  EXPECT_FALSE(lobby.roomListEntries.count("Hide"));
+  EXPECT_FALSE(lobby.cachedRoomList.count("Hide"));
+  ListEvent("Kept", true, true, true);
+  EXPECT_TRUE(lobby.roomListEntries.empty());
+  EXPECT_TRUE(lobby.cachedRoomList.empty());
+}
+
+TEST_F(RoomsTest, ARoomNameOfFourToTenCharactersIsTakenAndOthersAreRefused) {
+  OnlineLobby& lobby = OpenGarage();
+  lobby.RoomSettings();
+  const struct {
+    const char* typed;
+    bool taken;
+  } cases[] = {{"abc", false}, {"abcd", true}, {"abcdefghij", true}, {"abcdefghijk", false}};
+  for (const auto& c : cases) {
+    lobby.UpdateRoomName("Before");
+    lobby.ChangeRoomName();
+    Frames(1);
+    ASSERT_EQ(LastDialog(), "room Name: Change room name ?");
+    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    NotificationUI* ui = dialogs.back();
+    ui->input->SubmitText(c.typed);
+    ui->AcceptInputRoomName(ui->input);
+    Frames(1);
+    EXPECT_EQ(lobby.roomName, c.taken ? c.typed : "Before") << c.typed;
+    EXPECT_EQ(lobby.panels.settings.roomName->text, c.taken ? c.typed : "Before") << c.typed;
+    const auto open = OpenDialogs();
+    if (c.taken) {
+      EXPECT_TRUE(open.empty()) << c.typed << ": " << LastDialog();
+    } else {
+      EXPECT_EQ(LastDialog(), "room name: room name must be more than 3 and less 10 words")
+          << c.typed;
+      EXPECT_EQ(open.size(), 1u) << c.typed << ": the name dialog closed";
+    }
+    for (NotificationUI* dialog :
+         GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>())
+      engine::Destroy(&dialog->gameObject());
+    Frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace gravelon::online_test
