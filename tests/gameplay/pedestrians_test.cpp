@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -208,6 +209,106 @@ TEST_F(PedestriansTest, AStoppedClockLeavesTheWalkValuesFinite) {
   EXPECT_TRUE(std::isfinite(human.anim->GetFloat("vely")));
   EXPECT_TRUE(std::isfinite(human.anim->GetFloat("velx")));
   EXPECT_TRUE(std::isfinite(human.vyAgent));
+}
+
+// Struck ragdolls, then a slab swept over them as a car's underside would, then left
+// alone: every part must come to rest within a few seconds, whatever the seeded
+// pushes. A part kept spinning by its joint or its own ragdoll would never sleep.
+TEST_F(PedestriansTest, StruckAndRunOverRagdollsComeToRest) {
+  LookAt({0, 30, -40}, {0, 0, 0});
+  for (int seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    engine::Random::InitState(seed);
+    std::vector<AICharacterControl*> dead;
+    for (int i = 0; i < 6; ++i) {
+      AICharacterControl& human = PedestrianAt({-10.0f + 4.0f * static_cast<float>(i), 0, 0});
+      human.clearDistance = 5000;
+      human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+      human.HumanDeath(true);
+      dead.push_back(&human);
+    }
+    Frames(1);
+    for (AICharacterControl* human : dead)
+      for (auto* body : human->playerRoot->GetComponentsInChildren<engine::Rigidbody>()) {
+        body->set_velocity(engine::Random::insideUnitSphere() * 6.0f + glm::vec3(0, 2, 0));
+        body->set_angularVelocity(engine::Random::insideUnitSphere() * 25.0f);
+      }
+    Frames(50 * 2);  // down on the ground
+
+    auto& slab = scene->CreateRoot("Underside");
+    slab.transform().localPosition = {-16, 0.3f, 0};
+    slab.AddComponent<engine::BoxCollider>().set_size({2.4f, 0.3f, 4});
+    auto& slabBody = slab.AddComponent<engine::Rigidbody>();
+    slabBody.set_isKinematic(true);
+    for (int f = 1; f <= 50 * 2; ++f) {
+      slabBody.MovePosition({-16.0f + 0.3f * static_cast<float>(f), 0.3f, 0});
+      Frames(1);
+    }
+    engine::Destroy(&slab);
+    Frames(50 * 8);
+
+    for (AICharacterControl* human : dead) {
+      for (auto* body : human->playerRoot->GetComponentsInChildren<engine::Rigidbody>()) {
+        EXPECT_TRUE(body->IsSleeping())
+            << body->gameObject().name << " still moves at " << glm::length(body->velocity())
+            << " m/s, " << glm::length(body->angularVelocity()) << " rad/s";
+      }
+      engine::Destroy(&human->gameObject());
+    }
+    Frames(1);
+  }
+}
+
+// A wheel can press a limb or the head through its joint's limit, folded back far past
+// where it bends. Let go, the ragdoll must find its limits again and come to rest, not
+// spin the part round its joint for ever.
+TEST_F(PedestriansTest, ALimbForcedThroughItsLimitComesToRest) {
+  LookAt({0, 30, -40}, {0, 0, 0});
+  const char* parts[] = {"Chest", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
+  const glm::vec3 axes[] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  for (const char* part : parts)
+    for (const glm::vec3& axis : axes)
+      for (float degrees : {100.0f, 150.0f, 175.0f, 200.0f, 260.0f}) {
+        SCOPED_TRACE(testing::Message() << part << " turned " << degrees << " about (" << axis.x
+                                        << " " << axis.y << " " << axis.z << ")");
+        AICharacterControl& human = PedestrianAt({0, 0, 0});
+        human.clearDistance = 5000;
+        human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+        human.HumanDeath(true);
+        Frames(50 * 2);  // lying on the ground
+        engine::Transform& t = *human.playerRoot->transform().Find(part);
+        t.set_rotation(glm::angleAxis(glm::radians(degrees), axis) * t.rotation());
+        Frames(50 * 8);
+        for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+          EXPECT_TRUE(body->IsSleeping())
+              << body->gameObject().name << " still moves at " << glm::length(body->velocity())
+              << " m/s, " << glm::length(body->angularVelocity()) << " rad/s";
+        engine::Destroy(&human.gameObject());
+        Frames(1);
+      }
+}
+
+// A fresh ragdoll is not held stiff: it falls and its parts turn apart at once.
+TEST_F(PedestriansTest, AFreshRagdollFallsAndFlops) {
+  AICharacterControl& human = PedestrianAt({0, 0, 0});
+  LookAt({0, 10, -20}, {0, 0, 0});
+  human.clearDistance = 5000;
+  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+  engine::GameObject* chest = &human.playerRoot->transform().Find("Chest")->gameObject();
+  engine::GameObject* leg = &human.playerRoot->transform().Find("LeftLeg")->gameObject();
+  human.HumanDeath(true);
+  Frames(1);
+  chest->GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 3});  // a light shove
+  float lowest = chest->transform().position().y, widest = 0;
+  for (int f = 0; f < 50 * 2; ++f) {
+    Frames(1);
+    lowest = std::min(lowest, chest->transform().position().y);
+    const float bend = glm::degrees(std::acos(
+        std::clamp(glm::dot(chest->transform().up(), leg->transform().up()), -1.0f, 1.0f)));
+    widest = std::max(widest, bend);
+  }
+  EXPECT_LT(lowest, 0.6f) << "the chest came down to the ground";
+  EXPECT_GT(widest, 20.0f) << "the legs bent away from the chest";
 }
 
 TEST_F(PedestriansTest, ACameraGoneFarRelocatesTheWalkerNearIt) {

@@ -65,6 +65,12 @@ engine::GameObject& Part(engine::GameObject& ragdoll, const char* name, const gl
   box.set_center(offset);
   auto& body = part.AddComponent<engine::Rigidbody>();
   body.set_mass(mass);
+  // A part pressed through its joint's limit (a wheel over a limb) is pushed back by the
+  // limit every step; with next to no angular drag that push turns into a spin about
+  // the joint that never dies down, and keeps the whole ragdoll awake. This much drag
+  // takes the spin out within a second or two, and leaves the fall and a push's flight
+  // (linear motion) as they were.
+  body.set_angularDrag(2);
   body.set_isKinematic(true);
   return part;
 }

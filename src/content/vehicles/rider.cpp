@@ -415,6 +415,9 @@ void RagdollBody(engine::GameObject& bone, int b) {
   box.set_enabled(false);  // riding: the bike's own collider is the rider's
   auto& body = bone.AddComponent<engine::Rigidbody>();
   body.set_mass(shape.mass);
+  // As a pedestrian's parts: a bone pressed through its joint's limit must not spin
+  // about it for ever; the crash's push is linear and flies the same.
+  body.set_angularDrag(2);
   body.set_isKinematic(true);
 }
 
