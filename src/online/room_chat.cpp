@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/prefab.h"
 #include "engine/time.h"
@@ -131,11 +132,18 @@ void RoomChat::SendChat(std::int32_t senderActor, const std::string& message) {
 void RoomChat::AddLine(const std::string& senderLabel, const std::string& message) {
   chatMessages.push_front({senderLabel, message});
   while (chatMessages.size() > kMaxLines) chatMessages.pop_back();
-  if (!chatTextMassages) return;
+  if (chatTextMassages) chatTextMassages->text = Transcript(shownLines);
+}
+
+std::string RoomChat::Transcript(std::size_t lines) const {
+  const std::size_t count = std::min(lines, chatMessages.size());
   std::string text;
-  for (auto it = chatMessages.rbegin(); it != chatMessages.rend(); ++it)
+  for (auto it = std::next(chatMessages.begin(), static_cast<std::ptrdiff_t>(count));
+       it != chatMessages.begin();) {
+    --it;
     text += it->sender + ": " + EscapeMarkup(it->message) + "\n";
-  chatTextMassages->text = std::move(text);
+  }
+  return text;
 }
 
 }  // namespace gravelon

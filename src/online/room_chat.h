@@ -3,7 +3,8 @@
 // "SendChat", relayed by the room service with the sender it stamps, so a client cannot
 // speak as another. Markup in messages and names is shown as text (only the colour tag
 // around a name is the game's), a message is capped at kMaxMessageChars, sending is
-// rate limited (the server limits too), and the label keeps the last kMaxLines lines.
+// rate limited (the server limits too), the chat keeps the last kMaxLines lines and the
+// label shows the newest shownLines of them (as many as its panel has room for).
 // Lives as long as the game scene; inactive offline.
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,7 @@ class RoomChat : public engine::Component {
   engine::Transform* playersList = nullptr;
   const engine::Prefab* friendItem = nullptr;  // an Image and a child "Name" Text
   std::list<ChatMessage> chatMessages;         // newest first
+  std::size_t shownLines = kMaxLines;
   engine::Transform* playerTarget = nullptr;
   // Bound by the scene: whether this game is online, and the chat panel to show.
   std::function<bool()> onlineMode;
@@ -55,6 +57,8 @@ class RoomChat : public engine::Component {
   void Send(const std::string& message);
   // The receiver: `senderActor` as the room service stamped it (0 or gone: dropped).
   void SendChat(std::int32_t senderActor, const std::string& message);
+  // The newest `lines` lines, oldest first, as the label shows them.
+  std::string Transcript(std::size_t lines) const;
 
  private:
   void AddLine(const std::string& senderLabel, const std::string& message);

@@ -131,9 +131,8 @@ class OnlineGameTest : public ::testing::Test {
     return *GamePlayManager::manage->InstantiatedVehicle;
   }
   static std::string ChatText() {
-    return RoomChat::manage && RoomChat::manage->chatTextMassages
-               ? RoomChat::manage->chatTextMassages->text
-               : "";
+    // The whole transcript: the label shows only the newest lines its panel has room for.
+    return RoomChat::manage ? RoomChat::manage->Transcript(RoomChat::kMaxLines) : "";
   }
 
   // "title: message" of the newest dialog, or empty.

@@ -4,6 +4,8 @@
 // with the lobby's "Connection Error: " warning. The timings are short here: a 1 s link
 // timeout and an 8 s give-up on the client, a 1.5 s timeout and an 8 s grace on the server.
 #include "engine/application.h"
+#include "engine/object_path.h"
+#include "engine/ui/graphic.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/game_ui.h"
 #include "online/online_vehicles.h"
@@ -124,6 +126,29 @@ TEST_F(OnlineResumeTest, ACutLongerThanTheLinkTimeoutKeepsTheSeatAndTheGameGoesO
       << ChatText();
   EXPECT_TRUE(departures_.empty()) << "the other player never saw it leave";
   EXPECT_EQ(ChatText().find("Left Room"), std::string::npos) << ChatText();
+}
+
+TEST_F(OnlineResumeTest, TheHudSaysReconnectingDuringTheCutAndNotOnceTheSeatIsBack) {
+  ASSERT_NO_FATAL_FAILURE(PlayWithAnother());
+  NetworkClient& client = NetworkClient::Get();
+  engine::GameObject* notice = engine::FindByPath("Canvas/HUD/Reconnecting");
+  ASSERT_NE(notice, nullptr);
+  auto shown = [notice] { return notice->activeInHierarchy(); };
+  Play([] { return false; }, 0.3f);
+  EXPECT_FALSE(shown()) << "hidden while the link holds";
+
+  client.SetLinkCut(true);
+  ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
+  Play([] { return false; }, 0.1f);
+  EXPECT_TRUE(shown()) << "shown while reconnecting";
+  ASSERT_NE(notice->GetComponent<engine::Text>(), nullptr);
+  EXPECT_EQ(notice->GetComponent<engine::Text>()->text, "RECONNECTING...");
+  client.SetLinkCut(false);
+
+  ASSERT_TRUE(Play([&] { return client.IsConnectedAndReady(); }, 10))
+      << ClientStateName(client.state());
+  Play([] { return false; }, 0.1f);
+  EXPECT_FALSE(shown()) << "hidden again once the seat is back";
 }
 
 TEST_F(OnlineResumeTest, WhatChangedInTheRoomDuringTheCutIsCaughtUpOnResume) {

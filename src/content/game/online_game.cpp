@@ -5,6 +5,7 @@
 #include "content/vehicles/vehicle_spawn.h"
 #include "engine/prefab.h"
 #include "online/online_vehicles.h"
+#include "online/reconnect_notice.h"
 #include "online/room_chat.h"
 
 namespace content::game {
@@ -32,6 +33,45 @@ class StackedItems : public engine::Component {
   }
 };
 
+// The chat's band on the canvas: from kChatLeft, kChatWidth wide, kChatBottom above the
+// bottom edge (clear of the steering wheel's top at 460) and kChatTop below the top edge
+// (clear of the CHAT button's bottom at 122).
+constexpr float kChatLeft = 10, kChatWidth = 450, kChatBottom = 466, kChatTop = 126;
+constexpr float kInputHeight = 46;
+// At the band's 1280 x 720 height of 128, with the input row open, four 16-point lines fit.
+constexpr std::size_t kChatLines = 4;
+
+// `o` anchored to its parent's left edge at `left`, `width` wide, and stretched over its
+// parent's height less `bottom` below and `top` above.
+void Band(engine::GameObject& o, float left, float width, float bottom, float top) {
+  auto* rect = o.GetComponent<engine::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {0, 1};
+  rect->pivot = {0.5f, 0.5f};
+  rect->anchoredPosition = {left + width / 2, (bottom - top) / 2};
+  rect->sizeDelta = {width, -(bottom + top)};
+}
+
+// `o` stretched over its parent less `side` left and right, `top` and `bottom`.
+void Inset(engine::GameObject& o, float side, float top, float bottom) {
+  auto* rect = o.GetComponent<engine::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->pivot = {0.5f, 0.5f};
+  rect->anchoredPosition = {0, (bottom - top) / 2};
+  rect->sizeDelta = {-2 * side, -(top + bottom)};
+}
+
+// "RECONNECTING..." under the score bar while the link is being made again.
+void AddReconnectNotice(engine::Scene& scene, engine::GameObject& hud) {
+  auto& label =
+      ui::Label(hud, "Reconnecting", "RECONNECTING...", {{0.5f, 1}, {0, -95}, {300, 30}}, 22);
+  label.color = ui::kAccent;
+  label.gameObject().SetActive(false);
+  scene.CreateRoot("ReconnectNotice").AddComponent<gravelon::ReconnectNotice>().notice =
+      &label.gameObject();
+}
+
 }  // namespace
 
 void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hud,
@@ -44,19 +84,28 @@ void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hu
     return vehicle;
   };
 
-  auto& panel = ui::Panel(canvas, "Chat", {{1, 1}, {-190, -200}, {360, 320}}).gameObject();
+  // The chat sits left, between the CHAT and CLOSE buttons above and the steering below,
+  // in the band no control, dial or bar uses; it stretches with the window's height so
+  // that a wider window narrows the band rather than pushing it over the steering.
+  auto& panel = ui::Panel(canvas, "Chat", {{0, 0}, {0, 0}, {0, 0}}).gameObject();
+  Band(panel, kChatLeft, kChatWidth, kChatBottom, kChatTop);
   auto& chatObject = scene.CreateRoot("RoomChat");
   auto& chat = chatObject.AddComponent<gravelon::RoomChat>();
-  chat.chatTextMassages = &ui::Label(panel, "Messages", "", {{0.5f, 1}, {0, -100}, {340, 190}}, 16,
+  chat.chatTextMassages = &ui::Label(panel, "Messages", "", {{0, 0}, {0, 0}, {0, 0}}, 16,
                                      engine::TextAnchor::UpperLeft);
-  auto& list = ui::Node(panel, "Players", {{0, 1}, {-120, 0}, {220, 300}});
+  Inset(chat.chatTextMassages->gameObject(), 10, 4, kInputHeight + 4);
+  chat.shownLines = kChatLines;
+  // The player list hangs to the right of the chat, its top level with the chat's.
+  auto& list = ui::Node(panel, "Players", {{1, 1}, {125, -150}, {220, 300}});
   list.AddComponent<StackedItems>();
   chat.playersList = &list.transform();
   chat.friendItem = &FriendItem();
-  auto& input = ui::Panel(panel, "Input", {{0.5f, 0}, {0, 30}, {340, 50}}).gameObject();
-  chat.inputMassage = &ui::InputField(input, "Field", {{0, 0.5f}, {130, 0}, {250, 40}}, "say...",
+  auto& input = ui::Panel(panel, "Input",
+                          {{0.5f, 0}, {0, kInputHeight / 2 + 2}, {kChatWidth - 10, kInputHeight}})
+                    .gameObject();
+  chat.inputMassage = &ui::InputField(input, "Field", {{0, 0.5f}, {175, 0}, {340, 38}}, "say...",
                                       static_cast<int>(gravelon::RoomChat::kMaxMessageChars));
-  ui::Button(input, "Send", "SEND", {{1, 0.5f}, {-40, 0}, {70, 40}},
+  ui::Button(input, "Send", "SEND", {{1, 0.5f}, {-47, 0}, {80, 38}},
              [&chat] { chat.SendUserMassage(); });
   input.SetActive(false);
   panel.SetActive(false);
@@ -67,6 +116,7 @@ void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hu
   hud.ui.chatRoomUI = &panel;
   hud.ui.chatRoomInputUI = &input;
   manager.onlineChat = &panel;
+  if (hud.ui.gameUIRect) AddReconnectNotice(scene, *hud.ui.gameUIRect);
 }
 
 }  // namespace content::game
