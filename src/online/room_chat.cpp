@@ -76,6 +76,9 @@ void RoomChat::Start() {
     if (const auto* text = std::get_if<std::string>(&args[0])) SendChat(sender, *text);
   });
   client.playerEntered.AddListener(*this, [this](const RoomPlayer&) { UpdatePlayerList(); });
+  // A newcomer's colour may come after its arrival.
+  client.playerPropertiesUpdate.AddListener(
+      *this, [this](const RoomPlayer&, const protocol::PropertyTable&) { UpdatePlayerList(); });
   client.joinedRoom.AddListener(*this, [this] { UpdatePlayerList(); });
   client.leftRoom.AddListener(*this, [this] { UpdatePlayerList(); });
   // A departure is told here, once, from what this client last knew of the player.

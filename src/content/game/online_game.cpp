@@ -15,7 +15,9 @@ const engine::Prefab& FriendItem() {
   static const engine::Prefab prefab("Friend", [](engine::GameObject& root) {
     root.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {220, 30});
     root.AddComponent<engine::Image>().color = engine::Color::white();
-    ui::Label(root, "Name", "", {{0.5f, 0.5f}, {0, 0}, {210, 28}}, 18);
+    // Dark on the player's colour: the colours are bright, white among them.
+    ui::Label(root, "Name", "", {{0.5f, 0.5f}, {0, 0}, {210, 28}}, 18).color = {0.05f, 0.05f, 0.07f,
+                                                                                1};
   });
   return prefab;
 }
