@@ -1,21 +1,17 @@
 #include "server/rooms/resume_token.h"
 
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
-#include <array>
-#include <stdexcept>
+#include "server/crypto/secrets.h"
 
 namespace server::rooms {
 
 std::string NewResumeToken() {
-  std::array<unsigned char, 32> bytes{};
-  // A guessable secret would hand seats to strangers: no generator, no service.
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-    throw std::runtime_error("no random source for resume tokens");
+  // A guessable secret would hand seats to strangers: with no generator this throws, and
+  // the service does not serve.
+  const std::string bytes = gravelon::server::RandomBytes(32);
   std::string token;
   token.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
     token.push_back("0123456789abcdef"[b >> 4]);
     token.push_back("0123456789abcdef"[b & 15]);
   }
@@ -23,7 +19,7 @@ std::string NewResumeToken() {
 }
 
 bool SameResumeToken(std::string_view a, std::string_view b) {
-  return !a.empty() && a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  return !a.empty() && gravelon::server::ConstantTimeEquals(a, b);
 }
 
 }  // namespace server::rooms
