@@ -146,6 +146,11 @@ class OnlineLobby : public engine::Component {
   bool createPending_ = false;
   bool joinPending_ = false;
   bool joinLoading_ = false;  // joined: the load follows, the list is left behind
+  // A creation or a join under way, or the game loading: Create, the rows and the password
+  // dialog wait for it.
+  bool RoomActionUnderWay() const {
+    return createPending_ || joinPending_ || joinLoading_ || startingGame;
+  }
   std::string joiningRoom_;
   std::string joiningPassword_;  // what the pending join carries
   bool joiningWithTypedPassword_ = false;

@@ -52,7 +52,7 @@ void OnlineLobby::UpdateAddRoomPassword(const std::string& password) { addRoomPa
 void OnlineLobby::CreateRoom() {
   // One creation or join at a time: a second press would fail as a taken name while the
   // player is already in the new room.
-  if (createPending_ || joinPending_ || joinLoading_ || startingGame) return;
+  if (RoomActionUnderWay()) return;
   protocol::CreateRoom request{.name = roomName};
   request.properties["FreeStyle"] = std::string("FreeStyle");
   if (panels.settings.wheater) {
@@ -130,7 +130,7 @@ void OnlineLobby::JoinListedRoom(const std::string& name) {
   if (it == cachedRoomList.end()) return;
   const RoomInfo& room = it->second;
   if (room.PlayerCount >= room.MaxPlayers || !room.IsOpen) return;
-  if (createPending_ || joinPending_ || joinLoading_ || startingGame) return;
+  if (RoomActionUnderWay()) return;
   if (RoomIsLocked(room)) {
     // The password typed correctly once is tried first; the server says if it fits.
     if (addRoomPassword.empty()) return AskForPassword(name);
@@ -149,8 +149,7 @@ void OnlineLobby::AskForPassword(const std::string& name) {
 void OnlineLobby::JoinWithTypedPassword(const std::string& password) {
   if (!currentRoomInfo) return;
   auto it = cachedRoomList.find(*currentRoomInfo);
-  if (it == cachedRoomList.end() || createPending_ || joinPending_ || joinLoading_ || startingGame)
-    return;
+  if (it == cachedRoomList.end() || RoomActionUnderWay()) return;
   SendJoin(it->second, password, true);
 }
 
