@@ -1,6 +1,7 @@
 #include "core/game_notification.h"
 
-#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/notification_ui.h"
 #include "engine/log.h"
@@ -12,9 +13,9 @@ struct Owed {
   NotificationMode mode;
   std::string title, message;
 };
-std::optional<Owed> owed;
+std::vector<Owed> owed;
 [[maybe_unused]] const bool kSessionReset =
-    engine::SessionResets::Add("owed notification", [] { owed.reset(); });
+    engine::SessionResets::Add("owed notification", [] { owed.clear(); });
 
 }  // namespace
 
@@ -40,15 +41,13 @@ const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode 
 void GameNotification::Awake() { manage = this; }
 
 void GameNotification::Start() {
-  if (!owed) return;
-  const Owed message = std::move(*owed);
-  owed.reset();
-  ShowNotification(message.mode, message.title, message.message);
+  for (const Owed& message : std::exchange(owed, {}))
+    ShowNotification(message.mode, message.title, message.message);
 }
 
 void GameNotification::ShowInNextScene(NotificationMode mode, const std::string& titleText,
                                        const std::string& massageText) {
-  owed = Owed{mode, titleText, massageText};
+  owed.push_back(Owed{mode, titleText, massageText});
 }
 
 void GameNotification::OnDestroy() {

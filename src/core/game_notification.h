@@ -49,7 +49,7 @@ class GameNotification : public engine::Component {
   static NotificationUI* Show(NotificationMode mode, const std::string& titleText,
                               const std::string& massageText);
   // For a message that a scene about to close owes the player: the next scene's spawner
-  // shows it on its first frame (the newest such message, if several were left).
+  // shows it on its first frame (several in the order they were left, the newest on top).
   static void ShowInNextScene(NotificationMode mode, const std::string& titleText,
                               const std::string& massageText);
 

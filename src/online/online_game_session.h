@@ -10,11 +10,8 @@ namespace gravelon {
 
 // Calls `handler` when the connection ends, for as long as `owner` lives. An end the
 // player did not ask for (the server gone, a seat that could not be taken back after a
-// lost link) is remembered for the garage to tell.
+// lost link) is left for the next scene to tell, as "Connection Error: " and its cause.
 void OnOnlineDisconnected(const engine::Lifetime& owner, std::function<void()> handler);
-// The name of the cause that last ended an online game against the player's wish, once;
-// empty when there is none to tell.
-std::string TakeLostGameCause();
 // The local player's "PlayerName" property, else its nickname.
 std::string LocalPlayerName();
 // Leaves the room (giving up the seat) and disconnects.

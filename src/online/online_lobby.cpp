@@ -8,7 +8,6 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "online/network_client.h"
-#include "online/online_game_session.h"
 #include "online/property_convert.h"
 
 namespace gravelon {
@@ -58,11 +57,6 @@ void OnlineLobby::Awake() {
   UserService::displayNameChanged.AddListener(
       *this, [this](const std::string&) { OnOnlinePlayerNameChanged(); });
   SubscribeToClient();
-}
-
-void OnlineLobby::Start() {
-  if (const std::string cause = TakeLostGameCause(); !cause.empty())
-    GameNotification::Show(NotificationMode::warning, "SORRY", "Connection Error: " + cause);
 }
 
 void OnlineLobby::OnDestroy() {

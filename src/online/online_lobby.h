@@ -78,8 +78,6 @@ class OnlineLobby : public engine::Component {
   OnlineLobbyMenu menu;
 
   void Awake() override;
-  // Tells why the online game that sent the player here ended, when a lost connection did.
-  void Start() override;
   void OnDestroy() override;
 
   // Whether the networking client is connected (false while it never connected).
