@@ -17,7 +17,7 @@ struct CityLap {
   int corner = 0;  // index of the crossing driven toward, 0..3
 
   // Sets this frame's steering and throttle axes for `player` (nothing when null).
-  void Drive(engine::GameObject* player) {
+  void Drive(engine::Entity* player) {
     static constexpr glm::vec2 kCorners[] = {
         {-1.75f, -118}, {-118, -121.75f}, {-121.75f, -2}, {-4, 1.75f}};
     if (!player) return;

@@ -17,7 +17,7 @@ class Idle : public engine::Component {};
 // Moves its object a little each frame and reads where that put it.
 class Drifter : public engine::Component {
  public:
-  void Update() override {
+  void OnFrame() override {
     phase_ += 0.01f;
     transform().localPosition = glm::vec3(phase_, 0.0f, -phase_);
     travelled_ += transform().position().x;
@@ -33,19 +33,19 @@ class Drifter : public engine::Component {
 // every `updateEvery`-th object updates (0: none does).
 void BuildWorld(engine::Scene& scene, int objects, int updateEvery) {
   constexpr int kPerRoot = 100;
-  engine::GameObject* root = nullptr;
+  engine::Entity* root = nullptr;
   for (int i = 0; i < objects; ++i) {
     if (i % kPerRoot == 0) root = &scene.CreateRoot("Block");
-    engine::GameObject& o = root->AddChild("Prop");
-    o.AddComponent<Idle>();
-    if (updateEvery > 0 && i % updateEvery == 0) o.AddComponent<Drifter>();
+    engine::Entity& o = root->AddChild("Prop");
+    o.Add<Idle>();
+    if (updateEvery > 0 && i % updateEvery == 0) o.Add<Drifter>();
   }
 }
 
 void RunFrames(benchmark::State& state, int updateEvery) {
   const int objects = static_cast<int>(state.range(0));
   engine::Engine engine;
-  engine::SceneManager::Register(0, "World", [objects, updateEvery](engine::Scene& s) {
+  engine::Scenes::Register(0, "World", [objects, updateEvery](engine::Scene& s) {
     BuildWorld(s, objects, updateEvery);
   });
   engine.Boot();

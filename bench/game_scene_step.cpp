@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 struct GameWorld {
   fs::path dir;
   std::unique_ptr<runner::Session> session;
-  engine::GameObject* player = nullptr;
+  engine::Entity* player = nullptr;
 
   explicit GameWorld(bool pedestrians = true) {
     dir = fs::temp_directory_path() / ("gravelon-bench-game-" + std::to_string(::getpid()));
@@ -46,7 +46,7 @@ struct GameWorld {
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     session->Tick(0.02f);
     gravelon::ProfileStore::WriteBool("SettingTrafficSystem", false);
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     for (int i = 0; i < 150 && !player; ++i) {
       // The spawner is stopped before its first walker.
       if (!pedestrians && gravelon::CreateAI::manager)
@@ -103,8 +103,8 @@ void BM_GameEventsUpdate(benchmark::State& state) {
     return;
   }
   if (state.range(0) == 1) {
-    engine::GameObject* zone = engine::FindByPath("City/Events/Challenges/TimeTrial");
-    events->currentPath = zone ? zone->GetComponent<gravelon::EventPath>() : nullptr;
+    engine::Entity* zone = engine::FindByPath("City/Events/Challenges/TimeTrial");
+    events->currentPath = zone ? zone->Get<gravelon::EventPath>() : nullptr;
     events->targetEvent = gravelon::TotalEvents::TimeTrial;
     events->currentEventTime = 1e6f;
     events->StartEvent();
@@ -112,7 +112,7 @@ void BM_GameEventsUpdate(benchmark::State& state) {
   }
   int n = 0;
   for (auto _ : state) {
-    events->Update();
+    events->OnFrame();
     if (++n % 64 == 0) {
       state.PauseTiming();
       world.Drive();
@@ -129,8 +129,8 @@ BENCHMARK(BM_GameEventsUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->M
 // only Paint runs in the timed loop, a scene frame between samples keeps it moving.
 void BM_MinimapPaint(benchmark::State& state) {
   GameWorld world(false);
-  engine::GameObject* canvas = engine::FindByPath("Canvas");
-  auto* minimap = canvas ? canvas->GetComponentInChildren<platform::Minimap>() : nullptr;
+  engine::Entity* canvas = engine::FindByPath("Canvas");
+  auto* minimap = canvas ? canvas->FindInChildren<platform::Minimap>() : nullptr;
   if (!world.player || !minimap) {
     state.SkipWithError("no player vehicle or minimap");
     return;

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 std::vector<gravelon::AICharacterControl*> Pedestrians() {
   std::vector<gravelon::AICharacterControl*> out;
-  for (engine::GameObject* root : engine::Engine::instance().AllRoots())
-    if (auto* c = root->GetComponent<gravelon::AICharacterControl>()) out.push_back(c);
+  for (engine::Entity* root : engine::Engine::instance().AllRoots())
+    if (auto* c = root->Get<gravelon::AICharacterControl>()) out.push_back(c);
   return out;
 }
 
@@ -34,8 +34,8 @@ void BM_GameSceneStepWithPedestrians(benchmark::State& state) {
   fs::remove_all(dir);
   auto session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
   session->Tick(0.02f);
-  engine::SceneManager::LoadScene(2);
-  engine::GameObject* player = nullptr;
+  engine::Scenes::Load(2);
+  engine::Entity* player = nullptr;
   for (int i = 0; i < 150 && !player; ++i) {
     session->Tick(0.02f);
     player = engine::FindByPath("PlayerVehicle");
@@ -46,12 +46,12 @@ void BM_GameSceneStepWithPedestrians(benchmark::State& state) {
     return;
   }
   spawner->createHumans = false;
-  for (auto* p : Pedestrians()) engine::Destroy(&p->gameObject());
+  for (auto* p : Pedestrians()) engine::Destroy(&p->entity());
   session->Tick(0.02f);
   spawner->currentHumans = 0;
   for (int i = 0; i < 400 && spawner->currentHumans < wanted; ++i)
     spawner->CeateAIHuman(*spawner->humansPrefabs[i % spawner->humansPrefabs.size()]);
-  for (auto* p : Pedestrians()) p->GetComponent<gravelon::DestroyFarObject>()->clearDistance = 1e6f;
+  for (auto* p : Pedestrians()) p->Get<gravelon::DestroyFarObject>()->clearDistance = 1e6f;
   for (int i = 0; i < 50; ++i) session->Tick(0.02f);  // past the traffic overlay
 
   engine::Input::SetAxis("Vertical", 0.6f);

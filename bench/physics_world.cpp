@@ -152,25 +152,25 @@ void ThroughEngineWorld(benchmark::State& state) {
   engine::Engine e;
   e.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
   const int statics = static_cast<int>(state.range(0));
-  engine::SceneManager::Register(0, "Bench", [statics](engine::Scene& scene) {
+  engine::Scenes::Register(0, "Bench", [statics](engine::Scene& scene) {
     for (int b = 0; b < statics / 100; ++b) {
       auto& block = scene.CreateRoot("Block");
       block.transform().localPosition = BlockPlace(b);
       for (int i = 0; i < 100; ++i) {
         auto& wall = block.AddChild("Wall");
         wall.transform().localPosition = WallInBlock(i);
-        wall.AddComponent<engine::BoxCollider>().set_size({2, 2, 0.3f});
+        wall.Add<engine::BoxCollider>().set_size({2, 2, 0.3f});
       }
     }
     auto& ground = scene.CreateRoot("Ground");
-    ground.AddComponent<engine::MeshCollider>().set_mesh(GroundMesh());
+    ground.Add<engine::MeshCollider>().set_mesh(GroundMesh());
     for (int i = 0; i < kBoxes; ++i) {
       auto& box = scene.CreateRoot("Box");
       box.transform().localPosition = BoxPlace(i);
-      auto& rb = box.AddComponent<engine::Rigidbody>();
+      auto& rb = box.Add<engine::Rigidbody>();
       rb.set_canSleep(false);
       rb.set_angularDrag(0);
-      box.AddComponent<engine::BoxCollider>();
+      box.Add<engine::BoxCollider>();
     }
   });
   e.Boot();

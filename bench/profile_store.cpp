@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/session_resets.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct LargeProfile {
         std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder);
+    engine::App::SetDataFolder(folder);
     ProfileStore::Open("user.bin");
     std::mt19937 rng(1);
     static constexpr char kBase64[] =

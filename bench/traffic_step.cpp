@@ -38,7 +38,7 @@ constexpr int kTrafficCars = 40;
 struct GameWorld {
   fs::path dir;
   std::unique_ptr<runner::Session> session;
-  engine::GameObject* player = nullptr;
+  engine::Entity* player = nullptr;
   int cars = 0;
 
   explicit GameWorld(bool traffic) {
@@ -47,7 +47,7 @@ struct GameWorld {
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     session->Tick(0.02f);
     gravelon::ProfileStore::WriteBool("SettingTrafficSystem", traffic);
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     for (int i = 0; i < 150 && !player; ++i) {
       session->Tick(0.02f);
       player = engine::FindByPath("PlayerVehicle");

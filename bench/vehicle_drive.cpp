@@ -15,7 +15,7 @@
 #include "content/vehicles/vehicle_handling_data.h"
 #include "content/vehicles/vehicle_spawn.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/physics/collider.h"
@@ -43,40 +43,40 @@ struct Track {
   std::filesystem::path folder;
   std::unique_ptr<engine::Engine> engine;
   platform::VehicleDriver* driver = nullptr;
-  engine::GameObject* car = nullptr;
+  engine::Entity* car = nullptr;
 
   explicit Track(bool driven) {
     folder = std::filesystem::temp_directory_path() /
              ("gravelon-bench-drive-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder);
+    engine::App::SetDataFolder(folder);
     ProfileStore::Open("user.bin");
     engine = std::make_unique<engine::Engine>();
     engine->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
-    engine::SceneManager::Register(0, "Track", [](engine::Scene& scene) {
+    engine::Scenes::Register(0, "Track", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
       content::BuildTestTrack(scene);
     });
     engine->Boot();
     engine->Tick(0.02f);
     const auto& entry = Entry();
-    auto* record = entry.prefab.templateInstance().GetComponent<VehicleProperties>();
+    auto* record = entry.prefab.templateInstance().Get<VehicleProperties>();
     if (driven) {
       auto* v = content::vehicles::SpawnDrivable(*record, {0, 0, 0}, {1, 0, 0, 0});
-      car = &v->gameObject();
-      driver = car->GetComponent<platform::VehicleDriver>();
+      car = &v->entity();
+      driver = car->Get<platform::VehicleDriver>();
       driver->useExternalInput = true;
     } else {
       // The same body and box, resting on the road without wheels.
       auto* v = gravelon::VehicleList::InstantiateVehicle(*record, {0, 0, 0}, {1, 0, 0, 0});
-      car = &v->gameObject();
+      car = &v->entity();
       const auto h = content::vehicles::HandlingFor(entry.design, entry.category);
-      auto& body = car->AddComponent<engine::Rigidbody>();
+      auto& body = car->Add<engine::Rigidbody>();
       body.set_mass(h.mass);
       body.set_centerOfMass(h.centerOfMass);
       body.set_canSleep(false);
-      auto& hull = car->AddComponent<engine::BoxCollider>();
+      auto& hull = car->Add<engine::BoxCollider>();
       hull.set_center(h.hullCenter);
       hull.set_size(h.hullSize);
     }
@@ -96,7 +96,7 @@ struct Track {
       if (n % 1000 == 0) {
         car->transform().set_position({0, 0, 0});
         car->transform().set_rotation({1, 0, 0, 0});
-        car->GetComponent<engine::Rigidbody>()->set_velocity(glm::vec3(0.0f));
+        car->Get<engine::Rigidbody>()->set_velocity(glm::vec3(0.0f));
         driver->ClearMotion();
       }
       driver->externalInput.vertical = s < 14 ? 0.6f : -1.0f;

@@ -11,7 +11,7 @@
 
 #include "content/vehicles/vehicle_catalog.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "platform/painting/paintable_texture.h"
@@ -34,10 +34,10 @@ struct World {
     folder = std::filesystem::temp_directory_path() /
              ("gravelon-bench-vehicle-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    engine::Application::SetPersistentDataPath(folder);
+    engine::App::SetDataFolder(folder);
     ProfileStore::Open("user.bin");
     engine = std::make_unique<engine::Engine>();
-    engine::SceneManager::Register(0, "Vehicles", [](engine::Scene& scene) {
+    engine::Scenes::Register(0, "Vehicles", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
     });
     engine->Boot();
@@ -62,7 +62,7 @@ struct World {
     return *v;
   }
   void Unload(VehicleProperties& v) {
-    engine::Destroy(&v.gameObject());
+    engine::Destroy(&v.entity());
     Tick();
   }
 };

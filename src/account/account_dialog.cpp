@@ -5,7 +5,7 @@ namespace {
 
 void Caption(engine::Button* button, const std::string& label) {
   if (!button) return;
-  if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>()) text->text = label;
+  if (auto* text = button->entity().FindInChildren<engine::Text>()) text->text = label;
 }
 
 // The action runs first: it may read the dialog's field, and may open another dialog.
@@ -31,6 +31,6 @@ void AccountDialog::Open(const std::string& titleText, const std::string& massag
   Bind(*this, other, std::move(onOther));
 }
 
-void AccountDialog::Close() { engine::Destroy(&gameObject()); }
+void AccountDialog::Close() { engine::Destroy(&entity()); }
 
 }  // namespace gravelon

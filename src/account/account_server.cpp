@@ -1,6 +1,6 @@
 #include "account/account_server.h"
 
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
 
@@ -67,15 +67,15 @@ AccountClient* AccountServer::Client() {
   engine::log::Info("accounts server: {}", engine::log::Printable(url));
   s.url = url;
   s.client = std::make_unique<AccountClient>(
-      std::move(http), AccountCredentials(engine::Application::persistentDataPath() /
-                                          AccountCredentials::kFileName));
+      std::move(http),
+      AccountCredentials(engine::App::dataFolder() / AccountCredentials::kFileName));
   return s.client.get();
 }
 
 std::string AccountServer::ClientUrl() { return S().url; }
 
 engine::Task<bool> AccountServer::Reachable() {
-  if (!engine::Application::internetReachable()) return Answered(false);
+  if (!engine::App::internetReachable()) return Answered(false);
   AccountClient* client = Client();
   if (!client) return Answered(false);
   return client->Reachable();

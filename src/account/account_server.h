@@ -25,7 +25,7 @@ struct AccountServerSettings {
   // buttons say this installation has no Google sign-in).
   OAuthClientSettings google;
   OAuthClientSettings playGames = {.scopes = "openid https://www.googleapis.com/auth/games_lite"};
-  // Opens the sign-in page; null: the system browser (engine::Application::OpenURL).
+  // Opens the sign-in page; null: the system browser (engine::App::OpenLink).
   SignInBrowser signInBrowser;
 };
 

@@ -9,7 +9,7 @@
 #include "core/game_loading.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 
@@ -36,7 +36,7 @@ bool Succeeded(const engine::TaskResult<ApiReply<T>>& result) {
 
 }  // namespace
 
-void UserService::Awake() {
+void UserService::OnCreated() {
   manage = this;
   PanelsList = {panels.signin.panel, panels.profile.panel, panels.failed.panel};
   CloudDataLoaded = DeviceStore::ReadBool("CloudDataLoaded", false);
@@ -50,16 +50,15 @@ void UserService::Awake() {
   std::error_code ec;
   // Only a profile that has a cloud copy can be lost this way; an account without one
   // starts its "game.bin" empty.
-  profileMissing_ =
-      CloudDataLoaded && KnownCloudVersion() &&
-      !std::filesystem::exists(engine::Application::persistentDataPath() / "game.bin", ec);
+  profileMissing_ = CloudDataLoaded && KnownCloudVersion() &&
+                    !std::filesystem::exists(engine::App::dataFolder() / "game.bin", ec);
   dialogActions_ = {
       .signOut = [this] { SignOut(); },
       .updateDisplayName = [this](const std::string& n) { UpdateProfileDisplayname(n); }};
   DialogActions::account = &dialogActions_;
 }
 
-void UserService::OnDestroy() {
+void UserService::OnDestroyed() {
   if (manage == this) manage = nullptr;
   if (DialogActions::account == &dialogActions_) DialogActions::account = nullptr;
 }
@@ -76,7 +75,7 @@ void UserService::HideLoading() {
 }
 
 void UserService::CurrentPanel(UserPanels current) {
-  for (engine::GameObject* panel : PanelsList)
+  for (engine::Entity* panel : PanelsList)
     if (panel) panel->SetActive(false);
   switch (current) {
     case UserPanels::SignIn:
@@ -242,7 +241,7 @@ engine::Sequence UserService::SignOutKeepingProfiles() {
 engine::Sequence UserService::RestartScene() {
   co_await engine::WaitSeconds(1);
   HideLoading();
-  engine::SceneManager::LoadScene(0);
+  engine::Scenes::Load(0);
 }
 
 void UserService::SignOutOfService() {

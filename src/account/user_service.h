@@ -17,9 +17,9 @@
 #include "core/dialog_actions.h"
 #include "engine/event.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/sequence.h"
 #include "engine/session_resets.h"
+#include "engine/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -34,10 +34,10 @@ class UserService : public engine::Component {
       engine::SessionResets::Add("UserService::manage", [] { manage = nullptr; });
 
   struct SignInPanel {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
   };
   struct ProfileWidgets {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* displayName = nullptr;
     engine::Text* userId = nullptr;
     engine::Image* userPhoto = nullptr;
@@ -48,20 +48,20 @@ class UserService : public engine::Component {
     engine::Text* events = nullptr;  // events completed, written by the garage
   };
   struct FailedPanel {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
   };
   struct Panels {
     SignInPanel signin;
     ProfileWidgets profile;
     FailedPanel failed;
   } panels;
-  std::vector<engine::GameObject*> PanelsList;
+  std::vector<engine::Entity*> PanelsList;
 
   // The account's dialogs (AccountDialog on the root), built by the scene; opened on top
   // of the scene's other dialogs. Null: that dialog is not offered.
   struct DialogTemplates {
-    const engine::Prefab* pathEntry = nullptr;  // the photo's path, typed in
-    const engine::Prefab* choice = nullptr;     // two buttons: the cloud copy or this device's
+    const engine::Template* pathEntry = nullptr;  // the photo's path, typed in
+    const engine::Template* choice = nullptr;     // two buttons: the cloud copy or this device's
   } dialogTemplates;
 
   bool UserAuthenticated = false;
@@ -85,8 +85,8 @@ class UserService : public engine::Component {
   static inline const bool displayNameChangedReset_ = engine::SessionResets::Add(
       "UserService::displayNameChanged", [] { displayNameChanged.RemoveAllListeners(); });
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroyed() override;
 
   void CurrentPanel(UserPanels current);
   void CheckCachedUserAsync();
@@ -172,7 +172,7 @@ class UserService : public engine::Component {
   bool ProfileChangedSinceUpload();
   // The cloud version "game.bin" was last loaded or saved as; none before the first save.
   static std::optional<std::int64_t> KnownCloudVersion();
-  AccountDialog* OpenDialog(const engine::Prefab* templ);
+  AccountDialog* OpenDialog(const engine::Template* templ);
   void OpenPathEntry();
   void ClosePathEntry();
   // The player's choice after a refused upload or with a missing profile: the two-button

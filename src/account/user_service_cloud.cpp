@@ -10,7 +10,7 @@
 #include "core/device_store.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 
 namespace gravelon {
@@ -47,9 +47,7 @@ void RememberCloudCopy(std::int64_t version, const std::string& bytes) {
   DeviceStore::WriteString(kUploadedDigestKey, DigestOf(bytes));
 }
 
-std::filesystem::path CloudProfilePath() {
-  return engine::Application::persistentDataPath() / kCloudFileName;
-}
+std::filesystem::path CloudProfilePath() { return engine::App::dataFolder() / kCloudFileName; }
 
 // Another player's leftover "game.bin" is kept aside, never adopted.
 void SetAsideLeftoverProfile(const std::string& player) {

@@ -4,7 +4,7 @@
 #include "account/user_service.h"
 #include "core/device_store.h"
 #include "core/game_notification.h"
-#include "engine/application.h"
+#include "engine/app.h"
 
 namespace gravelon {
 namespace {
@@ -28,7 +28,7 @@ bool AlreadyLinked(const engine::TaskResult<ApiReply<T>>& result) {
 
 SignInBrowser Browser() {
   if (const auto& browser = AccountServer::settings().signInBrowser) return browser;
-  return [](const std::string& url) { engine::Application::OpenURL(url); };
+  return [](const std::string& url) { engine::App::OpenLink(url); };
 }
 
 void Notify(const std::string& message) {

@@ -25,10 +25,10 @@ bool Ok(const engine::TaskResult<ApiReply<T>>& r) {
 
 }  // namespace
 
-AccountDialog* UserService::OpenDialog(const engine::Prefab* templ) {
+AccountDialog* UserService::OpenDialog(const engine::Template* templ) {
   if (!templ || !GameNotification::manage) return nullptr;
-  auto& root = templ->Instantiate(&GameNotification::manage->transform());
-  return root.GetComponent<AccountDialog>();
+  auto& root = templ->Spawn(&GameNotification::manage->transform());
+  return root.Get<AccountDialog>();
 }
 
 void UserService::OpenPathEntry() {

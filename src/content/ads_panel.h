@@ -13,6 +13,6 @@ namespace content {
 gravelon::AdsInitializer& AddAdsInitializer(engine::Scene& scene);
 
 // Fills an overlay root with the game's ad widgets.
-platform::ads::OverlayWidgets BuildAdOverlay(engine::GameObject& root);
+platform::ads::OverlayWidgets BuildAdOverlay(engine::Entity& root);
 
 }  // namespace content

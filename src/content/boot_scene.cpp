@@ -10,11 +10,11 @@
 namespace content {
 namespace {
 
-const engine::Prefab& FadeOut() {
-  static const engine::Prefab prefab("FadeOut", [](engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>().Stretch();
-    root.AddComponent<engine::Image>().color = engine::Color::black();
-    auto& fade = root.AddComponent<gravelon::ScreenFade>();
+const engine::Template& FadeOut() {
+  static const engine::Template prefab("FadeOut", [](engine::Entity& root) {
+    root.Add<engine::RectTransform>().Stretch();
+    root.Add<engine::Image>().color = engine::Color::black();
+    auto& fade = root.Add<gravelon::ScreenFade>();
     fade.from = 0;
     fade.to = 1;
     fade.duration = 1.5f;
@@ -27,17 +27,17 @@ const engine::Prefab& FadeOut() {
 void BuildBootScene(engine::Scene& scene) {
   auto& camera = scene.CreateRoot("Main Camera");
   camera.tag = "MainCamera";
-  camera.AddComponent<engine::Camera>().backgroundColor = {0.02f, 0.02f, 0.04f, 1};
-  camera.AddComponent<engine::AudioListener>();
+  camera.Add<engine::Camera>().backgroundColor = {0.02f, 0.02f, 0.04f, 1};
+  camera.Add<engine::AudioListener>();
 
   auto& music = scene.CreateRoot("Music");
   music.tag = "music";
-  auto& player = music.AddComponent<engine::AudioSource>();
+  auto& player = music.Add<engine::AudioSource>();
   player.clip = sounds::Music();
   player.loop = true;
-  player.playOnAwake = true;
+  player.playWhenCreated = true;
   player.outputAudioMixerGroup = engine::AudioMixer::Get("music").masterGroup();
-  music.AddComponent<gravelon::DontDestroy>();
+  music.Add<gravelon::DontDestroy>();
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   // Larger than the screen so that the tilt drift never shows an edge.
@@ -47,7 +47,7 @@ void BuildBootScene(engine::Scene& scene) {
   auto& version = ui::Label(canvas, "Version", "", {{1, 0}, {-90, 30}, {160, 40}}, 22,
                             engine::TextAnchor::MiddleRight);
   auto& start = ui::Button(canvas, "StartButton", "START", {{0.5f, 0.5f}, {0, -120}, {320, 90}});
-  start.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  start.entity().Get<engine::Image>()->color = ui::kAccent;
 
   auto& loadingPanel = ui::Node(canvas, "LoadingPanel", {{0.5f, 0}, {0, 90}, {900, 80}});
   ui::Panel(loadingPanel, "BarBack", {{0.5f, 0.5f}, {0, 0}, {800, 18}}, {0.2f, 0.2f, 0.25f, 1});
@@ -55,11 +55,11 @@ void BuildBootScene(engine::Scene& scene) {
   auto& barText = ui::Label(loadingPanel, "Text", "0 %", {{0.5f, 0.5f}, {0, 36}, {200, 30}}, 22);
   loadingPanel.SetActive(false);
 
-  auto& controller = scene.CreateRoot("Starting").AddComponent<gravelon::Starting>();
+  auto& controller = scene.CreateRoot("Starting").Add<gravelon::Starting>();
   controller.panelEffects = {&FadeOut(), &loadingPanel, &bar, &barText};
   controller.CanvasRoot = &canvas.transform();
   controller.gameVersion = &version;
-  controller.background = background.gameObject().GetComponent<engine::RectTransform>();
+  controller.background = background.entity().Get<engine::RectTransform>();
   controller.musicMixer = &engine::AudioMixer::Get("music");
   start.onClick.AddListener([&controller] { controller.StartGame(); });
 }

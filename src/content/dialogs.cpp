@@ -5,7 +5,7 @@
 
 #include "content/ui_builder.h"
 #include "core/notification_ui.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 namespace content {
 namespace {
@@ -47,14 +47,14 @@ const DialogKind kKinds[gravelon::kNotificationModeCount] = {
 
 // Builds a dialog: a dimmed backdrop that catches clicks, a window with the title, the
 // message, the input field of input dialogs, and its buttons.
-void BuildDialog(const DialogKind& kind, engine::GameObject& root) {
-  root.AddComponent<engine::RectTransform>().Stretch();
-  root.AddComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-  auto& dialog = root.AddComponent<NotificationUI>();
+void BuildDialog(const DialogKind& kind, engine::Entity& root) {
+  root.Add<engine::RectTransform>().Stretch();
+  root.Add<engine::Image>().color = {0, 0, 0, 0.55f};
+  auto& dialog = root.Add<NotificationUI>();
   const bool error = std::string(kind.name) == "error";
   auto& window = ui::Panel(root, "Window", {{0.5f, 0.5f}, {0, 0}, {640, 340}},
                            error ? engine::Color{0.28f, 0.07f, 0.07f, 0.97f} : ui::kPanel)
-                     .gameObject();
+                     .entity();
   dialog.title = &ui::Label(window, "Title", "", {{0.5f, 1}, {0, -45}, {600, 50}}, 34);
   dialog.massage = &ui::Label(window, "Message", "", {{0.5f, 0.5f}, {0, 25}, {580, 110}}, 24);
   if (kind.confirmInput)
@@ -67,7 +67,7 @@ void BuildDialog(const DialogKind& kind, engine::GameObject& root) {
   if (two) {
     auto& confirm =
         ui::Button(window, "Confirm", kind.confirmLabel, {{0.5f, 0}, {-140, 55}, {240, 64}});
-    confirm.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+    confirm.entity().Get<engine::Image>()->color = ui::kAccent;
     if (kind.confirm)
       confirm.onClick.AddListener([ui, h = kind.confirm] { (ui->*h)(); });
     else
@@ -77,12 +77,12 @@ void BuildDialog(const DialogKind& kind, engine::GameObject& root) {
              [ui, h = kind.other] { h ? (ui->*h)() : ui->CloseNotification(); });
 }
 
-std::vector<std::unique_ptr<engine::Prefab>>& Prefabs() {
-  static std::vector<std::unique_ptr<engine::Prefab>> prefabs = [] {
-    std::vector<std::unique_ptr<engine::Prefab>> out;
+std::vector<std::unique_ptr<engine::Template>>& Prefabs() {
+  static std::vector<std::unique_ptr<engine::Template>> prefabs = [] {
+    std::vector<std::unique_ptr<engine::Template>> out;
     for (const DialogKind& kind : kKinds)
-      out.push_back(std::make_unique<engine::Prefab>(
-          kind.name, [&kind](engine::GameObject& root) { BuildDialog(kind, root); }));
+      out.push_back(std::make_unique<engine::Template>(
+          kind.name, [&kind](engine::Entity& root) { BuildDialog(kind, root); }));
     return out;
   }();
   return prefabs;
@@ -112,16 +112,16 @@ const gravelon::GameNotification::Notifications& NotificationTemplates() {
   return n;
 }
 
-gravelon::GameNotification& AddNotifications(engine::GameObject& canvas) {
-  auto& spawner = ui::Stretched(canvas, "Notifications").AddComponent<gravelon::GameNotification>();
+gravelon::GameNotification& AddNotifications(engine::Entity& canvas) {
+  auto& spawner = ui::Stretched(canvas, "Notifications").Add<gravelon::GameNotification>();
   spawner.notifications = NotificationTemplates();
   return spawner;
 }
 
-gravelon::GameLoading& AddLoadingOverlay(engine::GameObject& canvas) {
+gravelon::GameLoading& AddLoadingOverlay(engine::Entity& canvas) {
   auto& host = ui::Stretched(canvas, "Loading");
-  auto& overlay = host.AddComponent<gravelon::GameLoading>();
-  auto& panel = ui::FullScreenPanel(host, "LoadingOverlay", {0, 0, 0, 0.8f}).gameObject();
+  auto& overlay = host.Add<gravelon::GameLoading>();
+  auto& panel = ui::FullScreenPanel(host, "LoadingOverlay", {0, 0, 0, 0.8f}).entity();
   overlay.loadingPanel.panel = &panel;
   overlay.loadingPanel.title =
       &ui::Label(panel, "Title", "", {{0.5f, 0.5f}, {0, 40}, {900, 60}}, 40);

@@ -8,9 +8,9 @@
 namespace content {
 
 // A "Notifications" object under `canvas` holding the GameNotification spawner.
-gravelon::GameNotification& AddNotifications(engine::GameObject& canvas);
+gravelon::GameNotification& AddNotifications(engine::Entity& canvas);
 // A hidden "LoadingOverlay" panel under `canvas` with its GameLoading component.
-gravelon::GameLoading& AddLoadingOverlay(engine::GameObject& canvas);
+gravelon::GameLoading& AddLoadingOverlay(engine::Entity& canvas);
 
 const gravelon::GameNotification::Notifications& NotificationTemplates();
 

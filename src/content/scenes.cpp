@@ -9,10 +9,10 @@
 namespace content {
 
 void RegisterScenes() {
-  engine::SceneManager::Register(0, "Boot", BuildBootScene);
-  engine::SceneManager::Register(1, "Garage", BuildGarageScene);
-  engine::SceneManager::Register(2, "Game", BuildGameScene);
-  engine::SceneManager::Register("TrafficSystem", game::BuildTrafficScene);
+  engine::Scenes::Register(0, "Boot", BuildBootScene);
+  engine::Scenes::Register(1, "Garage", BuildGarageScene);
+  engine::Scenes::Register(2, "Game", BuildGameScene);
+  engine::Scenes::Register("TrafficSystem", game::BuildTrafficScene);
 }
 
 }  // namespace content

@@ -13,49 +13,48 @@
 namespace content {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using gravelon::GameSettings;
 
 constexpr float kColumnWidth = 360;
 constexpr float kLeft = -400, kMiddle = 0, kRight = 400;
 
-void Heading(GameObject& panel, const std::string& name, const std::string& text, float x, float y,
+void Heading(Entity& panel, const std::string& name, const std::string& text, float x, float y,
              int fontSize = 20) {
   ui::Label(panel, name, text, {{0.5f, 0.5f}, {x, y}, {kColumnWidth, 34}}, fontSize);
 }
 
-engine::Toggle& Option(GameObject& panel, const std::string& name, const std::string& label,
-                       float x, float y) {
+engine::Toggle& Option(Entity& panel, const std::string& name, const std::string& label, float x,
+                       float y) {
   return ui::Toggle(panel, name, label, {{0.5f, 0.5f}, {x, y}, {kColumnWidth, 40}});
 }
 
-engine::Slider& Level(GameObject& panel, const std::string& name, float x, float y) {
+engine::Slider& Level(Entity& panel, const std::string& name, float x, float y) {
   return ui::Slider(panel, name, {{0.5f, 0.5f}, {x, y}, {kColumnWidth - 20, 24}});
 }
 
 // A row of four options of which one is on; picking one runs `pick` with its index.
-std::array<engine::Toggle*, 4> Choice(GameObject& panel, const std::string& name, float x, float y,
+std::array<engine::Toggle*, 4> Choice(Entity& panel, const std::string& name, float x, float y,
                                       const std::array<const char*, 4>& names,
                                       const std::array<const char*, 4>& labels,
                                       std::function<void(int)> pick) {
-  GameObject& row = ui::Node(panel, name, {{0.5f, 0.5f}, {x, y}, {kColumnWidth, 40}});
-  auto& group = row.AddComponent<engine::ToggleGroup>();
+  Entity& row = ui::Node(panel, name, {{0.5f, 0.5f}, {x, y}, {kColumnWidth, 40}});
+  auto& group = row.Add<engine::ToggleGroup>();
   std::array<engine::Toggle*, 4> toggles{};
   const float width = kColumnWidth / 4;
   for (int i = 0; i < 4; ++i) {
     auto& toggle = ui::Toggle(row, names[i], "",
                               {{0.5f, 0.5f}, {(i - 1.5f) * width, 0}, {width - 6, 40}}, &group);
-    GameObject& o = toggle.gameObject();
-    auto& caption = ui::Stretched(o, "Text").AddComponent<engine::Text>();
+    Entity& o = toggle.entity();
+    auto& caption = ui::Stretched(o, "Text").Add<engine::Text>();
     caption.fontSize = 16;
     caption.color = ui::kTextColor;
     caption.raycastTarget = false;
-    auto& setting = o.AddComponent<gravelon::ToggleSetting>();
+    auto& setting = o.Add<gravelon::ToggleSetting>();
     setting.textInfo = labels[i];
     setting.toggleUI.textUI = &caption;
     for (auto& child : o.children())
-      if (child->name == "Checkmark")
-        setting.toggleUI.checkmark = child->GetComponent<engine::Image>();
+      if (child->name == "Checkmark") setting.toggleUI.checkmark = child->Get<engine::Image>();
     setting.toggleUI.color = ui::kAccent;
     setting.OnClickDown.AddListener([pick, i] { pick(i); });
     toggles[i] = &toggle;
@@ -106,17 +105,16 @@ const std::vector<std::shared_ptr<engine::Texture2D>>& GradingLookupTables() {
   return tables;
 }
 
-SettingsPanel AddSettingsPanel(engine::Scene& scene, GameObject& canvas,
+SettingsPanel AddSettingsPanel(engine::Scene& scene, Entity& canvas,
                                const SettingsTargets& targets) {
   // The controller sits on its own root so that the settings apply even while the panel
   // is hidden.
-  auto& controller = scene.CreateRoot("GameSettings").AddComponent<GameSettings>();
+  auto& controller = scene.CreateRoot("GameSettings").Add<GameSettings>();
   GameSettings::Settings& s = controller.settings;
   controller.mainCamera = targets.mainCamera;
   controller.ObjectsLow = targets.objectsLow;
 
-  GameObject& panel =
-      ui::Panel(canvas, "Settings", {{0.5f, 0.5f}, {0, 0}, {1220, 660}}).gameObject();
+  Entity& panel = ui::Panel(canvas, "Settings", {{0.5f, 0.5f}, {0, 0}, {1220, 660}}).entity();
   auto& gs = controller;
 
   // Gameplay
@@ -165,16 +163,16 @@ SettingsPanel AddSettingsPanel(engine::Scene& scene, GameObject& canvas,
   s.graphics.projectedShadow = targets.projectedShadow;
   s.graphics.gradingColorLuts = GradingLookupTables();
   if (targets.mainCamera) {
-    GameObject& camera = targets.mainCamera->gameObject();
-    auto* effect = camera.GetComponent<platform::ColorGrading>();
+    Entity& camera = targets.mainCamera->entity();
+    auto* effect = camera.Get<platform::ColorGrading>();
     if (!effect) {
-      effect = &camera.AddComponent<platform::ColorGrading>();
+      effect = &camera.Add<platform::ColorGrading>();
       effect->set_enabled(false);
     }
     s.graphics.gradingColor = effect;
   }
   auto& fps = ui::Label(canvas, "FPS", "", {{0, 1}, {70, -30}, {120, 40}}, 26);
-  fps.gameObject().SetActive(false);
+  fps.entity().SetActive(false);
   s.graphics.fpsText = &fps;
 
   // Sound
@@ -196,7 +194,7 @@ SettingsPanel AddSettingsPanel(engine::Scene& scene, GameObject& canvas,
 
   gravelon::Contact* contact = nullptr;
   if (targets.contactButtons) {
-    auto& c = panel.AddComponent<gravelon::Contact>();
+    auto& c = panel.Add<gravelon::Contact>();
     contact = &c;
     const glm::vec2 size{176, 44};
     ui::Button(panel, "Feedback", "FEEDBACK", {{0.5f, 0.5f}, {kRight - 92, -50}, size},

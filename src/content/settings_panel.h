@@ -29,19 +29,19 @@ namespace content {
 // What the settings act on besides their own controls; each may be absent.
 struct SettingsTargets {
   engine::Camera* mainCamera = nullptr;  // gets a colour-grading effect if it has none
-  engine::GameObject* projectedShadow = nullptr;
-  std::vector<engine::GameObject*> objectsLow;
+  engine::Entity* projectedShadow = nullptr;
+  std::vector<engine::Entity*> objectsLow;
   bool contactButtons = true;  // the garage's feedback and social buttons
 };
 
 struct SettingsPanel {
   gravelon::GameSettings& settings;  // on the root object "GameSettings"
-  engine::GameObject& panel;         // "Settings" under the canvas, shown
+  engine::Entity& panel;             // "Settings" under the canvas, shown
   engine::Text& fpsText;             // "FPS" under the canvas
   gravelon::Contact* contact;        // on the panel, with contactButtons
 };
 
-SettingsPanel AddSettingsPanel(engine::Scene& scene, engine::GameObject& canvas,
+SettingsPanel AddSettingsPanel(engine::Scene& scene, engine::Entity& canvas,
                                const SettingsTargets& targets);
 
 // The four colour-grading tables: warm, cool, vivid, black and white.

@@ -38,10 +38,10 @@ std::shared_ptr<engine::AudioClip> CityAmbience() {
   return clip;
 }
 
-engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip) {
-  auto& source = object.AddComponent<engine::AudioSource>();
+engine::AudioSource& UiSource(engine::Entity& object, std::shared_ptr<engine::AudioClip> clip) {
+  auto& source = object.Add<engine::AudioSource>();
   source.clip = std::move(clip);
-  source.playOnAwake = false;
+  source.playWhenCreated = false;
   source.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
   return source;
 }

@@ -20,6 +20,6 @@ const std::vector<std::shared_ptr<engine::AudioClip>>& Impacts();
 std::shared_ptr<engine::AudioClip> CityAmbience();
 
 // A source on `object` for one-off sounds through the "game" mixer.
-engine::AudioSource& UiSource(engine::GameObject& object, std::shared_ptr<engine::AudioClip> clip);
+engine::AudioSource& UiSource(engine::Entity& object, std::shared_ptr<engine::AudioClip> clip);
 
 }  // namespace content::sounds

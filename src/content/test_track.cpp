@@ -23,20 +23,20 @@ engine::PhysicsMaterial Ground(const char* name, float friction) {
   return m;
 }
 
-engine::GameObject& Slab(engine::GameObject& parent, const std::string& name, const glm::vec3& at,
-                         const glm::vec3& size, const engine::PhysicsMaterial& material,
-                         float pitch = 0) {
-  engine::GameObject& o = parent.AddChild(name);
+engine::Entity& Slab(engine::Entity& parent, const std::string& name, const glm::vec3& at,
+                     const glm::vec3& size, const engine::PhysicsMaterial& material,
+                     float pitch = 0) {
+  engine::Entity& o = parent.AddChild(name);
   o.transform().localPosition = at;
   o.transform().set_localEulerAngles({pitch, 0, 0});
-  auto& box = o.AddComponent<engine::BoxCollider>();
+  auto& box = o.Add<engine::BoxCollider>();
   box.set_size(size);
   box.set_material(material);
   return o;
 }
 
 // A flat area of tiles, its top at y = 0, from `min` to `max` (x, z).
-void Area(engine::GameObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max,
+void Area(engine::Entity& parent, const std::string& name, glm::vec2 min, glm::vec2 max,
           const engine::PhysicsMaterial& material) {
   const int nx = static_cast<int>(std::ceil((max.x - min.x) / kTile));
   const int nz = static_cast<int>(std::ceil((max.y - min.y) / kTile));
@@ -48,8 +48,8 @@ void Area(engine::GameObject& parent, const std::string& name, glm::vec2 min, gl
 }
 
 // A plank rising toward +Z from `foot` at `degrees`, `length` long along its top.
-void Incline(engine::GameObject& parent, const std::string& name, const glm::vec3& foot,
-             float width, float length, float degrees, const engine::PhysicsMaterial& material) {
+void Incline(engine::Entity& parent, const std::string& name, const glm::vec3& foot, float width,
+             float length, float degrees, const engine::PhysicsMaterial& material) {
   const float a = glm::radians(degrees);
   const glm::vec3 topCentre =
       foot + glm::vec3(0, length / 2 * std::sin(a), length / 2 * std::cos(a));
@@ -61,7 +61,7 @@ void Incline(engine::GameObject& parent, const std::string& name, const glm::vec
 
 void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin) {
   using namespace track;
-  engine::GameObject& root = scene.CreateRoot("TestTrack");
+  engine::Entity& root = scene.CreateRoot("TestTrack");
   root.transform().localPosition = origin;
   const auto asphalt = Ground("Asphalt", 0.6f);
   Area(root, "Apron", {-60, -40}, {100, 160}, asphalt);
@@ -72,7 +72,7 @@ void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin) {
   Incline(root, "Slope", kSlopeFoot, 16, 60, kSlopeDegrees, asphalt);
 }
 
-void PlayerVehicleSpawn::Start() {
+void PlayerVehicleSpawn::OnFirstFrame() {
   auto* list = gravelon::VehicleList::manage;
   if (!list) return;
   const auto& mine = list->myVehicles;
@@ -89,7 +89,7 @@ void PlayerVehicleSpawn::Start() {
   gravelon::VehicleProperties* vehicle =
       vehicles::SpawnDrivable(*entry, track::kStart, glm::quat(1, 0, 0, 0));
   if (!vehicle) return;
-  engine::GameObject& root = vehicle->gameObject();
+  engine::Entity& root = vehicle->entity();
   root.name = "PlayerVehicle";
   root.tag = "Player";
   if (vehicle->controller) vehicle->controller->canControl = true;

@@ -31,7 +31,7 @@ void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin = glm::vec3(0)
 // Puts the player's current vehicle at the start on its first frame.
 class PlayerVehicleSpawn : public engine::Component {
  public:
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace content

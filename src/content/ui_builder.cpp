@@ -2,42 +2,42 @@
 
 namespace content::ui {
 
-using engine::GameObject;
+using engine::Entity;
 
-GameObject& Canvas(GameObject& root) {
-  root.AddComponent<engine::RectTransform>().Stretch();
-  root.AddComponent<engine::Canvas>();
+Entity& Canvas(Entity& root) {
+  root.Add<engine::RectTransform>().Stretch();
+  root.Add<engine::Canvas>();
   return root;
 }
 
-GameObject& Node(GameObject& parent, const std::string& name, const Rect& rect) {
-  GameObject& o = parent.AddChild(name);
-  o.AddComponent<engine::RectTransform>().Place(rect.anchor, rect.position, rect.size);
+Entity& Node(Entity& parent, const std::string& name, const Rect& rect) {
+  Entity& o = parent.AddChild(name);
+  o.Add<engine::RectTransform>().Place(rect.anchor, rect.position, rect.size);
   return o;
 }
 
-GameObject& Stretched(GameObject& parent, const std::string& name) {
-  GameObject& o = parent.AddChild(name);
-  o.AddComponent<engine::RectTransform>().Stretch();
+Entity& Stretched(Entity& parent, const std::string& name) {
+  Entity& o = parent.AddChild(name);
+  o.Add<engine::RectTransform>().Stretch();
   return o;
 }
 
-engine::Image& Panel(GameObject& parent, const std::string& name, const Rect& rect,
+engine::Image& Panel(Entity& parent, const std::string& name, const Rect& rect,
                      engine::Color color) {
-  auto& image = Node(parent, name, rect).AddComponent<engine::Image>();
+  auto& image = Node(parent, name, rect).Add<engine::Image>();
   image.color = color;
   return image;
 }
 
-engine::Image& FullScreenPanel(GameObject& parent, const std::string& name, engine::Color color) {
-  auto& image = Stretched(parent, name).AddComponent<engine::Image>();
+engine::Image& FullScreenPanel(Entity& parent, const std::string& name, engine::Color color) {
+  auto& image = Stretched(parent, name).Add<engine::Image>();
   image.color = color;
   return image;
 }
 
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text,
+engine::Text& Label(Entity& parent, const std::string& name, const std::string& text,
                     const Rect& rect, int fontSize, engine::TextAnchor align) {
-  auto& label = Node(parent, name, rect).AddComponent<engine::Text>();
+  auto& label = Node(parent, name, rect).Add<engine::Text>();
   label.text = text;
   label.fontSize = fontSize;
   label.alignment = align;
@@ -46,12 +46,12 @@ engine::Text& Label(GameObject& parent, const std::string& name, const std::stri
   return label;
 }
 
-engine::Button& Button(GameObject& parent, const std::string& name, const std::string& label,
+engine::Button& Button(Entity& parent, const std::string& name, const std::string& label,
                        const Rect& rect, std::function<void()> onClick) {
-  GameObject& o = Node(parent, name, rect);
-  o.AddComponent<engine::Image>().color = kButton;
-  auto& button = o.AddComponent<engine::Button>();
-  auto& text = Stretched(o, "Text").AddComponent<engine::Text>();
+  Entity& o = Node(parent, name, rect);
+  o.Add<engine::Image>().color = kButton;
+  auto& button = o.Add<engine::Button>();
+  auto& text = Stretched(o, "Text").Add<engine::Text>();
   text.text = label;
   text.fontSize = static_cast<int>(rect.size.y * 0.45f);
   text.color = kTextColor;
@@ -60,17 +60,17 @@ engine::Button& Button(GameObject& parent, const std::string& name, const std::s
   return button;
 }
 
-engine::Toggle& Toggle(GameObject& parent, const std::string& name, const std::string& label,
+engine::Toggle& Toggle(Entity& parent, const std::string& name, const std::string& label,
                        const Rect& rect, engine::ToggleGroup* group) {
-  GameObject& o = Node(parent, name, rect);
-  o.AddComponent<engine::Image>().color = kButton;
-  auto& toggle = o.AddComponent<engine::Toggle>();
+  Entity& o = Node(parent, name, rect);
+  o.Add<engine::Image>().color = kButton;
+  auto& toggle = o.Add<engine::Toggle>();
   if (group) toggle.SetGroup(group);
   // The mark is a bar along the bottom edge, so it never covers the label.
-  GameObject& check = Node(o, "Checkmark", {{0.5f, 0}, {0, 4}, {rect.size.x - 12, 4}});
-  check.AddComponent<engine::Image>().color = kAccent;
+  Entity& check = Node(o, "Checkmark", {{0.5f, 0}, {0, 4}, {rect.size.x - 12, 4}});
+  check.Add<engine::Image>().color = kAccent;
   if (!label.empty()) {
-    auto& text = Stretched(o, "Text").AddComponent<engine::Text>();
+    auto& text = Stretched(o, "Text").Add<engine::Text>();
     text.text = label;
     text.fontSize = static_cast<int>(rect.size.y * 0.45f);
     text.color = kTextColor;
@@ -79,11 +79,11 @@ engine::Toggle& Toggle(GameObject& parent, const std::string& name, const std::s
   return toggle;
 }
 
-engine::Slider& Slider(GameObject& parent, const std::string& name, const Rect& rect, float min,
+engine::Slider& Slider(Entity& parent, const std::string& name, const Rect& rect, float min,
                        float max, float value, bool wholeNumbers) {
-  GameObject& o = Node(parent, name, rect);
-  o.AddComponent<engine::Image>().color = kButton;
-  auto& slider = o.AddComponent<engine::Slider>();
+  Entity& o = Node(parent, name, rect);
+  o.Add<engine::Image>().color = kButton;
+  auto& slider = o.Add<engine::Slider>();
   slider.minValue = min;
   slider.maxValue = max;
   slider.wholeNumbers = wholeNumbers;
@@ -91,13 +91,13 @@ engine::Slider& Slider(GameObject& parent, const std::string& name, const Rect& 
   return slider;
 }
 
-engine::Dropdown& Dropdown(GameObject& parent, const std::string& name, const Rect& rect,
+engine::Dropdown& Dropdown(Entity& parent, const std::string& name, const Rect& rect,
                            std::vector<std::string> options) {
-  GameObject& o = Node(parent, name, rect);
-  o.AddComponent<engine::Image>().color = kButton;
-  auto& dropdown = o.AddComponent<engine::Dropdown>();
+  Entity& o = Node(parent, name, rect);
+  o.Add<engine::Image>().color = kButton;
+  auto& dropdown = o.Add<engine::Dropdown>();
   dropdown.options = std::move(options);
-  auto& caption = Stretched(o, "Label").AddComponent<engine::Text>();
+  auto& caption = Stretched(o, "Label").Add<engine::Text>();
   caption.fontSize = static_cast<int>(rect.size.y * 0.45f);
   caption.color = kTextColor;
   caption.raycastTarget = false;
@@ -106,18 +106,18 @@ engine::Dropdown& Dropdown(GameObject& parent, const std::string& name, const Re
   return dropdown;
 }
 
-engine::InputField& InputField(GameObject& parent, const std::string& name, const Rect& rect,
+engine::InputField& InputField(Entity& parent, const std::string& name, const Rect& rect,
                                const std::string& placeholder, int characterLimit) {
-  GameObject& o = Node(parent, name, rect);
-  o.AddComponent<engine::Image>().color = {0.95f, 0.95f, 0.95f, 1};
-  auto& field = o.AddComponent<engine::InputField>();
+  Entity& o = Node(parent, name, rect);
+  o.Add<engine::Image>().color = {0.95f, 0.95f, 0.95f, 1};
+  auto& field = o.Add<engine::InputField>();
   field.characterLimit = characterLimit;
-  auto& hint = Stretched(o, "Placeholder").AddComponent<engine::Text>();
+  auto& hint = Stretched(o, "Placeholder").Add<engine::Text>();
   hint.text = placeholder;
   hint.fontSize = static_cast<int>(rect.size.y * 0.45f);
   hint.color = {0.4f, 0.4f, 0.4f, 1};
   hint.raycastTarget = false;
-  auto& text = Stretched(o, "Text").AddComponent<engine::Text>();
+  auto& text = Stretched(o, "Text").Add<engine::Text>();
   text.fontSize = hint.fontSize;
   text.color = {0.05f, 0.05f, 0.05f, 1};
   text.raycastTarget = false;
@@ -126,11 +126,11 @@ engine::InputField& InputField(GameObject& parent, const std::string& name, cons
   return field;
 }
 
-engine::ColorPicker& ColorPicker(GameObject& parent, const std::string& name, const Rect& rect) {
-  return Node(parent, name, rect).AddComponent<engine::ColorPicker>();
+engine::ColorPicker& ColorPicker(Entity& parent, const std::string& name, const Rect& rect) {
+  return Node(parent, name, rect).Add<engine::ColorPicker>();
 }
 
-engine::Image& Bar(GameObject& parent, const std::string& name, const Rect& rect, float fill,
+engine::Image& Bar(Entity& parent, const std::string& name, const Rect& rect, float fill,
                    engine::Color color) {
   auto& image = Panel(parent, name, rect, color);
   image.type = engine::Image::Type::Filled;

@@ -28,34 +28,30 @@ struct Rect {
   glm::vec2 size{100.0f, 40.0f};
 };
 
-engine::GameObject& Canvas(engine::GameObject& root);
-engine::GameObject& Node(engine::GameObject& parent, const std::string& name, const Rect& rect);
-engine::GameObject& Stretched(engine::GameObject& parent, const std::string& name);
-engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Rect& rect,
+engine::Entity& Canvas(engine::Entity& root);
+engine::Entity& Node(engine::Entity& parent, const std::string& name, const Rect& rect);
+engine::Entity& Stretched(engine::Entity& parent, const std::string& name);
+engine::Image& Panel(engine::Entity& parent, const std::string& name, const Rect& rect,
                      engine::Color color = kPanel);
-engine::Image& FullScreenPanel(engine::GameObject& parent, const std::string& name,
+engine::Image& FullScreenPanel(engine::Entity& parent, const std::string& name,
                                engine::Color color = kPanel);
-engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
+engine::Text& Label(engine::Entity& parent, const std::string& name, const std::string& text,
                     const Rect& rect, int fontSize = 24,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 // A button with a child "Text" showing `label`.
-engine::Button& Button(engine::GameObject& parent, const std::string& name,
-                       const std::string& label, const Rect& rect,
-                       std::function<void()> onClick = {});
-engine::Toggle& Toggle(engine::GameObject& parent, const std::string& name,
-                       const std::string& label, const Rect& rect,
-                       engine::ToggleGroup* group = nullptr);
-engine::Slider& Slider(engine::GameObject& parent, const std::string& name, const Rect& rect,
+engine::Button& Button(engine::Entity& parent, const std::string& name, const std::string& label,
+                       const Rect& rect, std::function<void()> onClick = {});
+engine::Toggle& Toggle(engine::Entity& parent, const std::string& name, const std::string& label,
+                       const Rect& rect, engine::ToggleGroup* group = nullptr);
+engine::Slider& Slider(engine::Entity& parent, const std::string& name, const Rect& rect,
                        float min = 0, float max = 1, float value = 0, bool wholeNumbers = false);
-engine::Dropdown& Dropdown(engine::GameObject& parent, const std::string& name, const Rect& rect,
+engine::Dropdown& Dropdown(engine::Entity& parent, const std::string& name, const Rect& rect,
                            std::vector<std::string> options);
-engine::InputField& InputField(engine::GameObject& parent, const std::string& name,
-                               const Rect& rect, const std::string& placeholder = {},
-                               int characterLimit = 0);
-engine::ColorPicker& ColorPicker(engine::GameObject& parent, const std::string& name,
-                                 const Rect& rect);
+engine::InputField& InputField(engine::Entity& parent, const std::string& name, const Rect& rect,
+                               const std::string& placeholder = {}, int characterLimit = 0);
+engine::ColorPicker& ColorPicker(engine::Entity& parent, const std::string& name, const Rect& rect);
 // A horizontal bar image filled from the left, `fill` 0..1.
-engine::Image& Bar(engine::GameObject& parent, const std::string& name, const Rect& rect,
-                   float fill, engine::Color color = kAccent);
+engine::Image& Bar(engine::Entity& parent, const std::string& name, const Rect& rect, float fill,
+                   engine::Color color = kAccent);
 
 }  // namespace content::ui

@@ -2,7 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/save_failure_notice.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
 
@@ -35,7 +35,7 @@ State& S() {
 // Loads on first use, and again after the data folder moved (tests, --data-dir).
 State& Loaded() {
   auto& s = S();
-  auto path = engine::Application::persistentDataPath() / DeviceStore::kFileName;
+  auto path = engine::App::dataFolder() / DeviceStore::kFileName;
   if (!s.loaded || path != s.path) {
     LoadedStore loaded = LoadStoreFile(path, StoreKind::Device);
     s.values = std::move(loaded.values);

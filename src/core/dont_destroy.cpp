@@ -4,9 +4,9 @@
 
 namespace gravelon {
 
-void DontDestroy::Awake() {
-  if (engine::FindGameObjectsWithTag("music").size() > 1) engine::Destroy(&gameObject());
-  engine::DontDestroyOnLoad(&gameObject());
+void DontDestroy::OnCreated() {
+  if (engine::FindEntitiesWithTag("music").size() > 1) engine::Destroy(&entity());
+  engine::KeepAcrossSceneLoads(&entity());
 }
 
 }  // namespace gravelon

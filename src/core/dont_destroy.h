@@ -7,7 +7,7 @@ namespace gravelon {
 
 class DontDestroy : public engine::Component {
  public:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace gravelon

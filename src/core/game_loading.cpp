@@ -1,13 +1,13 @@
 #include "core/game_loading.h"
 
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 
-void GameLoading::Awake() { manage = this; }
+void GameLoading::OnCreated() { manage = this; }
 
-void GameLoading::OnDestroy() {
+void GameLoading::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
@@ -22,9 +22,9 @@ void GameLoading::HideLoading() {
   if (loadingPanel.panel) loadingPanel.panel->SetActive(false);
 }
 
-void GameLoading::Update() {
+void GameLoading::OnFrame() {
   if (!loadingPanel.panel) return;
-  loadingTimer = engine::Mathf::MoveTowards(loadingTimer, 0, engine::Time::deltaTime());
+  loadingTimer = engine::math::StepToward(loadingTimer, 0, engine::GameClock::frameSeconds());
   if (loadingTimer == 0) HideLoading();
 }
 

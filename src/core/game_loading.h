@@ -12,7 +12,7 @@ namespace gravelon {
 class GameLoading : public engine::Component {
  public:
   struct LoadingPanel {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* title = nullptr;
     engine::Text* massage = nullptr;
   };
@@ -27,9 +27,9 @@ class GameLoading : public engine::Component {
   void ShowLoading(const std::string& titleText, const std::string& massageText);
   void HideLoading();
 
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace gravelon

@@ -19,7 +19,7 @@ std::vector<Owed> owed;
 
 }  // namespace
 
-const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode mode) const {
+const engine::Template* GameNotification::Notifications::ForMode(NotificationMode mode) const {
   switch (mode) {
     case NotificationMode::buyVehicle: return buyVehicle;
     case NotificationMode::exit: return exit;
@@ -38,9 +38,9 @@ const engine::Prefab* GameNotification::Notifications::ForMode(NotificationMode 
   return nullptr;  // a value outside the enumeration
 }
 
-void GameNotification::Awake() { manage = this; }
+void GameNotification::OnCreated() { manage = this; }
 
-void GameNotification::Start() {
+void GameNotification::OnFirstFrame() {
   for (const Owed& message : std::exchange(owed, {}))
     ShowNotification(message.mode, message.title, message.message);
 }
@@ -50,17 +50,17 @@ void GameNotification::ShowInNextScene(NotificationMode mode, const std::string&
   owed.push_back(Owed{mode, titleText, massageText});
 }
 
-void GameNotification::OnDestroy() {
+void GameNotification::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
 NotificationUI* GameNotification::ShowNotification(NotificationMode mode,
                                                    const std::string& titleText,
                                                    const std::string& massageText) {
-  const engine::Prefab* templ = notifications.ForMode(mode);
+  const engine::Template* templ = notifications.ForMode(mode);
   if (!templ) return nullptr;
-  engine::GameObject& dialog = templ->Instantiate(&transform());
-  auto* ui = dialog.GetComponent<NotificationUI>();
+  engine::Entity& dialog = templ->Spawn(&transform());
+  auto* ui = dialog.Get<NotificationUI>();
   if (ui)
     ui->CurrentMassage(titleText, massageText);
   else

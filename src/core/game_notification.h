@@ -5,8 +5,8 @@
 
 #include "core/notification_mode.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/session_resets.h"
+#include "engine/template.h"
 
 namespace gravelon {
 
@@ -16,21 +16,21 @@ class GameNotification : public engine::Component {
  public:
   // One dialog template per mode, named like the modes.
   struct Notifications {
-    const engine::Prefab* buyVehicle = nullptr;
-    const engine::Prefab* exit = nullptr;
-    const engine::Prefab* warning = nullptr;
-    const engine::Prefab* error = nullptr;
-    const engine::Prefab* clearVehicle = nullptr;
-    const engine::Prefab* inputText = nullptr;
-    const engine::Prefab* saveVehcile = nullptr;
-    const engine::Prefab* buyTuning = nullptr;
-    const engine::Prefab* saveSkin = nullptr;
-    const engine::Prefab* clearData = nullptr;
-    const engine::Prefab* roomName = nullptr;
-    const engine::Prefab* roomPassword = nullptr;
-    const engine::Prefab* addRoomPassword = nullptr;
+    const engine::Template* buyVehicle = nullptr;
+    const engine::Template* exit = nullptr;
+    const engine::Template* warning = nullptr;
+    const engine::Template* error = nullptr;
+    const engine::Template* clearVehicle = nullptr;
+    const engine::Template* inputText = nullptr;
+    const engine::Template* saveVehcile = nullptr;
+    const engine::Template* buyTuning = nullptr;
+    const engine::Template* saveSkin = nullptr;
+    const engine::Template* clearData = nullptr;
+    const engine::Template* roomName = nullptr;
+    const engine::Template* roomPassword = nullptr;
+    const engine::Template* addRoomPassword = nullptr;
 
-    const engine::Prefab* ForMode(NotificationMode mode) const;
+    const engine::Template* ForMode(NotificationMode mode) const;
   };
 
   static inline GameNotification* manage = nullptr;
@@ -53,9 +53,9 @@ class GameNotification : public engine::Component {
   static void ShowInNextScene(NotificationMode mode, const std::string& titleText,
                               const std::string& massageText);
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace gravelon

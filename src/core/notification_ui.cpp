@@ -57,7 +57,7 @@ void NotificationUI::CurrentMassage(const std::string& titleText, const std::str
 
 void NotificationUI::CloseNotification() {
   if (GarageDialogActions* garage = DialogActions::garage) Run(garage->playClick);
-  engine::Destroy(&gameObject());
+  engine::Destroy(&entity());
 }
 
 void NotificationUI::BuyVehicle() {

@@ -2,29 +2,29 @@
 
 #include <string>
 
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 
-void DriveLoadingBar(const PanelEffects& effects, engine::AsyncOperation& load, float dt) {
+void DriveLoadingBar(const PanelEffects& effects, engine::SceneLoad& load, float dt) {
   engine::Image* bar = effects.loadingBar;
   if (!bar) return;
   float f = bar->fillAmount;
   const float p = load.progress();
   if (effects.loadingText)
-    effects.loadingText->text = std::to_string(engine::Mathf::RoundToInt(f * 100.0f)) + " %";
+    effects.loadingText->text = std::to_string(engine::math::RoundToInt(f * 100.0f)) + " %";
   if (f < p + 0.1f) {
-    f = engine::Mathf::MoveTowards(f, p + 0.1f, 0.5f * dt);
+    f = engine::math::StepToward(f, p + 0.1f, 0.5f * dt);
     bar->set_fillAmount(f);
   }
-  if (bar->fillAmount > p) load.allowSceneActivation = true;
+  if (bar->fillAmount > p) load.activateWhenLoaded = true;
 }
 
-engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::AsyncOperation>* operation) {
-  *operation = engine::SceneManager::LoadSceneAsync(buildIndex);
-  (*operation)->allowSceneActivation = false;
-  engine::AsyncOperation* load = operation->get();
-  co_await engine::WaitUntil([load] { return load->isDone() && load->progress() >= 0.9f; });
+engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::SceneLoad>* operation) {
+  *operation = engine::Scenes::LoadInBackground(buildIndex);
+  (*operation)->activateWhenLoaded = false;
+  engine::SceneLoad* load = operation->get();
+  co_await engine::WaitUntil([load] { return load->done() && load->progress() >= 0.9f; });
 }
 
 }  // namespace gravelon

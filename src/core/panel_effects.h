@@ -1,7 +1,7 @@
 #pragma once
 // The fade and loading-bar overlays a scene shows while it hands over to the next one.
 #include <memory>
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 #include "engine/scene.h"
 #include "engine/sequence.h"
@@ -10,8 +10,8 @@
 namespace gravelon {
 
 struct PanelEffects {
-  const engine::Prefab* fadeOut = nullptr;  // a copy plays the fade
-  engine::GameObject* loadingPanel = nullptr;
+  const engine::Template* fadeOut = nullptr;  // a copy plays the fade
+  engine::Entity* loadingPanel = nullptr;
   engine::Image* loadingBar = nullptr;  // fill 0..1
   engine::Text* loadingText = nullptr;
 };
@@ -20,11 +20,11 @@ struct PanelEffects {
 // percentage, the fill moves toward progress + 0.1 at 0.5 a second, and once the fill
 // is past the progress the new scene may activate. A held load stops at 0.9, so the
 // bar decides the moment the next scene appears.
-void DriveLoadingBar(const PanelEffects& effects, engine::AsyncOperation& load, float dt);
+void DriveLoadingBar(const PanelEffects& effects, engine::SceneLoad& load, float dt);
 
 // Starts loading scene `buildIndex` with its activation held back, keeps the load in
 // `*operation` (where the loading bar finds it), and ends once the load is done. The
 // caller's component owns `*operation`, and the sequence ends with it.
-engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::AsyncOperation>* operation);
+engine::Sequence LoadSceneHeld(int buildIndex, std::shared_ptr<engine::SceneLoad>* operation);
 
 }  // namespace gravelon

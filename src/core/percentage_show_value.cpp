@@ -1,18 +1,18 @@
 #include "core/percentage_show_value.h"
 
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 
-void PercentageShowValue::Awake() {
-  percentageText = GetComponent<engine::Text>();
+void PercentageShowValue::OnCreated() {
+  percentageText = Get<engine::Text>();
   textUpdate();
 }
 
 void PercentageShowValue::textUpdate() {
   if (!percentageText || !percentageSlider) return;
   percentageText->text =
-      std::to_string(engine::Mathf::RoundToInt(percentageSlider->value() * 100.0f)) + "%";
+      std::to_string(engine::math::RoundToInt(percentageSlider->value() * 100.0f)) + "%";
 }
 
 }  // namespace gravelon

@@ -11,7 +11,7 @@ class PercentageShowValue : public engine::Component {
   engine::Text* percentageText = nullptr;
   engine::Slider* percentageSlider = nullptr;
 
-  void Awake() override;
+  void OnCreated() override;
   // Bound to the slider's change.
   void textUpdate();
 };

@@ -4,7 +4,7 @@
 #include "core/device_store.h"
 #include "core/save_failure_notice.h"
 #include "core/store_writer.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
 
@@ -109,7 +109,7 @@ void ProfileStore::Open(const std::string& fileName) {
     engine::log::Error("ProfileStore.Open: empty file name rejected");
     return;
   }
-  s.path = engine::Application::persistentDataPath() / fileName;
+  s.path = engine::App::dataFolder() / fileName;
   LoadedStore loaded = LoadStoreFile(s.path, StoreKind::Profile);
   s.values = std::move(loaded.values);
   s.unreadable = std::move(loaded.unreadable);
@@ -207,7 +207,7 @@ void ProfileStore::RemoveFile(const std::string& fileName) {
                        engine::log::Printable(fileName));
     return;
   }
-  const auto path = engine::Application::persistentDataPath() / fileName;
+  const auto path = engine::App::dataFolder() / fileName;
   Writer().Cancel(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);

@@ -15,7 +15,7 @@ namespace gravelon {
 
 class ProfileStore {
  public:
-  // Opens on `fileName` in engine::Application::persistentDataPath(). An absent file is
+  // Opens on `fileName` in engine::App::dataFolder(). An absent file is
   // an empty store; a damaged one is kept aside (see LoadStoreFile) and the store opens
   // empty; one that cannot be opened at all is left alone, the store opens empty and
   // Flush refuses to write over it. Already open: logs and does nothing.

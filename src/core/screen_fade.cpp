@@ -1,21 +1,21 @@
 #include "core/screen_fade.h"
 
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 
-void ScreenFade::Awake() {
-  image_ = GetComponent<engine::Image>();
+void ScreenFade::OnCreated() {
+  image_ = Get<engine::Image>();
   if (image_) image_->color.a = from;
 }
 
-void ScreenFade::Update() {
+void ScreenFade::OnFrame() {
   if (!image_) return;
-  elapsed_ += engine::Time::deltaTime();
-  const float t = duration > 0 ? engine::Mathf::Clamp01(elapsed_ / duration) : 1.0f;
-  image_->color.a = engine::Mathf::Lerp(from, to, t);
-  if (t >= 1.0f && destroyWhenDone) engine::Destroy(&gameObject());
+  elapsed_ += engine::GameClock::frameSeconds();
+  const float t = duration > 0 ? engine::math::Clamp01(elapsed_ / duration) : 1.0f;
+  image_->color.a = engine::math::Lerp(from, to, t);
+  if (t >= 1.0f && destroyWhenDone) engine::Destroy(&entity());
 }
 
 }  // namespace gravelon

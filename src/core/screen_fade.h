@@ -11,8 +11,8 @@ class ScreenFade : public engine::Component {
   float from = 0, to = 1, duration = 1;
   bool destroyWhenDone = false;  // a fade over a running scene removes itself
 
-  void Awake() override;
-  void Update() override;
+  void OnCreated() override;
+  void OnFrame() override;
 
  private:
   engine::Image* image_ = nullptr;

@@ -2,16 +2,16 @@
 
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
+#include "engine/game_clock.h"
 #include "engine/input.h"
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/math_functions.h"
 #include "platform/vehicle/controller_settings.h"
 
 namespace gravelon {
 
-void Starting::Start() {
-  if (gameVersion) gameVersion->text = "V" + engine::Application::version();
+void Starting::OnFirstFrame() {
+  if (gameVersion) gameVersion->text = "V" + engine::App::version();
   CloudDataLoaded = DeviceStore::ReadBool("CloudDataLoaded", false);
   ProfileStore::Open(ProfileStore::FileNameFor(CloudDataLoaded));
   ProfileStore::WriteBool("Game", true);
@@ -21,10 +21,10 @@ void Starting::Start() {
   if (musicMixer) musicMixer->SetFloat("volume", v * 80.0f - 80.0f);
 }
 
-void Starting::Update() {
-  const float dt = engine::Time::deltaTime();
+void Starting::OnFrame() {
+  const float dt = engine::GameClock::frameSeconds();
   const glm::vec3 a = engine::Input::acceleration();
-  const float t = engine::Mathf::Clamp(5.0f * dt, 0.0f, 1.0f);
+  const float t = engine::math::Clamp(5.0f * dt, 0.0f, 1.0f);
   gyroInputX += (a.x * 125.0f - gyroInputX) * t;
   gyroInputY += (a.y * 125.0f - gyroInputY) * t;
   if (background) background->anchoredPosition = {gyroInputX, gyroInputY + 100.0f};
@@ -34,7 +34,7 @@ void Starting::Update() {
 
 void Starting::StartGame() {
   if (startingGame) return;
-  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Instantiate(CanvasRoot);
+  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Spawn(CanvasRoot);
   if (panelEffects.loadingPanel) panelEffects.loadingPanel->SetActive(true);
   StartSequence(WaitThenLoad());
   startingGame = true;

@@ -7,9 +7,9 @@
 #include "core/panel_effects.h"
 #include "engine/audio/audio.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -21,7 +21,7 @@ class Starting : public engine::Component {
   engine::Transform* CanvasRoot = nullptr;
   engine::Text* gameVersion = nullptr;
   bool startingGame = false;
-  std::shared_ptr<engine::AsyncOperation> sceneLoadingOperation;
+  std::shared_ptr<engine::SceneLoad> sceneLoadingOperation;
   engine::RectTransform* background = nullptr;
   bool CloudDataLoaded = false;
   engine::AudioMixer* musicMixer = nullptr;
@@ -30,8 +30,8 @@ class Starting : public engine::Component {
   // Bound to the start button.
   void StartGame();
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   engine::Sequence WaitThenLoad();

@@ -20,7 +20,7 @@
 #include "desktop/render/ui_renderer.h"
 #include "desktop/ui/font.h"
 #include "desktop/ui/pointer.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -105,13 +105,13 @@ class DesktopFrontend final : public engine::Frontend {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    if (engine::QualitySettings::antiAliasing > 1) {
+    if (engine::RenderQuality::antiAliasing > 1) {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, engine::QualitySettings::antiAliasing);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, engine::RenderQuality::antiAliasing);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (engine::Screen::fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    fullScreen_ = engine::Screen::fullScreen;
+    if (engine::Display::fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullScreen_ = engine::Display::fullScreen;
     window_ = SDL_CreateWindow("Gravelon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
     if (!window_) {
@@ -159,8 +159,8 @@ class DesktopFrontend final : public engine::Frontend {
     while (SDL_PollEvent(&e)) Handle(e);
     engine::Input::SetTouches(pointer_.FrameTouches());
     gamepads_->Update(dt);
-    if (engine::Screen::fullScreen != fullScreen_) {
-      fullScreen_ = engine::Screen::fullScreen;
+    if (engine::Display::fullScreen != fullScreen_) {
+      fullScreen_ = engine::Display::fullScreen;
       SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       UpdateSize();
     }
@@ -174,7 +174,7 @@ class DesktopFrontend final : public engine::Frontend {
     Draw();
     if (screenshotWanted_) {
       screenshotWanted_ = false;
-      const auto file = NextScreenshotPath(engine::Application::persistentDataPath());
+      const auto file = NextScreenshotPath(engine::App::dataFolder());
       std::string error;
       if (SaveBackBuffer(file, width_, height_, &error))
         engine::log::Warning("screenshot saved: {}", file.string());
@@ -192,7 +192,7 @@ class DesktopFrontend final : public engine::Frontend {
     const auto drawn = Clock::now();
     Pace();
     const auto end = Clock::now();
-    auto* active = engine::SceneManager::GetActiveScene();
+    auto* active = engine::Scenes::Active();
     stats_.Add(active ? active->buildIndex() : -1,
                std::chrono::duration<double, std::milli>(end - lastPresent_).count(),
                std::chrono::duration<double, std::milli>(drawn - start).count());
@@ -213,7 +213,7 @@ class DesktopFrontend final : public engine::Frontend {
   }
 
   void ApplySwapInterval() {
-    const int interval = options_.paced && engine::QualitySettings::vSyncCount > 0 ? 1 : 0;
+    const int interval = options_.paced && engine::RenderQuality::vSyncCount > 0 ? 1 : 0;
     if (interval == swapInterval_) return;
     swapInterval_ = interval;
     vsyncMissing_ = SDL_GL_SetSwapInterval(interval) != 0 && interval;
@@ -225,7 +225,7 @@ class DesktopFrontend final : public engine::Frontend {
   // the display's refresh rate stands in for it.
   void Pace() {
     if (!options_.paced) return;
-    int target = engine::Application::targetFrameRate;
+    int target = engine::App::targetFramesPerSecond;
     if (target <= 0 && vsyncMissing_) {
       SDL_DisplayMode mode{};
       const int display = SDL_GetWindowDisplayIndex(window_);
@@ -248,8 +248,8 @@ class DesktopFrontend final : public engine::Frontend {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     width_ = std::max(1, w);
     height_ = std::max(1, h);
-    engine::Screen::width = width_;
-    engine::Screen::height = height_;
+    engine::Display::width = width_;
+    engine::Display::height = height_;
     pointer_.SetScreen({width_, height_});
   }
 
@@ -278,7 +278,7 @@ class DesktopFrontend final : public engine::Frontend {
         const bool down = e.type == SDL_KEYDOWN;
         const engine::KeyCode key = KeyFromScancode(e.key.keysym.scancode);
         if (down && key == engine::KeyCode::F11 && !e.key.repeat)
-          engine::Screen::fullScreen = !engine::Screen::fullScreen;
+          engine::Display::fullScreen = !engine::Display::fullScreen;
         if (down && key == engine::KeyCode::F12 && !e.key.repeat) screenshotWanted_ = true;
         // Editing keys go to the focused field only (Backspace repeats while held).
         if (down && pointer_.focused() && pointer_.Key(key)) break;

@@ -16,7 +16,7 @@ class Component;
 
 // The memberships a component can have, one list each (a component is in at most one
 // of the lists by kind).
-enum class ListRole : std::uint8_t { Start, FixedUpdate, Update, LateUpdate, Kind, Count };
+enum class ListRole : std::uint8_t { FirstFrame, FixedStep, Frame, LateFrame, Kind, Count };
 constexpr int kListRoleCount = static_cast<int>(ListRole::Count);
 
 class ComponentList {

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/application.h"
+#include "engine/app.h"
+#include "engine/game_clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/time.h"
 
 namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
-void Collect(GameObject& o, std::vector<Component*>& out, bool includeDisabled) {
-  if (!o.activeSelf() || !o.isLive()) return;
+void Collect(Entity& o, std::vector<Component*>& out, bool includeDisabled) {
+  if (!o.active() || !o.isLive()) return;
   for (auto& c : o.components())
     if (includeDisabled || c->enabled()) out.push_back(c.get());
   for (std::size_t i = 0; i < o.children().size(); ++i)
@@ -35,13 +35,13 @@ Engine::~Engine() {
   if (keepAlive_) {
     Scene* k = keepAlive_.get();
     for (auto& root : k->roots_)
-      if (root->activeInHierarchy()) root->CallDisable();
+      if (root->activeInTree()) root->CallDisable();
     for (auto& root : k->roots_) {
-      auto destroyAll = [](auto& self, GameObject& o) -> void {
+      auto destroyAll = [](auto& self, Entity& o) -> void {
         for (auto& c : o.components())
-          if (c->awoken_ && !c->destroyQueued_) {
+          if (c->created_ && !c->destroyQueued_) {
             c->destroyQueued_ = true;
-            c->OnDestroy();
+            c->OnDestroyed();
           }
         for (auto& child : o.children()) self(self, *child);
       };
@@ -92,9 +92,9 @@ const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& n
   return nullptr;
 }
 
-std::shared_ptr<AsyncOperation> Engine::RequestLoad(int buildIndex, const std::string& name,
-                                                    LoadSceneMode mode) {
-  auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> Engine::RequestLoad(int buildIndex, const std::string& name,
+                                               LoadMode mode) {
+  auto op = std::make_shared<SceneLoad>();
   const SceneEntry* entry = FindScene(buildIndex, name);
   if (!entry) {
     log::Error("no scene {} is registered", buildIndex >= 0 ? std::to_string(buildIndex) : name);
@@ -117,8 +117,8 @@ std::vector<Scene*> Engine::loadedScenes() const {
   return out;
 }
 
-std::vector<GameObject*> Engine::AllRoots() const {
-  std::vector<GameObject*> out;
+std::vector<Entity*> Engine::AllRoots() const {
+  std::vector<Entity*> out;
   for (Scene* s : loadedScenes())
     for (auto& r : s->roots()) out.push_back(r.get());
   return out;
@@ -126,18 +126,18 @@ std::vector<GameObject*> Engine::AllRoots() const {
 
 Scene& Engine::KeepAliveScene() {
   if (!keepAlive_) {
-    keepAlive_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    keepAlive_ = std::make_unique<Scene>("KeepAcrossSceneLoads", -1);
     keepAlive_->loaded_ = true;
   }
   return *keepAlive_;
 }
 
-void Engine::MoveToKeepAlive(GameObject* root) {
+void Engine::MoveToKeepAlive(Entity* root) {
   KeepAliveScene();
   if (!root || root->scene() == keepAlive_.get()) return;
   Scene* from = root->scene();
   if (!from) {
-    log::Error("DontDestroyOnLoad({}) on an object outside every scene", root->name);
+    log::Error("KeepAcrossSceneLoads({}) on an object outside every scene", root->name);
     return;
   }
   auto owned = root->DetachFromParent();
@@ -146,27 +146,27 @@ void Engine::MoveToKeepAlive(GameObject* root) {
 }
 
 void Engine::Boot(int buildIndex) {
-  RequestLoad(buildIndex, {}, LoadSceneMode::Single);
+  RequestLoad(buildIndex, {}, LoadMode::Single);
   ProcessLoads();
 }
 
-void Engine::Activate(SceneEntry entry, LoadSceneMode mode) {
-  if (mode == LoadSceneMode::Single) {
+void Engine::Activate(SceneEntry entry, LoadMode mode) {
+  if (mode == LoadMode::Single) {
     while (!scenes_.empty()) UnloadNow(scenes_.back().get());
     active_ = nullptr;
   }
   auto scene = std::make_unique<Scene>(entry.name, entry.buildIndex);
   Scene* s = scene.get();
   scenes_.push_back(std::move(scene));
-  if (mode == LoadSceneMode::Single || !active_) active_ = s;
+  if (mode == LoadMode::Single || !active_) active_ = s;
   if (entry.builder) entry.builder(*s);
   s->loaded_ = true;
   // Roots added by the builder come to life now; later roots do so as they are added.
-  // Awake may move roots away (DontDestroyOnLoad), so walk a snapshot.
-  std::vector<Handle<GameObject>> roots;
+  // OnCreated may move roots away (KeepAcrossSceneLoads), so walk a snapshot.
+  std::vector<Handle<Entity>> roots;
   for (auto& r : s->roots_) roots.emplace_back(r.get());
   for (auto& r : roots)
-    if (GameObject* root = r.get()) root->GoLive(s);
+    if (Entity* root = r.get()) root->GoLive(s);
   log::Info("scene {} ({}) loaded", entry.buildIndex, entry.name);
 }
 
@@ -175,13 +175,13 @@ void Engine::UnloadNow(Scene* scene) {
   if (it == scenes_.end()) return;
   // Disable and destroy with callbacks, then free everything at once.
   for (std::size_t i = 0; i < scene->roots_.size(); ++i)
-    if (scene->roots_[i]->activeInHierarchy()) scene->roots_[i]->CallDisable();
-  auto destroyAll = [this](auto& self, GameObject& o) -> void {
+    if (scene->roots_[i]->activeInTree()) scene->roots_[i]->CallDisable();
+  auto destroyAll = [this](auto& self, Entity& o) -> void {
     for (auto& c : o.components()) {
       StopSequences(c.get());
-      if (c->awoken_ && !c->destroyQueued_) {
+      if (c->created_ && !c->destroyQueued_) {
         c->destroyQueued_ = true;
-        c->OnDestroy();
+        c->OnDestroyed();
       }
     }
     for (std::size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
@@ -208,9 +208,9 @@ void Engine::ProcessLoads() {
   std::vector<PendingLoad> pending;
   pending.swap(loads_);
   for (auto& load : pending) {
-    AsyncOperation& op = *load.op;
+    SceneLoad& op = *load.op;
     if (op.done_) continue;
-    if (!op.allowSceneActivation) {
+    if (!op.activateWhenLoaded) {
       loads_.push_back(load);
       continue;
     }
@@ -227,7 +227,7 @@ void Engine::ProcessLoads() {
 
 // ---- destruction ----
 
-void Engine::QueueDestroy(GameObject* object) {
+void Engine::QueueDestroy(Entity* object) {
   if (!object || object->destroyQueued_) return;
   if (!object->isLive()) {
     log::Error("Destroy({}) on an object outside every scene is ignored", object->name);
@@ -244,7 +244,7 @@ void Engine::QueueDestroy(Component* component) {
 }
 
 void Engine::ProcessDestroys() {
-  // Destroys requested by OnDestroy run in the same pass.
+  // Destroys requested by OnDestroyed run in the same pass.
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
@@ -253,20 +253,20 @@ void Engine::ProcessDestroys() {
       if (!c) continue;
       if (c->enableCalled_) c->BecomeDisabled();
       StopSequences(c);
-      if (c->awoken_) c->OnDestroy();
-      auto& list = c->gameObject_->components_;
+      if (c->created_) c->OnDestroyed();
+      auto& list = c->entity_->components_;
       list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& h : objects) {
-      GameObject* o = h.get();
+      Entity* o = h.get();
       if (!o) continue;
-      if (o->activeInHierarchy()) o->CallDisable();
-      auto destroyAll = [this](auto& self, GameObject& g) -> void {
+      if (o->activeInTree()) o->CallDisable();
+      auto destroyAll = [this](auto& self, Entity& g) -> void {
         for (auto& c : g.components()) {
           StopSequences(c.get());
-          if (c->awoken_ && !c->destroyQueued_) c->OnDestroy();
+          if (c->created_ && !c->destroyQueued_) c->OnDestroyed();
           c->destroyQueued_ = true;
         }
         for (std::size_t i = 0; i < g.children().size(); ++i) self(self, *g.children()[i]);
@@ -282,7 +282,7 @@ void Engine::ProcessDestroys() {
 
 void Engine::StartSequence(Component* owner, Sequence sequence) {
   if (!sequence.valid()) return;
-  if (!owner->gameObject().isLive() || !owner->gameObject().activeInHierarchy()) {
+  if (!owner->entity().isLive() || !owner->entity().activeInTree()) {
     log::Warning("a sequence cannot start on {}, which is not active", owner->name());
     return;
   }
@@ -358,7 +358,7 @@ void Engine::RunSequences() {
 
 std::vector<Component*> Engine::LiveComponents(bool includeDisabled) const {
   std::vector<Component*> out;
-  for (GameObject* root : AllRoots()) Collect(*root, out, includeDisabled);
+  for (Entity* root : AllRoots()) Collect(*root, out, includeDisabled);
   return out;
 }
 
@@ -368,10 +368,10 @@ namespace {
 constexpr bool Implements(const Component& c, ListRole role) {
   return (c.frameCallbacks() >> static_cast<int>(role)) & 1u;
 }
-// Start runs once before the first frame callback, so it is listed for those too.
+// OnFirstFrame runs once before the first frame callback, so it is listed for those too.
 constexpr std::uint8_t kNeedsStart =
-    (1u << static_cast<int>(ListRole::Start)) | (1u << static_cast<int>(ListRole::FixedUpdate)) |
-    (1u << static_cast<int>(ListRole::Update)) | (1u << static_cast<int>(ListRole::LateUpdate));
+    (1u << static_cast<int>(ListRole::FirstFrame)) | (1u << static_cast<int>(ListRole::FixedStep)) |
+    (1u << static_cast<int>(ListRole::Frame)) | (1u << static_cast<int>(ListRole::LateFrame));
 }  // namespace
 
 ComponentList& Engine::List(ListRole role, const Component& c) {
@@ -380,8 +380,8 @@ ComponentList& Engine::List(ListRole role, const Component& c) {
 }
 
 void Engine::ListComponent(Component& c) {
-  if (!c.started_ && (c.frameCallbacks() & kNeedsStart)) List(ListRole::Start, c).Add(c);
-  for (ListRole role : {ListRole::FixedUpdate, ListRole::Update, ListRole::LateUpdate})
+  if (!c.started_ && (c.frameCallbacks() & kNeedsStart)) List(ListRole::FirstFrame, c).Add(c);
+  for (ListRole role : {ListRole::FixedStep, ListRole::Frame, ListRole::LateFrame})
     if (Implements(c, role)) List(role, c).Add(c);
   if (c.kind() != ComponentKind::Other) List(ListRole::Kind, c).Add(c);
 }
@@ -400,9 +400,9 @@ const std::vector<Component*>& Engine::Listed(ComponentKind kind) {
   return kindLists_[static_cast<int>(kind)].Snapshot();
 }
 
-std::vector<std::size_t> Engine::TreeOrder(const GameObject& object) const {
+std::vector<std::size_t> Engine::TreeOrder(const Entity& object) const {
   std::vector<std::size_t> key;
-  const GameObject* o = &object;
+  const Entity* o = &object;
   for (; o->parent(); o = o->parent()) {
     auto& siblings = o->parent()->children();
     for (std::size_t i = 0; i < siblings.size(); ++i)
@@ -424,12 +424,12 @@ std::vector<std::size_t> Engine::TreeOrder(const GameObject& object) const {
 // ---- the frame ----
 
 void Engine::RunStarts() {
-  ComponentList& starts = frameLists_[static_cast<int>(ListRole::Start)];
+  ComponentList& starts = frameLists_[static_cast<int>(ListRole::FirstFrame)];
   starts.ForEach([&](Component* c) {
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) return;
+    if (c->started_ || !c->created_ || !c->activeAndEnabled()) return;
     starts.Remove(*c);
     c->started_ = true;
-    c->Start();
+    c->OnFirstFrame();
   });
 }
 
@@ -440,8 +440,8 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    frameLists_[static_cast<int>(ListRole::FixedUpdate)].ForEach([](Component* c) {
-      if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    frameLists_[static_cast<int>(ListRole::FixedStep)].ForEach([](Component* c) {
+      if (c->started_ && c->activeAndEnabled()) c->OnFixedStep();
     });
     physics_->Step(static_cast<float>(step));
     time_.inFixedStep = false;
@@ -450,9 +450,9 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates(bool late) {
-  frameLists_[static_cast<int>(late ? ListRole::LateUpdate : ListRole::Update)].ForEach(
+  frameLists_[static_cast<int>(late ? ListRole::LateFrame : ListRole::Frame)].ForEach(
       [late](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) late ? c->LateUpdate() : c->Update();
+        if (c->started_ && c->activeAndEnabled()) late ? c->OnLateFrame() : c->OnFrame();
       });
 }
 
@@ -466,7 +466,7 @@ void Engine::Tick(float dt) {
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   ++time_.frame;
   time_.unscaledDelta = dt;
-  time_.delta = std::min(dt, Time::maximumDeltaTime) * time_.scale;
+  time_.delta = std::min(dt, GameClock::kLongestFrameSeconds) * time_.scale;
   time_.time += time_.delta;
   time_.unscaledTime += dt;
   time_.realtime += dt;
@@ -482,15 +482,15 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  for (Component* c : LiveComponents(true)) c->OnApplicationPause(paused);
+  for (Component* c : LiveComponents(true)) c->OnAppPause(paused);
   applicationPaused.Invoke(paused);
 }
 void Engine::SendApplicationFocus(bool focused) {
-  for (Component* c : LiveComponents(true)) c->OnApplicationFocus(focused);
+  for (Component* c : LiveComponents(true)) c->OnAppFocus(focused);
   applicationFocused.Invoke(focused);
 }
 void Engine::SendApplicationQuit() {
-  for (Component* c : LiveComponents(true)) c->OnApplicationQuit();
+  for (Component* c : LiveComponents(true)) c->OnAppQuit();
   applicationQuitting.Invoke();
 }
 

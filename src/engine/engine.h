@@ -1,9 +1,9 @@
 #pragma once
-// The frame loop and the state behind the static facades (Time, SceneManager, Input,
+// The frame loop and the state behind the static facades (GameClock, Scenes, Input,
 // ...). One Engine exists at a time; tests make a fresh one per case.
 //
-// Frame order: main-thread work and input, Start of new components, fixed steps
-// (FixedUpdate, physics, contacts), Update, sequences, LateUpdate, end of frame
+// Frame order: main-thread work and input, OnFirstFrame of new components, fixed steps
+// (OnFixedStep, physics, contacts), OnFrame, sequences, OnLateFrame, end of frame
 // (destroys, then scene loads). Rendering happens outside, between frames.
 #include <array>
 #include <list>
@@ -22,7 +22,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class Entity;
 class PhysicsServer;
 class PhysicsWorld;
 
@@ -58,7 +58,7 @@ class Engine {
   PhysicsWorld& physicsWorld() { return *physics_; }
 
   // Every root of every loaded scene, scene by scene.
-  std::vector<GameObject*> AllRoots() const;
+  std::vector<Entity*> AllRoots() const;
 
   // The active and enabled components of a built-in kind (cameras, mesh renderers,
   // canvases, ...), in the order they became so; what the renderers draw from. The
@@ -73,7 +73,7 @@ class Engine {
   // Where an object stands in the drawing and search order of the loaded scenes: the
   // scene's place, then the sibling index of each object from the root down. Objects
   // earlier in that order compare less.
-  std::vector<std::size_t> TreeOrder(const GameObject& object) const;
+  std::vector<std::size_t> TreeOrder(const Entity& object) const;
   // The listed T that `accept` takes and that comes first in TreeOrder (what a search
   // from the roots finds first), or null.
   template <class T, class Accept>
@@ -87,8 +87,8 @@ class Engine {
         best = t;
         continue;
       }
-      if (bestKey.empty()) bestKey = TreeOrder(best->gameObject());
-      std::vector<std::size_t> key = TreeOrder(t->gameObject());
+      if (bestKey.empty()) bestKey = TreeOrder(best->entity());
+      std::vector<std::size_t> key = TreeOrder(t->entity());
       if (key < bestKey) best = t, bestKey = std::move(key);
     }
     return best;
@@ -103,21 +103,20 @@ class Engine {
   };
   TimeState& time() { return time_; }
 
-  void QueueDestroy(GameObject* object);
+  void QueueDestroy(Entity* object);
   void QueueDestroy(Component* component);
-  void MoveToKeepAlive(GameObject* root);
+  void MoveToKeepAlive(Entity* root);
   // The scene of the objects kept across loads, made on first use.
   Scene& KeepAliveScene();
   void StartSequence(Component* owner, Sequence sequence);
   void StopSequences(Component* owner);
-  // Keep the lists in step with OnEnable, OnDisable and the destructor.
+  // Keep the lists in step with OnActivated, OnDeactivated and the destructor.
   void ListComponent(Component& c);
   void UnlistComponent(Component& c);
   void ForgetComponent(Component& c);
 
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
-  std::shared_ptr<AsyncOperation> RequestLoad(int buildIndex, const std::string& name,
-                                              LoadSceneMode mode);
+  std::shared_ptr<SceneLoad> RequestLoad(int buildIndex, const std::string& name, LoadMode mode);
   void RequestUnload(const std::string& name);
   Scene* activeScene() const { return active_; }
   std::vector<Scene*> loadedScenes() const;
@@ -134,8 +133,8 @@ class Engine {
   struct PendingLoad {
     int buildIndex;
     std::string name;
-    LoadSceneMode mode;
-    std::shared_ptr<AsyncOperation> op;
+    LoadMode mode;
+    std::shared_ptr<SceneLoad> op;
   };
   struct Runner {
     Component* owner;
@@ -157,7 +156,7 @@ class Engine {
   void ProcessLoads();
   // A copy of the entry: the callbacks of the scenes it unloads, and its own builder, may
   // register scenes.
-  void Activate(SceneEntry entry, LoadSceneMode mode);
+  void Activate(SceneEntry entry, LoadMode mode);
   void UnloadNow(Scene* scene);
   std::vector<Component*> LiveComponents(bool includeDisabled = false) const;
 
@@ -165,8 +164,8 @@ class Engine {
 
   TimeState time_;
   std::array<ComponentList, 4> frameLists_{
-      ComponentList(ListRole::Start), ComponentList(ListRole::FixedUpdate),
-      ComponentList(ListRole::Update), ComponentList(ListRole::LateUpdate)};
+      ComponentList(ListRole::FirstFrame), ComponentList(ListRole::FixedStep),
+      ComponentList(ListRole::Frame), ComponentList(ListRole::LateFrame)};
   std::array<ComponentList, kComponentKindCount> kindLists_;
   std::vector<SceneEntry> registry_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order
@@ -174,7 +173,7 @@ class Engine {
   Scene* active_ = nullptr;
   std::vector<PendingLoad> loads_;
   std::vector<std::string> unloads_;
-  std::vector<Handle<GameObject>> destroyObjects_;
+  std::vector<Handle<Entity>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::list<Runner> runners_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -19,28 +19,27 @@ Component::~Component() {
 void Component::BecomeEnabled() {
   enableCalled_ = true;
   if (Engine::exists()) Engine::instance().ListComponent(*this);
-  OnEnable();
+  OnActivated();
 }
 
 void Component::BecomeDisabled() {
   enableCalled_ = false;
   if (Engine::exists()) Engine::instance().UnlistComponent(*this);
-  OnDisable();
+  OnDeactivated();
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
+Transform& Component::transform() const { return entity_->transform(); }
+const std::string& Component::name() const { return entity_->name; }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->live_ && gameObject_->activeInHierarchy_ &&
-         !destroyQueued_;
+bool Component::activeAndEnabled() const {
+  return enabled_ && entity_ && entity_->live_ && entity_->activeInTree_ && !destroyQueued_;
 }
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!gameObject_ || !gameObject_->isLive() || !gameObject_->activeInHierarchy()) return;
-  if (enabled && awoken_ && !enableCalled_)
+  if (!entity_ || !entity_->isLive() || !entity_->activeInTree()) return;
+  if (enabled && created_ && !enableCalled_)
     BecomeEnabled();
   else if (!enabled && enableCalled_)
     BecomeDisabled();
@@ -55,105 +54,103 @@ void Component::StopAllSequences() {
   if (Engine::exists()) Engine::instance().StopSequences(this);
 }
 
-// ---- GameObject ----
+// ---- Entity ----
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+Entity::Entity(std::string n) : name(std::move(n)), transform_(*this) {}
 
-GameObject::~GameObject() {
+Entity::~Entity() {
   // Children first, then components, so that nothing outlives what it points up to.
   children_.clear();
   components_.clear();
 }
 
-std::unique_ptr<GameObject> GameObject::Create(std::string name) {
-  return std::make_unique<GameObject>(std::move(name));
+std::unique_ptr<Entity> Entity::Create(std::string name) {
+  return std::make_unique<Entity>(std::move(name));
 }
 
-void GameObject::RefreshActiveInHierarchy() {
-  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-  if (now == activeInHierarchy_) return;  // the subtree below agrees already
-  activeInHierarchy_ = now;
-  for (auto& child : children_) child->RefreshActiveInHierarchy();
+void Entity::RefreshActiveInTree() {
+  const bool now = active_ && (!parent_ || parent_->activeInTree_);
+  if (now == activeInTree_) return;  // the subtree below agrees already
+  activeInTree_ = now;
+  for (auto& child : children_) child->RefreshActiveInTree();
 }
 
-Scene* GameObject::scene() const {
-  const GameObject* o = this;
+Scene* Entity::scene() const {
+  const Entity* o = this;
   while (o->parent_) o = o->parent_;
   return o->scene_;
 }
 
-void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  const bool was = activeInHierarchy_;
-  activeSelf_ = active;
-  RefreshActiveInHierarchy();
-  const bool now = activeInHierarchy_;
+void Entity::SetActive(bool active) {
+  if (active_ == active) return;
+  const bool was = activeInTree_;
+  active_ = active;
+  RefreshActiveInTree();
+  const bool now = activeInTree_;
   if (live_ && was != now) ActivationChanged(now);
 }
 
-void GameObject::ActivationChanged(bool nowActive) {
+void Entity::ActivationChanged(bool nowActive) {
   if (nowActive)
     CallEnable();
   else
     CallDisable();
 }
 
-// Awake (first time) and OnEnable for this object and its active children. Callbacks
+// OnCreated (first time) and OnActivated for this object and its active children. Callbacks
 // may add components or children, or deactivate things, so every step re-checks.
-void GameObject::CallEnable() {
+void Entity::CallEnable() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
-    if (!activeInHierarchy()) return;
+    if (!activeInTree()) return;
     Component* c = components_[i].get();
     if (c->destroyQueued_) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreated();
     }
-    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) c->BecomeEnabled();
+    if (c->enabled_ && !c->enableCalled_ && activeInTree()) c->BecomeEnabled();
   }
   for (auto& handle : ChildSnapshot()) {
-    if (!activeInHierarchy()) return;
-    GameObject* child = handle.get();
-    if (child && child->parent_ == this && child->activeSelf_ && child->live_) child->CallEnable();
+    if (!activeInTree()) return;
+    Entity* child = handle.get();
+    if (child && child->parent_ == this && child->active_ && child->live_) child->CallEnable();
   }
 }
 
-void GameObject::CallDisable() {
+void Entity::CallDisable() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->enableCalled_) c->BecomeDisabled();
     c->StopAllSequences();
   }
   for (auto& handle : ChildSnapshot()) {
-    GameObject* child = handle.get();
-    if (child && child->parent_ == this && child->activeSelf_) child->CallDisable();
+    Entity* child = handle.get();
+    if (child && child->parent_ == this && child->active_) child->CallDisable();
   }
 }
 
 // Callbacks may reparent or destroy children, so loops walk a copy of the list.
-std::vector<Handle<GameObject>> GameObject::ChildSnapshot() const {
-  std::vector<Handle<GameObject>> out;
+std::vector<Handle<Entity>> Entity::ChildSnapshot() const {
+  std::vector<Handle<Entity>> out;
   out.reserve(children_.size());
   for (auto& c : children_) out.emplace_back(c.get());
   return out;
 }
 
-void GameObject::GoLive(Scene* /*scene*/) {
-  auto mark = [](auto& self, GameObject& o) -> void {
+void Entity::GoLive(Scene* /*scene*/) {
+  auto mark = [](auto& self, Entity& o) -> void {
     o.live_ = true;
     for (auto& child : o.children_) self(self, *child);
   };
   if (live_) return;
   mark(mark, *this);
-  if (activeInHierarchy()) CallEnable();
+  if (activeInTree()) CallEnable();
 }
 
-GameObject& GameObject::AddChild(std::string childName) {
-  return AdoptChild(Create(std::move(childName)));
-}
+Entity& Entity::AddChild(std::string childName) { return AdoptChild(Create(std::move(childName))); }
 
-GameObject& GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
-  GameObject& ref = *child;
+Entity& Entity::AdoptChild(std::unique_ptr<Entity> child) {
+  Entity& ref = *child;
   child->parent_ = this;
   child->scene_ = nullptr;
   children_.push_back(std::move(child));
@@ -162,31 +159,31 @@ GameObject& GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
   return ref;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void Entity::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->gameObject_ = this;
+  c->entity_ = this;
   components_.push_back(std::move(component));
-  if (live_ && activeInHierarchy()) {
-    c->awoken_ = true;
-    c->Awake();
-    if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) c->BecomeEnabled();
+  if (live_ && activeInTree()) {
+    c->created_ = true;
+    c->OnCreated();
+    if (c->enabled_ && !c->enableCalled_ && activeInTree()) c->BecomeEnabled();
   }
 }
 
-void GameObject::HierarchyChanged() {
-  RefreshActiveInHierarchy();
+void Entity::HierarchyChanged() {
+  RefreshActiveInTree();
   transform_.MarkWorldDirty();
 }
 
-std::unique_ptr<GameObject> GameObject::DetachFromParent() {
-  auto take = [this](std::vector<std::unique_ptr<GameObject>>& list) {
+std::unique_ptr<Entity> Entity::DetachFromParent() {
+  auto take = [this](std::vector<std::unique_ptr<Entity>>& list) {
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
-    if (it == list.end()) return std::unique_ptr<GameObject>();
+    if (it == list.end()) return std::unique_ptr<Entity>();
     auto owned = std::move(*it);
     list.erase(it);
     return owned;
   };
-  std::unique_ptr<GameObject> owned;
+  std::unique_ptr<Entity> owned;
   if (parent_) {
     owned = take(parent_->children_);
     parent_ = nullptr;
@@ -200,7 +197,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 // ---- free functions ----
 
-void Destroy(GameObject* object) {
+void Destroy(Entity* object) {
   if (!object) return;
   if (!Engine::exists()) {
     log::Warning("Destroy({}) without an engine", object->name);
@@ -214,9 +211,9 @@ void Destroy(Component* component) {
   Engine::instance().QueueDestroy(component);
 }
 
-void DontDestroyOnLoad(GameObject* object) {
+void KeepAcrossSceneLoads(Entity* object) {
   if (!object || !Engine::exists()) return;
-  GameObject* root = object;
+  Entity* root = object;
   while (root->parent()) root = root->parent();
   Engine::instance().MoveToKeepAlive(root);
 }

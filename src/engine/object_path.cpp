@@ -37,26 +37,26 @@ std::optional<std::vector<PathSegment>> ParseObjectPath(std::string_view path) {
 
 namespace {
 
-GameObject* Match(const std::vector<GameObject*>& siblings, const std::vector<PathSegment>& path,
-                  std::size_t at);
+Entity* Match(const std::vector<Entity*>& siblings, const std::vector<PathSegment>& path,
+              std::size_t at);
 
-std::vector<GameObject*> ChildrenOf(const GameObject& o) {
-  std::vector<GameObject*> out;
+std::vector<Entity*> ChildrenOf(const Entity& o) {
+  std::vector<Entity*> out;
   for (auto& c : o.children())
     if (!c->destroyQueued()) out.push_back(c.get());
   return out;
 }
 
-GameObject* Continue(GameObject* o, const std::vector<PathSegment>& path, std::size_t at) {
+Entity* Continue(Entity* o, const std::vector<PathSegment>& path, std::size_t at) {
   if (at + 1 == path.size()) return o;
   return Match(ChildrenOf(*o), path, at + 1);
 }
 
-GameObject* Match(const std::vector<GameObject*>& siblings, const std::vector<PathSegment>& path,
-                  std::size_t at) {
+Entity* Match(const std::vector<Entity*>& siblings, const std::vector<PathSegment>& path,
+              std::size_t at) {
   const PathSegment& seg = path[at];
-  std::vector<GameObject*> named;
-  for (GameObject* s : siblings)
+  std::vector<Entity*> named;
+  for (Entity* s : siblings)
     if (s->name == seg.name) named.push_back(s);
   if (seg.index) {
     int i = *seg.index;
@@ -64,48 +64,48 @@ GameObject* Match(const std::vector<GameObject*>& siblings, const std::vector<Pa
     if (i < 0 || i >= static_cast<int>(named.size())) return nullptr;
     return Continue(named[i], path, at);
   }
-  for (GameObject* candidate : named)
-    if (GameObject* found = Continue(candidate, path, at)) return found;
+  for (Entity* candidate : named)
+    if (Entity* found = Continue(candidate, path, at)) return found;
   return nullptr;
 }
 
 }  // namespace
 
-GameObject* FindByPath(const std::vector<PathSegment>& path) {
+Entity* FindByPath(const std::vector<PathSegment>& path) {
   if (path.empty() || !Engine::exists()) return nullptr;
-  std::vector<GameObject*> roots;
-  for (GameObject* r : Engine::instance().AllRoots())
+  std::vector<Entity*> roots;
+  for (Entity* r : Engine::instance().AllRoots())
     if (!r->destroyQueued()) roots.push_back(r);
   return Match(roots, path, 0);
 }
 
-GameObject* FindByPath(std::string_view path) {
+Entity* FindByPath(std::string_view path) {
   auto parsed = ParseObjectPath(path);
   return parsed ? FindByPath(*parsed) : nullptr;
 }
 
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
+std::vector<Entity*> FindEntitiesWithTag(std::string_view tag) {
+  std::vector<Entity*> out;
   if (!Engine::exists()) return out;
-  auto visit = [&](auto& self, GameObject& o) -> void {
-    if (!o.activeSelf() || o.destroyQueued()) return;
+  auto visit = [&](auto& self, Entity& o) -> void {
+    if (!o.active() || o.destroyQueued()) return;
     if (o.tag == tag) out.push_back(&o);
     for (auto& c : o.children()) self(self, *c);
   };
-  for (GameObject* r : Engine::instance().AllRoots()) visit(visit, *r);
+  for (Entity* r : Engine::instance().AllRoots()) visit(visit, *r);
   return out;
 }
 
-std::string PathOf(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+std::string PathOf(const Entity& object) {
+  std::vector<const Entity*> chain;
+  for (const Entity* o = &object; o; o = o->parent()) chain.push_back(o);
   std::string out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const GameObject* o = *it;
-    std::vector<GameObject*> siblings =
+    const Entity* o = *it;
+    std::vector<Entity*> siblings =
         o->parent() ? ChildrenOf(*o->parent()) : Engine::instance().AllRoots();
     int sameName = 0, index = 0;
-    for (GameObject* s : siblings)
+    for (Entity* s : siblings)
       if (s->name == o->name) {
         if (s == o) index = sameName;
         ++sameName;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 struct PathSegment {
   std::string name;
@@ -21,13 +21,13 @@ struct PathSegment {
 std::optional<std::vector<PathSegment>> ParseObjectPath(std::string_view path);
 
 // Null when nothing has this path.
-GameObject* FindByPath(std::string_view path);
-GameObject* FindByPath(const std::vector<PathSegment>& path);
+Entity* FindByPath(std::string_view path);
+Entity* FindByPath(const std::vector<PathSegment>& path);
 
 // Every live object active in the hierarchy with this tag, in scene order.
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+std::vector<Entity*> FindEntitiesWithTag(std::string_view tag);
 
 // A path that FindByPath resolves back to `object` (indexes where names repeat).
-std::string PathOf(const GameObject& object);
+std::string PathOf(const Entity& object);
 
 }  // namespace engine

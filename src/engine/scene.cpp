@@ -8,12 +8,10 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
-GameObject& Scene::CreateRoot(std::string name) {
-  return AddRoot(GameObject::Create(std::move(name)));
-}
+Entity& Scene::CreateRoot(std::string name) { return AddRoot(Entity::Create(std::move(name))); }
 
-GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
-  GameObject& ref = *root;
+Entity& Scene::AddRoot(std::unique_ptr<Entity> root) {
+  Entity& ref = *root;
   root->parent_ = nullptr;
   root->scene_ = this;
   roots_.push_back(std::move(root));
@@ -22,28 +20,27 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
   return ref;
 }
 
-void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
+void Scenes::Register(int buildIndex, std::string name, SceneBuilder builder) {
   Engine::instance().RegisterScene(buildIndex, std::move(name), std::move(builder));
 }
-void SceneManager::Register(std::string name, SceneBuilder builder) {
+void Scenes::Register(std::string name, SceneBuilder builder) {
   Engine::instance().RegisterScene(-1, std::move(name), std::move(builder));
 }
-void SceneManager::LoadScene(int buildIndex) {
-  Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single);
+void Scenes::Load(int buildIndex) {
+  Engine::instance().RequestLoad(buildIndex, {}, LoadMode::Single);
 }
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+void Scenes::Load(const std::string& name, LoadMode mode) {
   Engine::instance().RequestLoad(-1, name, mode);
 }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return Engine::instance().RequestLoad(buildIndex, {}, LoadSceneMode::Single);
+std::shared_ptr<SceneLoad> Scenes::LoadInBackground(int buildIndex) {
+  return Engine::instance().RequestLoad(buildIndex, {}, LoadMode::Single);
 }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
-                                                             LoadSceneMode mode) {
+std::shared_ptr<SceneLoad> Scenes::LoadInBackground(const std::string& name, LoadMode mode) {
   return Engine::instance().RequestLoad(-1, name, mode);
 }
-void SceneManager::UnloadScene(const std::string& name) { Engine::instance().RequestUnload(name); }
-Scene* SceneManager::GetActiveScene() { return Engine::instance().activeScene(); }
-std::vector<Scene*> SceneManager::loadedScenes() { return Engine::instance().loadedScenes(); }
-int SceneManager::sceneCountInBuildSettings() { return Engine::instance().registeredSceneCount(); }
+void Scenes::Unload(const std::string& name) { Engine::instance().RequestUnload(name); }
+Scene* Scenes::Active() { return Engine::instance().activeScene(); }
+std::vector<Scene*> Scenes::Loaded() { return Engine::instance().loadedScenes(); }
+int Scenes::RegisteredCount() { return Engine::instance().registeredSceneCount(); }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 class Scene {
  public:
@@ -20,31 +20,31 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   bool isLoaded() const { return loaded_; }
 
-  GameObject& CreateRoot(std::string name);
+  Entity& CreateRoot(std::string name);
   // Takes ownership of a detached hierarchy as the last root.
-  GameObject& AddRoot(std::unique_ptr<GameObject> root);
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  Entity& AddRoot(std::unique_ptr<Entity> root);
+  const std::vector<std::unique_ptr<Entity>>& roots() const { return roots_; }
 
  private:
-  friend class GameObject;
+  friend class Entity;
   friend class Engine;
   friend class Transform;
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<Entity>> roots_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-enum class LoadSceneMode { Single, Additive };
+enum class LoadMode { Single, Additive };
 
-// An asynchronous load. Held back (allowSceneActivation false) it stops at 0.9.
-class AsyncOperation {
+// An asynchronous load. Held back (activateWhenLoaded false) it stops at 0.9.
+class SceneLoad {
  public:
   float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  bool allowSceneActivation = true;
+  bool done() const { return done_; }
+  bool activateWhenLoaded = true;
 
  private:
   friend class Engine;
@@ -52,24 +52,23 @@ class AsyncOperation {
   bool done_ = false;
 };
 
-class SceneManager {
+class Scenes {
  public:
   static void Register(int buildIndex, std::string name, SceneBuilder builder);
   // Scenes loaded only by name (additively), such as "TrafficSystem".
   static void Register(std::string name, SceneBuilder builder);
 
-  static void LoadScene(int buildIndex);
-  static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                        LoadSceneMode mode);
-  static void UnloadScene(const std::string& name);
+  static void Load(int buildIndex);
+  static void Load(const std::string& name, LoadMode mode = LoadMode::Single);
+  static std::shared_ptr<SceneLoad> LoadInBackground(int buildIndex);
+  static std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name, LoadMode mode);
+  static void Unload(const std::string& name);
 
   // The scene loaded last by a single load.
-  static Scene* GetActiveScene();
-  // Loaded scenes in load order; the keep-alive scene of DontDestroyOnLoad comes last.
-  static std::vector<Scene*> loadedScenes();
-  static int sceneCountInBuildSettings();
+  static Scene* Active();
+  // Loaded scenes in load order; the keep-alive scene of KeepAcrossSceneLoads comes last.
+  static std::vector<Scene*> Loaded();
+  static int RegisteredCount();
 };
 
 }  // namespace engine

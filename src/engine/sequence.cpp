@@ -1,6 +1,6 @@
 #include "engine/sequence.h"
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 
 namespace engine {
 
@@ -10,18 +10,18 @@ namespace engine {
 constexpr double kWaitTolerance = 1e-5;
 
 WaitCondition WaitSeconds(float seconds) {
-  const double end = Time::time() + seconds - kWaitTolerance;
-  return {[end] { return Time::time() >= end; }};
+  const double end = GameClock::seconds() + seconds - kWaitTolerance;
+  return {[end] { return GameClock::seconds() >= end; }};
 }
 
 WaitCondition WaitRealtime(float seconds) {
-  const double end = Time::unscaledTime() + seconds - kWaitTolerance;
-  return {[end] { return Time::unscaledTime() >= end; }};
+  const double end = GameClock::realSeconds() + seconds - kWaitTolerance;
+  return {[end] { return GameClock::realSeconds() >= end; }};
 }
 
 WaitCondition NextFrame() {
-  const int frame = Time::frameCount();
-  return {[frame] { return Time::frameCount() > frame; }};
+  const int frame = GameClock::frameNumber();
+  return {[frame] { return GameClock::frameNumber() > frame; }};
 }
 
 WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }

@@ -8,7 +8,7 @@
 //   co_await task              a service call's TaskResult (engine/task.h)
 // Every wait lasts at least until the next frame. A sequence is started with
 // Component::StartSequence, runs at once up to its first wait, then resumes in the frame
-// loop after Update; it ends with its component (destroyed or deactivated).
+// loop after OnFrame; it ends with its component (destroyed or deactivated).
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -39,13 +39,13 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
+  Entity* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  GameObject& self = *owner_;
-  if (newParent && (&newParent->gameObject() == &self)) return;
+  Entity& self = *owner_;
+  if (newParent && (&newParent->entity() == &self)) return;
   for (Transform* t = newParent; t; t = t->parent())
     if (t == this) {
       log::Error("cannot parent {} under its own child", self.name);
@@ -55,16 +55,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
   Scene* scene = self.scene();
-  const bool wasActive = self.activeInHierarchy();
+  const bool wasActive = self.activeInTree();
   const bool wasLive = self.isLive();
 
-  std::unique_ptr<GameObject> owned = self.DetachFromParent();
+  std::unique_ptr<Entity> owned = self.DetachFromParent();
   if (!owned) {
     log::Error("SetParent on {}: a detached root cannot be moved this way", self.name);
     return;
   }
   if (newParent) {
-    GameObject& p = newParent->gameObject();
+    Entity& p = newParent->entity();
     owned->parent_ = &p;
     p.children_.push_back(std::move(owned));
     self.HierarchyChanged();
@@ -87,11 +87,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale = worldScale;
     }
   }
-  const bool nowLive = newParent ? newParent->gameObject().isLive() : wasLive;
+  const bool nowLive = newParent ? newParent->entity().isLive() : wasLive;
   if (!wasLive && nowLive) {
     self.GoLive(nullptr);
   } else if (wasLive) {
-    const bool nowActive = self.activeInHierarchy();
+    const bool nowActive = self.activeInTree();
     if (wasActive != nowActive) self.ActivationChanged(nowActive);
   }
 }
@@ -122,11 +122,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 namespace {
-std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject& o) {
-  if (o.parent())
-    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
-  if (Scene* s = o.scene())
-    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&s->roots());
+std::vector<std::unique_ptr<Entity>>* SiblingList(Entity& o) {
+  if (o.parent()) return const_cast<std::vector<std::unique_ptr<Entity>>*>(&o.parent()->children());
+  if (Scene* s = o.scene()) return const_cast<std::vector<std::unique_ptr<Entity>>*>(&s->roots());
   return nullptr;
 }
 }  // namespace

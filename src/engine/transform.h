@@ -1,5 +1,5 @@
 #pragma once
-// Position, rotation and scale of a GameObject relative to its parent.
+// Position, rotation and scale of a Entity relative to its parent.
 // Y is up, +Z forward, +X right; angles are in degrees.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -9,16 +9,16 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 class Transform;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(Entity& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  GameObject& gameObject() const { return *owner_; }
+  Entity& entity() const { return *owner_; }
 
   // Written freely, a coordinate at a time too: the world pose cached below notices.
   glm::vec3 localPosition{0.0f};
@@ -73,13 +73,13 @@ class Transform {
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
  private:
-  friend class GameObject;
+  friend class Entity;
   // The cached world pose must be made again (the object changed parents).
   void MarkWorldDirty() { worldDirty_ = true; }
   // Brings the cached world pose up to date with this transform and those above it.
   void UpdateWorld() const;
 
-  GameObject* owner_;
+  Entity* owner_;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = true;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/camera_visibility.h"
 #include "gameplay/create_ai.h"
@@ -31,8 +31,8 @@ float SignedTurn(const glm::vec3& from, const glm::vec3& to) {
 
 }  // namespace
 
-void AICharacterControl::Start() {
-  if (auto* camera = engine::Camera::main()) myplayer = &camera->gameObject();
+void AICharacterControl::OnFirstFrame() {
+  if (auto* camera = engine::Camera::main()) myplayer = &camera->entity();
   if (agent) {
     agent->updatePosition = true;
     agent->updateRotation = true;
@@ -49,13 +49,13 @@ float AICharacterControl::CameraDistance() const {
   return glm::distance(transform().position(), myplayer->transform().position());
 }
 
-void AICharacterControl::Update() {
+void AICharacterControl::OnFrame() {
   if (isDeath) {
     if (CameraDistance() > clearDistance && !(rendererbody && VisibleToAnyCamera(*rendererbody)))
       HumanDeath(false);
     return;
   }
-  Animate(engine::Time::deltaTime());
+  Animate(engine::GameClock::frameSeconds());
   if (agent && agent->remainingDistance() < agent->stoppingDistance) MuckAbout();
   if (CameraDistance() > clearDistance) CeateAIHuman();
 }
@@ -76,9 +76,9 @@ void AICharacterControl::Animate(float dt) {
   const float turn = SignedTurn(lastForward_, forward);
   lastForward_ = forward;
   // The spring runs on the shortest way round, so a turn past 180 does not spin back.
-  const float target = currDeltaForward + engine::Mathf::DeltaAngle(currDeltaForward, turn);
+  const float target = currDeltaForward + engine::math::DeltaAngle(currDeltaForward, turn);
   currDeltaForward =
-      engine::Mathf::SmoothDamp(currDeltaForward, target, currentVelocity, smoothTime, dt);
+      engine::math::SmoothDamp(currDeltaForward, target, currentVelocity, smoothTime, dt);
 
   if (!anim) return;
   if (agentSpeed > moveTheshold) {
@@ -125,7 +125,7 @@ void AICharacterControl::HumanDeath(bool death) {
     if (agent) nextPosition = agent->nextPosition();
     return;
   }
-  auto* source = GetComponent<engine::AudioSource>();
+  auto* source = Get<engine::AudioSource>();
   if (source && !deathSoundClips.empty()) {
     source->clip =
         deathSoundClips[engine::Random::Range(0, static_cast<int>(deathSoundClips.size()))];
@@ -135,9 +135,9 @@ void AICharacterControl::HumanDeath(bool death) {
 
 void AICharacterControl::DisableRagdoll(bool active) {
   if (!playerRoot) return;
-  for (auto* body : playerRoot->GetComponentsInChildren<engine::Rigidbody>(true))
+  for (auto* body : playerRoot->FindAllInChildren<engine::Rigidbody>(true))
     body->set_isKinematic(!active);
-  for (auto* collider : playerRoot->GetComponentsInChildren<engine::Collider>(true))
+  for (auto* collider : playerRoot->FindAllInChildren<engine::Collider>(true))
     collider->set_enabled(active);
 }
 
@@ -147,14 +147,14 @@ void AICharacterControl::setSpeed(float speed, bool immediately) {
 }
 
 void AICharacterControl::adjustSpeed() {
-  currentSpeed = engine::Mathf::SmoothDamp(currentSpeed, targetSpeed, speedVelocity_, smoothTime,
-                                           engine::Time::deltaTime());
+  currentSpeed = engine::math::SmoothDamp(currentSpeed, targetSpeed, speedVelocity_, smoothTime,
+                                          engine::GameClock::frameSeconds());
   if (agent) agent->set_speed(currentSpeed);
 }
 
-void AICharacterControl::OnTriggerEnter(engine::Collider& other) {
+void AICharacterControl::OnTriggerBegin(engine::Collider& other) {
   if (isDeath) return;
-  auto* vehicle = other.transform().root().gameObject().GetComponent<platform::VehicleController>();
+  auto* vehicle = other.transform().root().entity().Get<platform::VehicleController>();
   if (vehicle && VehicleKillsHuman(vehicle->speed)) HumanDeath(true);
 }
 

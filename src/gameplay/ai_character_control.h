@@ -24,13 +24,13 @@ class AICharacterControl : public engine::Component {
  public:
   engine::Handle<Animator> anim;
   engine::Handle<platform::navigation::NavMeshAgent> agent;
-  engine::Handle<engine::GameObject> playerRoot;  // the ragdoll's bodies and colliders
+  engine::Handle<engine::Entity> playerRoot;  // the ragdoll's bodies and colliders
   std::vector<std::shared_ptr<engine::AudioClip>> deathSoundClips;
   engine::Handle<engine::MeshRenderer> rendererbody;
   engine::Handle<engine::Collider> ownCollider;  // the trigger tagged "Human"
   float clearDistance = 150;
-  engine::Handle<engine::GameObject> myplayer;  // the main camera's, from the first frame
-  float usualSpeed = 1;                         // m/s
+  engine::Handle<engine::Entity> myplayer;  // the main camera's, from the first frame
+  float usualSpeed = 1;                     // m/s
   bool isDeath = false;
   float moveTheshold = 0.05f;
   float smoothTime = 0.1f;
@@ -49,9 +49,9 @@ class AICharacterControl : public engine::Component {
   // Moves the pedestrian near the camera when a free place is found there.
   void CeateAIHuman();
 
-  void Start() override;
-  void Update() override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnTriggerBegin(engine::Collider& other) override;
 
  private:
   void Animate(float dt);

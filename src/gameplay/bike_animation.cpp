@@ -4,19 +4,19 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace gravelon {
 namespace {
 
-using engine::Mathf::Clamp;
-using engine::Mathf::Clamp01;
+using engine::math::Clamp;
+using engine::math::Clamp01;
 
 // Moves by the fraction clamp01(dt × rate) of the way left to `target`.
 float Blend(float value, float target, float rate, float dt) {
@@ -36,30 +36,30 @@ int BikeAnimation::RidePointIndex(int trick, int ridePointCount) {
   return trick >= 0 && trick < ridePointCount ? trick : 0;
 }
 
-void BikeAnimation::Awake() {
-  if (!animator && bikerRoot) animator = bikerRoot->GetComponentInChildren<Animator>(true);
-  if (!BikeScript && motorbike) BikeScript = motorbike->GetComponent<platform::VehicleController>();
+void BikeAnimation::OnCreated() {
+  if (!animator && bikerRoot) animator = bikerRoot->FindInChildren<Animator>(true);
+  if (!BikeScript && motorbike) BikeScript = motorbike->Get<platform::VehicleController>();
 }
 
-void BikeAnimation::Start() {
+void BikeAnimation::OnFirstFrame() {
   // Joined here, not when created: a rider built in place gets its fields after that.
   if (skeleton) skeleton->ikPasses.push_back([this] { OnAnimatorIK(); });
-  if (!animator && bikerRoot) animator = bikerRoot->GetComponentInChildren<Animator>(true);
-  if (!BikeScript && motorbike) BikeScript = motorbike->GetComponent<platform::VehicleController>();
+  if (!animator && bikerRoot) animator = bikerRoot->FindInChildren<Animator>(true);
+  if (!BikeScript && motorbike) BikeScript = motorbike->Get<platform::VehicleController>();
   // The bike's crash lets the ragdoll take over; getting back up ends it.
   if (!motorbike) return;
-  if (auto* driver = motorbike->GetComponent<platform::VehicleDriver>()) {
+  if (auto* driver = motorbike->Get<platform::VehicleDriver>()) {
     driver->DisableRagdoll = [this] { DisableRagdoll(true); };
     driver->EnableRagdoll = [this] { DisableRagdoll(false); };
   }
 }
 
-void BikeAnimation::Update() {
+void BikeAnimation::OnFrame() {
   if (!BikeScript) {
-    engine::Destroy(bikerRoot ? bikerRoot.get() : &gameObject());
+    engine::Destroy(bikerRoot ? bikerRoot.get() : &entity());
     return;
   }
-  Pose(engine::Time::deltaTime());
+  Pose(engine::GameClock::frameSeconds());
 }
 
 void BikeAnimation::Pose(float dt) {
@@ -73,7 +73,7 @@ void BikeAnimation::Pose(float dt) {
     repeatHeadRnd = engine::Random::Range(-5.0f, 5.0f);
     repeating = true;
   } else {
-    repeatHead = engine::Mathf::MoveTowards(repeatHead, repeatHeadRnd, dt);
+    repeatHead = engine::math::StepToward(repeatHead, repeatHeadRnd, dt);
     if (repeatHead == repeatHeadRnd) repeating = false;
   }
   if (lookPoint && motorbike) {
@@ -88,7 +88,7 @@ void BikeAnimation::Pose(float dt) {
   speed = bike.direction == 1 ? bike.speed : -bike.speed;
 
   if (!d.anyWheelGrounded) {
-    groundedTime = engine::Mathf::MoveTowards(groundedTime, 0, dt);
+    groundedTime = engine::math::StepToward(groundedTime, 0, dt);
     if (bike.inGarage)
       Neutral();
     else if (groundedTime > 0)
@@ -204,7 +204,7 @@ void BikeAnimation::OnAnimatorIK() {
     weight(IKLimb::RightHand, 0);
     return;
   }
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   weight(IKLimb::LeftHand, 1);
   rearLerp = BikeScript->direction == -1 && speed < -2 ? Blend(rearLerp, 0, 5, dt)
                                                        : Blend(rearLerp, 1, 0.5f, dt);
@@ -212,7 +212,7 @@ void BikeAnimation::OnAnimatorIK() {
   weight(IKLimb::RightFoot, rearLerp);
   weight(IKLimb::LeftFoot, Clamp01(speed / 10 - 0.5f));
 
-  auto goal = [&s](IKLimb limb, const engine::Handle<engine::GameObject>& target) {
+  auto goal = [&s](IKLimb limb, const engine::Handle<engine::Entity>& target) {
     s.SetIKPosition(limb, target->transform().position());
     s.SetIKRotation(limb, target->transform().rotation());
   };
@@ -225,16 +225,16 @@ void BikeAnimation::OnAnimatorIK() {
 
 void BikeAnimation::DisableRagdoll(bool active) {
   if (!bikerRoot) return;
-  for (auto* body : bikerRoot->GetComponentsInChildren<engine::Rigidbody>(true))
+  for (auto* body : bikerRoot->FindAllInChildren<engine::Rigidbody>(true))
     body->set_isKinematic(!active);
-  for (auto* collider : bikerRoot->GetComponentsInChildren<engine::Collider>(true))
+  for (auto* collider : bikerRoot->FindAllInChildren<engine::Collider>(true))
     collider->set_enabled(active);
   // While posed, the skeleton must not pull the bodies back onto the bike.
   if (skeleton) skeleton->set_enabled(!active);
   if (animator) animator->set_enabled(!active);
   engine::Transform& root = bikerRoot->transform();
   if (root.childCount() == 0 || root.GetChild(0)->childCount() == 0) return;
-  auto* body = root.GetChild(0)->GetChild(0)->gameObject().GetComponent<engine::Rigidbody>();
+  auto* body = root.GetChild(0)->GetChild(0)->entity().Get<engine::Rigidbody>();
   const float bikeSpeed = BikeScript ? BikeScript->speed : 0;
   if (body) body->AddForce(glm::vec3(0, 0, 1) * (bikeSpeed * 100.0f));
 }

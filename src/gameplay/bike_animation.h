@@ -14,9 +14,9 @@ namespace gravelon {
 
 struct IKPointsClass {
   engine::Handle<SkinPoints> BSP;
-  engine::Handle<engine::GameObject> SpinePoint, LeftFootPoint, RightFootPoint;
-  engine::Handle<engine::GameObject> rightHand, leftHand;  // hand targets
-  engine::Handle<engine::GameObject> rightFoot, leftFoot;  // set: that foot follows its point
+  engine::Handle<engine::Entity> SpinePoint, LeftFootPoint, RightFootPoint;
+  engine::Handle<engine::Entity> rightHand, leftHand;  // hand targets
+  engine::Handle<engine::Entity> rightFoot, leftFoot;  // set: that foot follows its point
   bool rearRightHandIK = false;
 };
 
@@ -24,9 +24,9 @@ class BikeAnimation : public engine::Component {
  public:
   engine::Handle<Animator> animator;
   engine::Handle<RiderSkeleton> skeleton;
-  engine::Handle<engine::GameObject> bikerRoot;
-  engine::Handle<engine::GameObject> motorbike;
-  engine::Handle<engine::GameObject> lookPoint;
+  engine::Handle<engine::Entity> bikerRoot;
+  engine::Handle<engine::Entity> motorbike;
+  engine::Handle<engine::Entity> lookPoint;
   bool ikActive = true;
   IKPointsClass IKPoints;
   engine::Handle<platform::VehicleController> BikeScript;
@@ -48,9 +48,9 @@ class BikeAnimation : public engine::Component {
   // Called by the vehicle driver's crash (true) and when the rider is back up (false).
   void DisableRagdoll(bool active);
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
   // The inverse-kinematics pass: weights and goals for the skeleton's solve.
   void OnAnimatorIK();
 

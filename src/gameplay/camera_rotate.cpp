@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input.h"
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 
@@ -18,24 +18,24 @@ constexpr float kStep = 0.02f;  // the tuning's frame time
 
 float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
   const float d = glm::dot(glm::normalize(a), glm::normalize(b));
-  return std::acos(engine::Mathf::Clamp(d, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+  return std::acos(engine::math::Clamp(d, -1.0f, 1.0f)) * engine::math::kRadToDeg;
 }
 
 float ClampAngle(float angle, float min, float max) {
   if (angle < -360) angle += 360;
   if (angle > 360) angle -= 360;
-  return engine::Mathf::Clamp(angle, min, max);
+  return engine::math::Clamp(angle, min, max);
 }
 
 }  // namespace
 
-void CameraRotate::OnEnable() { Init(); }
+void CameraRotate::OnActivated() { Init(); }
 
 void CameraRotate::Init() {
   engine::Transform& self = transform();
   if (!targetObject) {
-    if (engine::Scene* scene = gameObject().scene()) {
-      engine::GameObject& made = scene->CreateRoot("Cam Target");
+    if (engine::Scene* scene = entity().scene()) {
+      engine::Entity& made = scene->CreateRoot("Cam Target");
       made.transform().localPosition = self.position() + self.forward() * averageDistance;
       targetObject = &made;
     }
@@ -49,7 +49,7 @@ void CameraRotate::Init() {
                (rotation * glm::vec3(0, 0, 1) * currentDistance + targetOffset);
 }
 
-void CameraRotate::LateUpdate() {
+void CameraRotate::OnLateFrame() {
   if (!targetObject) return;
   engine::Transform& self = transform();
   const float mouseX = Input::GetAxis("Mouse X");
@@ -58,7 +58,7 @@ void CameraRotate::LateUpdate() {
     yDeg = ClampAngle(yDeg, yMinLimit, yMaxLimit);
     desiredRotation = engine::EulerToQuat({yDeg, xDeg, 0});
     currentRotation = self.rotation();
-    rotation = glm::slerp(currentRotation, desiredRotation, engine::Mathf::Clamp01(sharpness));
+    rotation = glm::slerp(currentRotation, desiredRotation, engine::math::Clamp01(sharpness));
     self.set_rotation(rotation);
   };
 
@@ -74,7 +74,7 @@ void CameraRotate::LateUpdate() {
   } else {
     idleTimer += kStep;
     if (rotateOnOff > 0 && idleTimer > rotateOnOff) {
-      idleSmooth = engine::Mathf::Clamp01(idleSmooth + (idleSmooth + kStep) * 0.005f);
+      idleSmooth = engine::math::Clamp01(idleSmooth + (idleSmooth + kStep) * 0.005f);
       xDeg += xSpeed * 0.001f * idleSmooth;
     }
     orient(zoomDampening * kStep * 2);
@@ -82,9 +82,9 @@ void CameraRotate::LateUpdate() {
 
   desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * kStep * static_cast<float>(zoomSpeed) *
                      std::abs(desiredDistance);
-  desiredDistance = engine::Mathf::Clamp(desiredDistance, minDistance, maxDistance);
+  desiredDistance = engine::math::Clamp(desiredDistance, minDistance, maxDistance);
   currentDistance +=
-      (desiredDistance - currentDistance) * engine::Mathf::Clamp01(zoomDampening * kStep);
+      (desiredDistance - currentDistance) * engine::math::Clamp01(zoomDampening * kStep);
   position = targetObject->transform().position() -
              (rotation * glm::vec3(0, 0, 1) * currentDistance + targetOffset);
   self.set_position(position);

@@ -13,7 +13,7 @@ namespace gravelon {
 class CameraRotate : public engine::Component {
  public:
   // Orbited; when unset a "Cam Target" object is made `averageDistance` ahead.
-  engine::Handle<engine::GameObject> targetObject;
+  engine::Handle<engine::Entity> targetObject;
   glm::vec3 targetOffset{0.0f};  // m, subtracted from the orbit point
   float averageDistance = 5;     // m
   float maxDistance = 20;        // m
@@ -33,8 +33,8 @@ class CameraRotate : public engine::Component {
   glm::vec3 position{0.0f};
   float idleTimer = 0, idleSmooth = 0;
 
-  void OnEnable() override;
-  void LateUpdate() override;
+  void OnActivated() override;
+  void OnLateFrame() override;
 
  private:
   void Init();

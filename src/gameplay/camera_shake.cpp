@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/game_clock.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/player_camera.h"
 
 namespace gravelon {
 
-void CameraShake::Update() {
+void CameraShake::OnFrame() {
   PlayerCamera* camera = playerCamera ? playerCamera : PlayerCamera::manage;
   if (!camera || !camera->target()) return;
   shakeAmount = camera->TargetSpeed() / 25;
@@ -19,7 +19,7 @@ void CameraShake::Update() {
   if (!isRunning) StartSequence(Shake());
 }
 
-void CameraShake::OnDisable() {
+void CameraShake::OnDeactivated() {
   StopAllSequences();
   // Switched off by the setting: the camera looks straight again.
   transform().localRotation = glm::quat(1, 0, 0, 0);
@@ -33,12 +33,12 @@ engine::Sequence CameraShake::Shake() {
     const float a = shakeAmount;
     shakePercentage = shakeDuration / startDuration_;
     shakeAmount = startAmount_ * shakePercentage;
-    shakeDuration += (0 - shakeDuration) * std::min(1.0f, engine::Time::deltaTime());
+    shakeDuration += (0 - shakeDuration) * std::min(1.0f, engine::GameClock::frameSeconds());
     const glm::quat wanted = engine::EulerToQuat({r.x * a, r.y * a, 0});
     if (smooth)
       transform().localRotation =
           glm::slerp(transform().localRotation, wanted,
-                     std::min(1.0f, engine::Time::deltaTime() * smoothAmount));
+                     std::min(1.0f, engine::GameClock::frameSeconds() * smoothAmount));
     else
       transform().localRotation = wanted;
     co_await engine::NextFrame();

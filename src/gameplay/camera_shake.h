@@ -20,8 +20,8 @@ class CameraShake : public CameraShakeSwitch {
   float smoothAmount = 5;
   PlayerCamera* playerCamera = nullptr;
 
-  void Update() override;
-  void OnDisable() override;
+  void OnFrame() override;
+  void OnDeactivated() override;
 
  private:
   engine::Sequence Shake();

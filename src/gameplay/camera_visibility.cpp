@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 #include "engine/transform.h"
 
 namespace gravelon {
@@ -21,14 +21,14 @@ std::array<glm::vec3, 8> Corners(const glm::vec3& lo, const glm::vec3& hi) {
 }  // namespace
 
 bool VisibleToCamera(const engine::MeshRenderer& renderer, const engine::Camera& camera) {
-  if (!renderer.isActiveAndEnabled() || !renderer.mesh || renderer.mesh->vertices.empty())
+  if (!renderer.activeAndEnabled() || !renderer.mesh || renderer.mesh->vertices.empty())
     return false;
-  if (!camera.isActiveAndEnabled()) return false;
+  if (!camera.activeAndEnabled()) return false;
   const engine::Transform& body = renderer.transform();
   const engine::Transform& eye = camera.transform();
-  const float aspect = static_cast<float>(std::max(1, engine::Screen::width)) /
-                       static_cast<float>(std::max(1, engine::Screen::height));
-  const float ty = std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  const float aspect = static_cast<float>(std::max(1, engine::Display::width)) /
+                       static_cast<float>(std::max(1, engine::Display::height));
+  const float ty = std::tan(camera.fieldOfView * 0.5f * engine::math::kDegToRad);
   const float tx = ty * aspect;
 
   // The box's corners in the camera's frame (+Z ahead); the box is out of view when all

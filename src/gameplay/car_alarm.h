@@ -10,7 +10,7 @@ class CarAlarm : public engine::Component {
  public:
   static constexpr float kShortest = 5, kLongest = 20;  // s
 
-  engine::Handle<engine::GameObject> carAlarm;
+  engine::Handle<engine::Entity> carAlarm;
 
   // A knock while it sounds starts it over.
   void AlarmActive();

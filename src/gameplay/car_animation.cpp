@@ -8,35 +8,35 @@
 
 namespace gravelon {
 
-void CarAnimation::Awake() {
+void CarAnimation::OnCreated() {
   if (!bikerRoot) return;
-  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  const engine::Scene* scene = engine::Scenes::Active();
   if (scene && scene->buildIndex() == GameUI::kGarageScene) bikerRoot->SetActive(false);
   DisableRagdoll(false);
 }
 
 void CarAnimation::DisableRagdoll(bool active) {
   if (!bikerRoot) return;
-  for (auto* body : bikerRoot->GetComponentsInChildren<engine::Rigidbody>(true))
+  for (auto* body : bikerRoot->FindAllInChildren<engine::Rigidbody>(true))
     body->set_isKinematic(!active);
-  for (auto* collider : bikerRoot->GetComponentsInChildren<engine::Collider>(true))
+  for (auto* collider : bikerRoot->FindAllInChildren<engine::Collider>(true))
     collider->set_enabled(active);
 }
 
-void PlayerAnimation::Start() {
+void PlayerAnimation::OnFirstFrame() {
   if (!player) return;
-  if (auto* skeleton = player->GetComponent<RiderSkeleton>())
+  if (auto* skeleton = player->Get<RiderSkeleton>())
     skeleton->ikPasses.push_back([this] { OnAnimatorIK(); });
 }
 
-void PlayerAnimation::Update() {
+void PlayerAnimation::OnFrame() {
   if (animator) animator->SetFloat("Steer", 0);
 }
 
 void PlayerAnimation::OnAnimatorIK() {
-  auto* skeleton = player ? player->GetComponent<RiderSkeleton>() : nullptr;
+  auto* skeleton = player ? player->Get<RiderSkeleton>() : nullptr;
   if (!skeleton) return;
-  auto hold = [skeleton](IKLimb limb, const engine::Handle<engine::GameObject>& target) {
+  auto hold = [skeleton](IKLimb limb, const engine::Handle<engine::Entity>& target) {
     if (!target) return;
     skeleton->SetIKPositionWeight(limb, 1);
     skeleton->SetIKRotationWeight(limb, 1);

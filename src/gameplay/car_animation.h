@@ -9,24 +9,24 @@ namespace gravelon {
 class CarAnimation : public engine::Component {
  public:
   engine::Handle<Animator> animator;
-  engine::Handle<engine::GameObject> bikerRoot;  // the rider object
+  engine::Handle<engine::Entity> bikerRoot;  // the rider object
   engine::Handle<platform::VehicleController> vehicleScript;
 
   // Bodies under the rider dynamic and colliders on when `active`; kinematic and off when not.
   void DisableRagdoll(bool active);
 
-  void Awake() override;
+  void OnCreated() override;
 };
 
 // Keeps a car rider's hands on the wheel: "Steer" at 0, both hands on their targets.
 class PlayerAnimation : public engine::Component {
  public:
   engine::Handle<Animator> animator;
-  engine::Handle<engine::GameObject> rightHandObj, leftHandObj;
-  engine::Handle<engine::GameObject> player;  // the rider, carrying its skeleton
+  engine::Handle<engine::Entity> rightHandObj, leftHandObj;
+  engine::Handle<engine::Entity> player;  // the rider, carrying its skeleton
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
   void OnAnimatorIK();
 };
 

@@ -13,20 +13,20 @@
 namespace gravelon {
 namespace {
 
-void Show(engine::GameObject* object, bool shown) {
+void Show(engine::Entity* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 void Show(engine::Transform* transform, bool shown) {
-  if (transform) transform->gameObject().SetActive(shown);
+  if (transform) transform->entity().SetActive(shown);
 }
 void Show(engine::Component* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
+  if (component) component->entity().SetActive(shown);
 }
 
 // The countdown's own audio source, on its text's object.
 void PlayOnCountdown(engine::Text* startTimer, const std::shared_ptr<engine::AudioClip>& clip) {
   if (!startTimer || !clip) return;
-  if (auto* source = startTimer->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+  if (auto* source = startTimer->Get<engine::AudioSource>()) source->PlayOneShot(clip);
 }
 
 void SetText(engine::Text* text, const std::string& value) {
@@ -211,7 +211,7 @@ void GameEvents::PlaceVehicle(const glm::vec3& position, const glm::quat& rotati
     body->set_velocity(glm::vec3(0.0f));
     body->set_angularVelocity(glm::vec3(0.0f));
   }
-  if (auto* driver = CurrentVehicle->GetComponent<platform::VehicleDriver>()) driver->ClearMotion();
+  if (auto* driver = CurrentVehicle->Get<platform::VehicleDriver>()) driver->ClearMotion();
 }
 
 void GameEvents::LeaveEvent() {

@@ -1,10 +1,10 @@
 #include "gameplay/create_ai.h"
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/destroy_far_object.h"
 #include "platform/navigation/navigation_surface.h"
@@ -16,28 +16,28 @@ CreateAI* CreateAI::manager = nullptr;
 bool PedestrianNear(const glm::vec3& point) {
   for (engine::Collider* c :
        engine::Physics::OverlapSphere(point, kPedestrianCrowdingRadius, engine::kAllLayers, true))
-    if (c->gameObject().tag == "Human") return true;
+    if (c->entity().tag == "Human") return true;
   return false;
 }
 
-void CreateAI::Awake() { manager = this; }
+void CreateAI::OnCreated() { manager = this; }
 
-void CreateAI::OnDestroy() {
+void CreateAI::OnDestroyed() {
   if (manager == this) manager = nullptr;
 }
 
-void CreateAI::Update() {
+void CreateAI::OnFrame() {
   if (!createHumans || humansPrefabs.empty()) return;
   if (humanTimer == 0) {
     const int pick = engine::Random::Range(0, static_cast<int>(humansPrefabs.size()));
     if (humansPrefabs[pick]) CeateAIHuman(*humansPrefabs[pick]);
     humanTimer = InstantiateTime;
   } else {
-    humanTimer = engine::Mathf::MoveTowards(humanTimer, 0, engine::Time::deltaTime());
+    humanTimer = engine::math::StepToward(humanTimer, 0, engine::GameClock::frameSeconds());
   }
 }
 
-engine::GameObject* CreateAI::CeateAIHuman(const engine::Prefab& AIHuman) {
+engine::Entity* CreateAI::CeateAIHuman(const engine::Template& AIHuman) {
   auto* surface = platform::navigation::NavigationSurface::current;
   if (!surface || !surface->mesh()) return nullptr;
   const glm::vec3 candidate =
@@ -45,9 +45,9 @@ engine::GameObject* CreateAI::CeateAIHuman(const engine::Prefab& AIHuman) {
   const auto point = surface->mesh()->NearestPoint(candidate, kPedestrianSpawnRadius);
   if (!point || PedestrianNear(*point) || currentHumans >= maxHumans) return nullptr;
   ++currentHumans;
-  engine::GameObject& human = AIHuman.Instantiate(*point, glm::quat(1, 0, 0, 0));
+  engine::Entity& human = AIHuman.Spawn(*point, glm::quat(1, 0, 0, 0));
   // The far rule gives the place back to this spawner, and to no other.
-  for (auto* far : human.GetComponentsInChildren<DestroyFarObject>())
+  for (auto* far : human.FindAllInChildren<DestroyFarObject>())
     if (far->human) far->spawner = this;
   return &human;
 }

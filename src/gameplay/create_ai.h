@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 namespace gravelon {
 
@@ -20,15 +20,15 @@ class CreateAI : public engine::Component {
   bool createHumans = true;
   float humanTimer = 0;  // seconds to the next attempt
   int maxHumans = 8;
-  std::vector<const engine::Prefab*> humansPrefabs;  // not owned; outlive the spawner
+  std::vector<const engine::Template*> humansPrefabs;  // not owned; outlive the spawner
   int currentHumans = 0;  // spawned and not yet destroyed by the far rule
 
   // One attempt with `AIHuman`; the new pedestrian, or null when the attempt is skipped.
-  engine::GameObject* CeateAIHuman(const engine::Prefab& AIHuman);
+  engine::Entity* CeateAIHuman(const engine::Template& AIHuman);
 
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 };
 
 // Search radii shared by the spawn and relocation rules, metres.

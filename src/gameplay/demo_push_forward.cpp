@@ -5,8 +5,8 @@
 
 namespace gravelon {
 
-void DemoPushForward::Start() {
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(transform().forward() * force);
+void DemoPushForward::OnFirstFrame() {
+  if (auto* body = Get<engine::Rigidbody>()) body->AddForce(transform().forward() * force);
 }
 
 }  // namespace gravelon

@@ -9,7 +9,7 @@ class DemoPushForward : public engine::Component {
  public:
   float force = 10;  // N, applied for one physics step
 
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace gravelon

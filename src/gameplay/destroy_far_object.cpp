@@ -8,7 +8,7 @@
 
 namespace gravelon {
 
-void DestroyFarObject::Update() {
+void DestroyFarObject::OnFrame() {
   const engine::Camera* camera = engine::Camera::main();
   if (destroyed_ || !camera) return;
   if (glm::distance(transform().position(), camera->transform().position()) <= clearDistance)
@@ -18,7 +18,7 @@ void DestroyFarObject::Update() {
   // Lowered here, by the far rule only: a scene unload destroys pedestrians too, and
   // their spawner may be gone by then.
   if (human && spawner && spawner->currentHumans > 0) --spawner->currentHumans;
-  engine::Destroy(myRoot ? myRoot.get() : &gameObject());
+  engine::Destroy(myRoot ? myRoot.get() : &entity());
 }
 
 }  // namespace gravelon

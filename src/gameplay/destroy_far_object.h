@@ -12,13 +12,13 @@ class CreateAI;
 class DestroyFarObject : public engine::Component {
  public:
   float clearDistance = 150;
-  engine::Handle<engine::GameObject> myRoot;    // what is destroyed (this object if empty)
+  engine::Handle<engine::Entity> myRoot;        // what is destroyed (this object if empty)
   engine::Handle<engine::MeshRenderer> myBody;  // whose visibility keeps it
   bool human = false, vehicle = false;
   // Set by the spawner that placed it: the only count this object lowers.
   engine::Handle<CreateAI> spawner;
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   bool destroyed_ = false;

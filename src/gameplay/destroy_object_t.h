@@ -9,8 +9,8 @@ class DestroyObjectT : public engine::Component {
  public:
   float destroyTime = 1;  // s of scaled game time after the first frame
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   double dueAt_ = 0;  // game time (s)

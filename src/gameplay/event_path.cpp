@@ -14,9 +14,9 @@ void AuthorEventPath(EventPath& eventPath) {
     engine::Transform* child = path->GetChild(i);
     if (i == 0) {
       eventPath.startPoint = child;
-      child->gameObject().name = "StartPoint";
+      child->entity().name = "StartPoint";
     } else {
-      child->gameObject().name = std::to_string(i);
+      child->entity().name = std::to_string(i);
       eventPath.checkPoints.push_back(child);
     }
   }

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
 
 namespace gravelon {
 namespace {
 
-void Show(engine::GameObject* object, bool shown) {
+void Show(engine::Entity* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
@@ -49,9 +49,9 @@ void GameEvents::PoliceCheck() {
 
 void GameEvents::Penalty() {
   // A paused game (time scale 0) still renders frames; it must not keep losing score.
-  if (engine::Time::timeScale() == 0) return;
+  if (engine::GameClock::speed() == 0) return;
   penaltyWait =
-      engine::Mathf::MoveTowards(penaltyWait, kPenaltyTime, engine::Time::fixedDeltaTime());
+      engine::math::StepToward(penaltyWait, kPenaltyTime, engine::GameClock::fixedStepSeconds());
   if (policeSlider) policeSlider->set_fillAmount(penaltyWait / kPenaltyTime);
   if (penaltyWait != kPenaltyTime) return;
   // The score as it stands now: mainScoreAmount is stale during a challenge, and a
@@ -76,7 +76,7 @@ engine::Sequence GameEvents::ShowTrafficCamera() {
   Show(camera.whiteFlash, true);
   if (camera.targetSpeed)
     camera.targetSpeed->text =
-        std::to_string(engine::Mathf::RoundToInt(speed)) + " <size=30>KM/H</size>";
+        std::to_string(engine::math::RoundToInt(speed)) + " <size=30>KM/H</size>";
   cameraScore += static_cast<std::int32_t>(speed);
   co_await engine::WaitSeconds(0.5f);
   Show(camera.whiteFlash, false);

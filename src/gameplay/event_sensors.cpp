@@ -8,38 +8,36 @@
 namespace gravelon {
 namespace {
 
-bool IsPlayer(engine::Collider& other) {
-  return other.transform().root().gameObject().tag == "Player";
-}
+bool IsPlayer(engine::Collider& other) { return other.transform().root().entity().tag == "Player"; }
 
 // The reset moves the player's vehicle; online only the player's own vehicle may ask
 // for it, never another player's copy. An offline game has no owners to ask.
 bool MayReset(const engine::Component& vehicle) {
   const GamePlayManager* game = GamePlayManager::manage;
   if (!game || !game->OnlineMode) return true;
-  const auto* view = vehicle.GetComponent<platform::network::NetworkView>();
+  const auto* view = vehicle.Get<platform::network::NetworkView>();
   return view && view->isMine();
 }
 
 }  // namespace
 
-void SpeedCameraSensor::OnTriggerEnter(engine::Collider& other) {
+void SpeedCameraSensor::OnTriggerBegin(engine::Collider& other) {
   if (GameEvents::manage && IsPlayer(other)) GameEvents::manage->TrafficCameraEvent();
 }
 
-void ScoreBoxSensor::OnTriggerEnter(engine::Collider& other) {
+void ScoreBoxSensor::OnTriggerBegin(engine::Collider& other) {
   if (GameEvents::manage && IsPlayer(other)) GameEvents::manage->FreeScoreBoxEvent();
 }
 
-void ExplosionTarget::OnTriggerEnter(engine::Collider& other) {
+void ExplosionTarget::OnTriggerBegin(engine::Collider& other) {
   if (!GameEvents::manage || !IsPlayer(other)) return;
   GameEvents::manage->EventExplode();
-  gameObject().SetActive(false);
+  entity().SetActive(false);
 }
 
-void VehicleTriggerRules::OnTriggerEnter(engine::Collider& other) {
+void VehicleTriggerRules::OnTriggerBegin(engine::Collider& other) {
   GameEvents* events = GameEvents::manage;
-  const std::string& tag = other.gameObject().tag;
+  const std::string& tag = other.entity().tag;
   if (tag == "CheckPoint") {
     if (events) events->GoNextPoint(other.transform());
   } else if (tag == "Reset") {
@@ -49,8 +47,8 @@ void VehicleTriggerRules::OnTriggerEnter(engine::Collider& other) {
   }
 }
 
-void VehicleTriggerRules::OnTriggerExit(engine::Collider& other) {
-  if (other.gameObject().tag == "Lift" && transform().parent() == &other.transform())
+void VehicleTriggerRules::OnTriggerEnd(engine::Collider& other) {
+  if (other.entity().tag == "Lift" && transform().parent() == &other.transform())
     transform().SetParent(nullptr);
 }
 

@@ -9,20 +9,20 @@ namespace gravelon {
 // A speed camera's gate: GameEvents::TrafficCameraEvent.
 class SpeedCameraSensor : public engine::Component {
  public:
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerBegin(engine::Collider& other) override;
 };
 
 // A score box: GameEvents::FreeScoreBoxEvent.
 class ScoreBoxSensor : public engine::Component {
  public:
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerBegin(engine::Collider& other) override;
 };
 
 // An explosion trial's target: hit by the player it counts (GameEvents::EventExplode)
 // and goes; the next run's countdown shows it again.
 class ExplosionTarget : public engine::Component {
  public:
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerBegin(engine::Collider& other) override;
 };
 
 // The player's vehicle's rules by the tag of the trigger it enters: "CheckPoint"
@@ -30,8 +30,8 @@ class ExplosionTarget : public engine::Component {
 // it along until it leaves.
 class VehicleTriggerRules : public engine::Component {
  public:
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
 };
 
 }  // namespace gravelon

@@ -25,7 +25,7 @@ struct MainScore {
 
 // A challenge's start panel: shown while the player stands in its zone.
 struct StartPanel {
-  engine::GameObject* panel = nullptr;
+  engine::Entity* panel = nullptr;
   engine::Text* reward = nullptr;  // "$ 2500"
 };
 
@@ -33,7 +33,7 @@ struct TimeTrial {
   engine::Color effectColor{0.2f, 0.6f, 1, 0.18f};
   StartPanel start;
   struct {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* time = nullptr;        // time left, mm:ss.cc
     engine::Text* checkPoint = nullptr;  // "k/N"
   } gameplay;
@@ -43,7 +43,7 @@ struct ParkourTrial {
   engine::Color effectColor{0.3f, 1, 0.4f, 0.18f};
   StartPanel start;
   struct {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* checkPoint = nullptr;
   } gameplay;
 };
@@ -52,7 +52,7 @@ struct ExplosionTrial {
   engine::Color effectColor{1, 0.35f, 0.1f, 0.18f};
   StartPanel start;
   struct {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* time = nullptr;
     engine::Text* amountText = nullptr;     // "45%"
     engine::Image* amountSlider = nullptr;  // fill: percentage / 100
@@ -60,13 +60,13 @@ struct ExplosionTrial {
 };
 
 struct TrafficCamera {
-  engine::GameObject* panel = nullptr;
+  engine::Entity* panel = nullptr;
   engine::Text* targetSpeed = nullptr;  // "134 <size=30>KM/H</size>" or "TOO SLOW"
-  engine::GameObject* whiteFlash = nullptr;
+  engine::Entity* whiteFlash = nullptr;
 };
 
 struct ScoreBox {
-  engine::GameObject* panel = nullptr;
+  engine::Entity* panel = nullptr;
   engine::Text* freeScore = nullptr;  // "$ 1234"
 };
 
@@ -81,11 +81,11 @@ struct TrialStyleEvent {
   TrafficCamera trafficCamera;
   ScoreBox scoreBox;
   struct {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
     engine::Text* reward = nullptr;
   } eventComplete;
   struct {
-    engine::GameObject* panel = nullptr;
+    engine::Entity* panel = nullptr;
   } eventFailed;
   engine::Image* effect = nullptr;  // full-screen tint during a challenge
 };
@@ -114,7 +114,7 @@ struct GamePlay {
   MainScore mainScore;
   FreeStyleEvent freeStyleEvent;
   TrialStyleEvent trialStyleEvent;
-  engine::GameObject* fadeBackground = nullptr;  // full-screen fade, shown for 3 s
+  engine::Entity* fadeBackground = nullptr;  // full-screen fade, shown for 3 s
 };
 
 struct Sounds {

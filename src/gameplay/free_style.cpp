@@ -5,15 +5,15 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "gameplay/game_events.h"
 
 namespace gravelon {
 namespace {
 
-using engine::Mathf::MoveTowards;
+using engine::math::StepToward;
 using platform::VehicleType;
 
 // A band of points: the label it takes over from, its rating word, the label it leaves,
@@ -41,7 +41,7 @@ void Fade(engine::CanvasGroup* panel, float to, float dt) {
 void GameEvents::FreeStyleMode() {
   const platform::VehicleController& v = *CurrentVehicle;
   const platform::DriveState& d = v.drive;
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   FreeStyleEvent& display = gamePlay.freeStyleEvent;
   const Sprites& icons = display.wheelUI.sprites;
   const bool bike = v.vehicleType == VehicleType::Motorcycle;
@@ -54,9 +54,9 @@ void GameEvents::FreeStyleMode() {
              : d.drifting || d.heightAboveGround > 5;
     if (active) {
       if (FreeStyleTimer != kFreeStyleWarmUp) {
-        FreeStyleTimer = MoveTowards(FreeStyleTimer, kFreeStyleWarmUp, dt);
+        FreeStyleTimer = StepToward(FreeStyleTimer, kFreeStyleWarmUp, dt);
       } else {
-        wheelbarFill = MoveTowards(wheelbarFill, 1, dt);
+        wheelbarFill = StepToward(wheelbarFill, 1, dt);
         const std::shared_ptr<engine::Texture2D>* icon = nullptr;
         float rate = 0;
         if (bike) {
@@ -84,7 +84,7 @@ void GameEvents::FreeStyleMode() {
         canDrift = false;
       }
     } else {
-      FreeStyleTimer = MoveTowards(FreeStyleTimer, 0, dt);
+      FreeStyleTimer = StepToward(FreeStyleTimer, 0, dt);
       wheelbarFill = FreeStyleTimer;
       if (FreeStyleTimer == 0) {
         Fade(display.panel, 0, dt);
@@ -112,7 +112,7 @@ void GameEvents::FreeStyleMode() {
               clips[engine::Random::Range(0, static_cast<int>(clips.size()))]);
         if (display.status) {
           display.status->text = band->word;
-          display.status->gameObject().SetActive(true);
+          display.status->entity().SetActive(true);
         }
         driftX = band->toLabel;
       }

@@ -5,11 +5,11 @@
 
 namespace gravelon {
 
-void GameButton::Start() {
+void GameButton::OnFirstFrame() {
   const bool online = GamePlayManager::manage && GamePlayManager::manage->OnlineMode;
   const bool chat = type == ButtonType::Chat || type == ButtonType::Friends;
   if ((chat && !online) || (type == ButtonType::Restart && online)) {
-    gameObject().SetActive(false);
+    entity().SetActive(false);
   }
 }
 

@@ -21,7 +21,7 @@ class GameButton : public engine::Component {
   ButtonType type = ButtonType::Puase;
 
   void Press();  // what a click does: the scene binds the button's click to it
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace gravelon

@@ -5,8 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 
@@ -24,13 +24,13 @@ std::string GameEvents::FormatSeconds(float elapsed) {
   return text;
 }
 
-void GameEvents::Awake() { manage = this; }
+void GameEvents::OnCreated() { manage = this; }
 
-void GameEvents::OnDestroy() {
+void GameEvents::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void GameEvents::Update() {
+void GameEvents::OnFrame() {
   if (!CurrentVehicle) return;
   mainScoreAmount = std::clamp(mainScoreAmount, 0, kMaxScore);
   if (auto* t = gamePlay.mainScore.score) t->text = std::to_string(mainScoreAmount);
@@ -43,12 +43,12 @@ void GameEvents::Update() {
   }
   UpdateChallenge();
   if (gameStarted)
-    eventTimer = engine::Mathf::MoveTowards(eventTimer, 0, engine::Time::deltaTime());
+    eventTimer = engine::math::StepToward(eventTimer, 0, engine::GameClock::frameSeconds());
 }
 
 void GameEvents::ShowMarkers() {
   const glm::vec3 at = CurrentVehicle->transform().position();
-  for (engine::GameObject* marker : TargetEvents)
+  for (engine::Entity* marker : TargetEvents)
     if (marker) marker->SetActive(glm::distance(marker->transform().position(), at) < kMarkerRange);
 }
 
@@ -95,13 +95,13 @@ void GameEvents::ArrowToPoint() {
   TrialStyleEvent& trial = gamePlay.trialStyleEvent;
   if (!trial.arrowTarget || !trial.arrow) return;
   engine::Transform& arrow = *trial.arrow;
-  arrow.gameObject().SetActive(true);
+  arrow.entity().SetActive(true);
   glm::vec3 direction = trial.arrowTarget->position() - arrow.position();
   direction.y = 0;
   if (glm::length(direction) < 1e-4f) return;
   // Our forward is +Z, which is the left-handed look of glm.
   const glm::quat wanted = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
-  const float t = engine::Mathf::Clamp01(engine::Time::deltaTime() * 5);
+  const float t = engine::math::Clamp01(engine::GameClock::frameSeconds() * 5);
   arrow.set_rotation(glm::slerp(arrow.rotation(), wanted, t));
 }
 
@@ -110,7 +110,7 @@ int GameEvents::checkPointCount() const {
 }
 
 engine::Rigidbody* GameEvents::vehicleBody() const {
-  return CurrentVehicle ? CurrentVehicle->GetComponent<engine::Rigidbody>() : nullptr;
+  return CurrentVehicle ? CurrentVehicle->Get<engine::Rigidbody>() : nullptr;
 }
 
 void GameEvents::SetVehicleFrozen(bool frozen) {

@@ -50,13 +50,13 @@ class GameEvents : public engine::Component {
   bool gameStarted = false;    // a challenge runs (from "GO" until it ends)
   float currentEventTime = 0;  // s, the time limit of the zone last entered
   std::int32_t currentEventReward = 0;
-  engine::GameObject* policeLights = nullptr;
-  engine::GameObject* policeArrested = nullptr;
+  engine::Entity* policeLights = nullptr;
+  engine::Entity* policeArrested = nullptr;
   engine::Image* policeSlider = nullptr;  // fill: penalty progress
   EventPath* currentPath = nullptr;       // the layout of the zone last entered
   int currentCheckPoint = -1;             // the checkpoint to reach next; -1 when no challenge runs
-  std::vector<engine::GameObject*> TargetEvents;  // the challenges' markers in the world
-  engine::GameObject* ResetChackPointButton = nullptr;
+  std::vector<engine::Entity*> TargetEvents;  // the challenges' markers in the world
+  engine::Entity* ResetChackPointButton = nullptr;
   // Shows a video advertisement (the scene binds the ads service); may be empty.
   std::function<void()> adsInitializer;
   bool showCameraSpeed = false, showScoreBox = false;
@@ -111,9 +111,9 @@ class GameEvents : public engine::Component {
   // Hundredths of `elapsed` seconds as "mm:ss.cc" (minutes unbounded: "100:00.00").
   static std::string FormatSeconds(float elapsed);
 
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void PoliceCheck();

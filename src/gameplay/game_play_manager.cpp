@@ -12,16 +12,16 @@
 
 namespace gravelon {
 
-void GamePlayManager::Awake() {
+void GamePlayManager::OnCreated() {
   manage = this;
   OnlineMode = DeviceStore::ReadBool("StartingGameOnline", false);
 }
 
-void GamePlayManager::OnDestroy() {
+void GamePlayManager::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void GamePlayManager::Start() {
+void GamePlayManager::OnFirstFrame() {
   if (OnlineMode) {
     // Pedestrians walk the offline city only.
     if (CreateAI::manager) CreateAI::manager->createHumans = false;
@@ -46,7 +46,7 @@ engine::Sequence GamePlayManager::ActiveTrafficSystem() {
   if (GameLoading::manage) GameLoading::manage->ShowLoading("LOADING", "LOADING TRAFFIC SYSTEM");
   co_await engine::WaitSeconds(1);
   // The traffic scene's controller hides the overlay when it starts.
-  engine::SceneManager::LoadSceneAsync("TrafficSystem", engine::LoadSceneMode::Additive);
+  engine::Scenes::LoadInBackground("TrafficSystem", engine::LoadMode::Additive);
 }
 
 const VehicleProperties* GamePlayManager::ChooseVehicle() {
@@ -71,7 +71,7 @@ engine::Transform* GamePlayManager::ChoosePoint(const std::vector<engine::Transf
   std::vector<glm::vec3> positions, vehicles;
   for (engine::Transform* p : points) positions.push_back(p->position());
   for (platform::VehicleController* v : platform::VehicleController::All())
-    if (v->gameObject().isLive() && v->gameObject().activeInHierarchy())
+    if (v->entity().isLive() && v->entity().activeInTree())
       vehicles.push_back(v->transform().position());
   randomPoint = PickSpawnPoint(positions, vehicles);
   if (randomPoint < 0) {
@@ -92,7 +92,7 @@ engine::Sequence GamePlayManager::SpawnVehicleOffline() {
   const glm::quat facing = InstantiatePoint ? InstantiatePoint->rotation() : glm::quat(1, 0, 0, 0);
   InstantiatedVehicle = instantiate(*entry, at, facing);
   if (!InstantiatedVehicle) co_return;
-  engine::GameObject& root = InstantiatedVehicle->gameObject();
+  engine::Entity& root = InstantiatedVehicle->entity();
   root.name = "PlayerVehicle";
   root.tag = "Player";
   HandOver(*InstantiatedVehicle);
@@ -101,8 +101,8 @@ engine::Sequence GamePlayManager::SpawnVehicleOffline() {
 
 void GamePlayManager::HandOver(VehicleProperties& vehicle) {
   if (vehicle.controller) vehicle.controller->canControl = true;
-  if (auto* map = minimap.get()) map->SetTarget(&vehicle.gameObject());
-  if (auto* camera = playerCamera.get()) camera->SetTarget(&vehicle.gameObject());
+  if (auto* map = minimap.get()) map->SetTarget(&vehicle.entity());
+  if (auto* camera = playerCamera.get()) camera->SetTarget(&vehicle.entity());
   if (onVehicleSpawned) onVehicleSpawned(vehicle);
 }
 

@@ -26,8 +26,8 @@ class GamePlayManager : public engine::Component {
  public:
   struct TheGameEvents {
     engine::Handle<GameEvents> gameEvents;
-    engine::Handle<engine::GameObject> eventsObject;  // the events' world root
-    engine::Handle<engine::GameObject> gameUI;        // the events' UI root
+    engine::Handle<engine::Entity> eventsObject;  // the events' world root
+    engine::Handle<engine::Entity> gameUI;        // the events' UI root
   };
   // Makes a drivable copy of a catalogue entry (bound by the scene's builder, which knows
   // how vehicles are assembled); null when it cannot.
@@ -49,7 +49,7 @@ class GamePlayManager : public engine::Component {
   engine::Handle<platform::Minimap> minimap;
   engine::Handle<PlayerCamera> playerCamera;
   TheGameEvents theGameEvents;
-  engine::Handle<engine::GameObject> onlineChat;
+  engine::Handle<engine::Entity> onlineChat;
   bool OnlineMode = true;  // replaced from "StartingGameOnline" when created
   platform::VehicleController* newVehicle = nullptr;
   std::string prefabPath;
@@ -68,9 +68,9 @@ class GamePlayManager : public engine::Component {
   // Leaves the room and disconnects (the online client's part); the menu calls it.
   void LeaveRoomGame();
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 
  private:
   // The owned vehicle to drive: "currentVehicle_", else the first owned one.

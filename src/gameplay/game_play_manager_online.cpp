@@ -41,8 +41,8 @@ void GamePlayManager::Spawn() {
   InstantiatedVehicle = vehicle;
   newVehicle = vehicle->controller;
   if (auto* map = minimap.get()) map->iconsFaceUp = false;
-  vehicle->gameObject().name = LocalPlayerName();
-  vehicle->gameObject().tag = "Player";
+  vehicle->entity().name = LocalPlayerName();
+  vehicle->entity().tag = "Player";
   HandOver(*vehicle);
   if (RoomChat* chat = RoomChat::manage) {
     chat->Send("Joinde Room");

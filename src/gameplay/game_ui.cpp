@@ -6,8 +6,8 @@
 
 #include "core/profile_store.h"
 #include "engine/audio/audio.h"
+#include "engine/game_clock.h"
 #include "engine/input.h"
-#include "engine/time.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/vehicle/controller_settings.h"
@@ -28,19 +28,19 @@ void SilenceVehicles() {
   (mixer ? *mixer : engine::AudioMixer::Get("vehicle")).SetFloat("volume", kSilentDecibels);
 }
 
-void SetActive(engine::GameObject* object, bool active) {
+void SetActive(engine::Entity* object, bool active) {
   if (object) object->SetActive(active);
 }
 
 }  // namespace
 
-void GameUI::Awake() { manage = this; }
+void GameUI::OnCreated() { manage = this; }
 
-void GameUI::OnDestroy() {
+void GameUI::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void GameUI::Start() {
+void GameUI::OnFirstFrame() {
   saveCoin(ProfileStore::ReadInt("PlayerCoins", 10000), ProfileStore::ReadInt("PlayerEvents", 0));
 }
 
@@ -54,7 +54,7 @@ void GameUI::saveCoin(std::int32_t value, std::int32_t events) {
 void GameUI::PuaseGame() {
   // While leaving, the leave's waits run on game time: a pause now would hold them.
   if (returningGame) return;
-  if (!Online()) engine::Time::set_timeScale(0);
+  if (!Online()) engine::GameClock::set_speed(0);
   ShowPauseMenu();
   gamePuased = true;
 }
@@ -68,7 +68,7 @@ void GameUI::ShowPauseMenu() {
 
 void GameUI::ResumeGame() {
   if (returningGame) return;
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   SetActive(gameUIRect, true);
   SetActive(puaseUIRect, false);
   if (blurEffect) blurEffect->set_enabled(false);
@@ -84,7 +84,7 @@ void GameUI::ReturnGarage() { Leave(kGarageScene); }
 
 void GameUI::Leave(int level) {
   if (returningGame) return;
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   ShowPauseMenu();
   if (level == kGameScene)
     ReturnGame();
@@ -122,14 +122,13 @@ void GameUI::Bank() {
   saveCoin(events ? events->CurrentScore() : 0, events ? events->mainEventsAmount : 0);
 }
 
-void GameUI::OnApplicationQuit() {
+void GameUI::OnAppQuit() {
   // A quit from the game keeps the visit's earnings, as leaving by the menu would.
   Bank();
 }
 
 void GameUI::FadeOutImage() {
-  if (panelEffects.fadeOut && CanvasRoot)
-    panelEffects.fadeOut->Instantiate(&CanvasRoot->transform());
+  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Spawn(&CanvasRoot->transform());
 }
 
 engine::Sequence GameUI::LoadLevelGame(float waitTime) {
@@ -139,14 +138,14 @@ engine::Sequence GameUI::LoadLevelGame(float waitTime) {
 
 engine::Sequence GameUI::LoadLevelAsync() {
   co_await engine::WaitSeconds(0.4f);
-  sceneLoadingOperation = engine::SceneManager::LoadSceneAsync(loadLevel);
-  sceneLoadingOperation->allowSceneActivation = false;
+  sceneLoadingOperation = engine::Scenes::LoadInBackground(loadLevel);
+  sceneLoadingOperation->activateWhenLoaded = false;
   auto operation = sceneLoadingOperation;
   co_await engine::WaitUntil(
-      [operation] { return operation->isDone() && operation->progress() >= 0.9f; });
+      [operation] { return operation->done() && operation->progress() >= 0.9f; });
 }
 
-void GameUI::Update() {
+void GameUI::OnFrame() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
       engine::Input::GetKeyDown(engine::KeyCode::P)) {
     if (gamePuased)
@@ -163,8 +162,8 @@ void GameUI::Update() {
         fmt::format("{} %", static_cast<int>(std::lround(bar.fillAmount * 100)));
   const float goal = operation->progress() + 0.1f;
   if (bar.fillAmount < goal)
-    bar.set_fillAmount(std::min(goal, bar.fillAmount + 0.5f * engine::Time::deltaTime()));
-  if (bar.fillAmount > operation->progress()) operation->allowSceneActivation = true;
+    bar.set_fillAmount(std::min(goal, bar.fillAmount + 0.5f * engine::GameClock::frameSeconds()));
+  if (bar.fillAmount > operation->progress()) operation->activateWhenLoaded = true;
 }
 
 void GameUI::UpdateHud() {
@@ -182,7 +181,7 @@ void GameUI::UpdateHud() {
   if (hud.speedUnit) hud.speedUnit->text = miles ? "MPH" : "KM/H";
   const float range = std::max(1.0f, vehicle->maxEngineRPM - vehicle->minEngineRPM);
   if (hud.rpm) hud.rpm->set_fillAmount((vehicle->engineRPM - vehicle->minEngineRPM) / range);
-  if (auto* driver = vehicle->GetComponent<platform::VehicleDriver>()) {
+  if (auto* driver = vehicle->Get<platform::VehicleDriver>()) {
     if (hud.gear) {
       const int gear = driver->gear();
       hud.gear->text = vehicle->direction < 0 ? "R" : gear <= 0 ? "N" : std::to_string(gear);

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
+#include "engine/template.h"
 #include "engine/ui/graphic.h"
 
 namespace gravelon {
@@ -17,8 +17,8 @@ namespace gravelon {
 class GameUI : public engine::Component {
  public:
   struct PanelEffects {
-    const engine::Prefab* fadeOut = nullptr;
-    engine::GameObject* loadingPanel = nullptr;
+    const engine::Template* fadeOut = nullptr;
+    engine::Entity* loadingPanel = nullptr;
     engine::Image* loadingBar = nullptr;
     engine::Text* loadingText = nullptr;
   };
@@ -37,17 +37,17 @@ class GameUI : public engine::Component {
   static constexpr int kGarageScene = 1, kGameScene = 2;
   static constexpr float kLeaveWait = 1.5f;  // s of game time before the load starts
 
-  engine::GameObject* CanvasRoot = nullptr;
+  engine::Entity* CanvasRoot = nullptr;
   PanelEffects panelEffects;
   Hud hud;
   bool gamePuased = false;
-  engine::GameObject* gameUIRect = nullptr;
-  engine::GameObject* puaseUIRect = nullptr;
-  engine::GameObject* chatRoomUI = nullptr;
-  engine::GameObject* chatRoomInputUI = nullptr;
+  engine::Entity* gameUIRect = nullptr;
+  engine::Entity* puaseUIRect = nullptr;
+  engine::Entity* chatRoomUI = nullptr;
+  engine::Entity* chatRoomInputUI = nullptr;
   engine::Component* blurEffect = nullptr;
   bool returningGame = false;
-  std::shared_ptr<engine::AsyncOperation> sceneLoadingOperation;
+  std::shared_ptr<engine::SceneLoad> sceneLoadingOperation;
   int loadLevel = 0;
   std::int32_t playerCoins = 0;
   std::int32_t playerEvents = 0;
@@ -65,11 +65,11 @@ class GameUI : public engine::Component {
   // Whether this visit's score has gone into the coins already.
   bool banked() const { return banked_; }
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnApplicationQuit() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnAppQuit() override;
+  void OnDestroyed() override;
 
  private:
   void Leave(int level);

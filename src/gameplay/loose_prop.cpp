@@ -10,34 +10,34 @@ namespace {
 class RemoveAfter : public engine::Component {
  public:
   float seconds = 0;
-  void Start() override { StartSequence(Run()); }
+  void OnFirstFrame() override { StartSequence(Run()); }
 
  private:
   engine::Sequence Run() {
     co_await engine::WaitSeconds(seconds);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&entity());
   }
 };
 
 }  // namespace
 
-void KnockOver(engine::GameObject& part) {
+void KnockOver(engine::Entity& part) {
   bool solid = false;
-  for (auto* collider : part.GetComponents<engine::Collider>()) {
+  for (auto* collider : part.GetAll<engine::Collider>()) {
     collider->set_isTrigger(false);
     solid = true;
   }
-  if (!solid) part.AddComponent<engine::BoxCollider>();
-  auto* body = part.GetComponent<engine::Rigidbody>();
-  if (!body) body = &part.AddComponent<engine::Rigidbody>();
+  if (!solid) part.Add<engine::BoxCollider>();
+  auto* body = part.Get<engine::Rigidbody>();
+  if (!body) body = &part.Add<engine::Rigidbody>();
   body->set_isKinematic(false);
   body->set_mass(20);
   body->WakeUp();
 }
 
-void ScheduleRemoval(engine::GameObject& prop, float seconds) {
-  if (prop.GetComponent<RemoveAfter>()) return;
-  prop.AddComponent<RemoveAfter>().seconds = seconds;
+void ScheduleRemoval(engine::Entity& prop, float seconds) {
+  if (prop.Get<RemoveAfter>()) return;
+  prop.Add<RemoveAfter>().seconds = seconds;
 }
 
 }  // namespace gravelon

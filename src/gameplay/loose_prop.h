@@ -8,8 +8,8 @@ namespace gravelon {
 
 // Makes `part` a dynamic rigid body with a solid collider (its trigger turned solid,
 // or a box of its size when it has none).
-void KnockOver(engine::GameObject& part);
+void KnockOver(engine::Entity& part);
 // Destroys `prop` `seconds` of game time from now.
-void ScheduleRemoval(engine::GameObject& prop, float seconds);
+void ScheduleRemoval(engine::Entity& prop, float seconds);
 
 }  // namespace gravelon

@@ -1,10 +1,12 @@
 #include "gameplay/object_rotate.h"
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 #include "engine/transform.h"
 
 namespace gravelon {
 
-void objectRotate::Update() { transform().Rotate(axle * speed * engine::Time::deltaTime()); }
+void objectRotate::OnFrame() {
+  transform().Rotate(axle * speed * engine::GameClock::frameSeconds());
+}
 
 }  // namespace gravelon

@@ -11,7 +11,7 @@ class objectRotate : public engine::Component {
   float speed = 1;
   glm::vec3 axle{0.0f};  // degrees per second at speed 1, local X, Y, Z
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace gravelon

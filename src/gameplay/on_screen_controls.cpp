@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/mathf.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 #include "engine/render/renderer.h"
-#include "engine/time.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/vehicle/controller_settings.h"
@@ -26,15 +26,15 @@ constexpr float kWheelReturn = 540;  // degrees per second, once let go
 int Index(Pad pad) { return static_cast<int>(pad); }
 
 glm::vec2 ScreenSize() {
-  return {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+  return {static_cast<float>(engine::Display::width), static_cast<float>(engine::Display::height)};
 }
 
-std::optional<engine::UiRect> RectOf(const engine::GameObject* object) {
-  if (!object || !object->activeInHierarchy()) return std::nullopt;
+std::optional<engine::UiRect> RectOf(const engine::Entity* object) {
+  if (!object || !object->activeInTree()) return std::nullopt;
   return engine::ScreenRectOf(*object, ScreenSize());
 }
 
-bool Hit(const engine::GameObject* object, glm::vec2 at) {
+bool Hit(const engine::Entity* object, glm::vec2 at) {
   auto rect = RectOf(object);
   return rect && rect->Contains(at);
 }
@@ -42,7 +42,7 @@ bool Hit(const engine::GameObject* object, glm::vec2 at) {
 // Clockwise from straight up, degrees.
 float AngleAround(glm::vec2 centre, glm::vec2 at) {
   const glm::vec2 d = at - centre;
-  return std::atan2(d.x, d.y) * engine::Mathf::Rad2Deg;
+  return std::atan2(d.x, d.y) * engine::math::kRadToDeg;
 }
 
 float DeadZoned(float v, float zone) {
@@ -50,15 +50,14 @@ float DeadZoned(float v, float zone) {
   return (v - std::copysign(zone, v)) / (1 - zone);
 }
 
-void Place(engine::GameObject* object, glm::vec2 canvasOffset) {
+void Place(engine::Entity* object, glm::vec2 canvasOffset) {
   if (!object) return;
-  if (auto* rect = object->GetComponent<engine::RectTransform>())
-    rect->anchoredPosition = canvasOffset;
+  if (auto* rect = object->Get<engine::RectTransform>()) rect->anchoredPosition = canvasOffset;
 }
 
 // Half the width of an object's rectangle in canvas units (what its children move in).
-float HalfWidth(const engine::GameObject* object) {
-  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+float HalfWidth(const engine::Entity* object) {
+  auto* rect = object ? object->Get<engine::RectTransform>() : nullptr;
   return rect ? rect->sizeDelta.x * 0.5f : 0;
 }
 
@@ -67,7 +66,7 @@ float HalfWidth(const engine::GameObject* object) {
 void OnScreenControls::ShowControlType(int type) {
   ReleaseAll();
   shownType_ = type;
-  auto show = [](engine::GameObject* o, bool on) {
+  auto show = [](engine::Entity* o, bool on) {
     if (o) o->SetActive(on);
   };
   show(buttonSteering, type == kButtons);
@@ -76,7 +75,7 @@ void OnScreenControls::ShowControlType(int type) {
   show(joystick, type == kJoystick);
 }
 
-void OnScreenControls::Update() {
+void OnScreenControls::OnFrame() {
   const int type = platform::ControllerSettings::Get().mobileInputType;
   if (type != shownType_) ShowControlType(type);
 
@@ -124,19 +123,19 @@ void OnScreenControls::Track(const Pointer* pointers, int count) {
       }
   }
 
-  const float dt = engine::Time::unscaledDeltaTime();
+  const float dt = engine::GameClock::realFrameSeconds();
   if (const Pointer* p = wheelPointer_ != kNone ? find(wheelPointer_) : nullptr) {
     // Turned by the angle the pointer sweeps round the centre, so the wheel follows a
     // circling drag past the top without jumping.
     const float now = AngleAround(RectOf(wheel)->center(), p->position);
     wheelAngle_ =
-        std::clamp(wheelAngle_ + engine::Mathf::DeltaAngle(grabAngle_, now), -wheelLock, wheelLock);
+        std::clamp(wheelAngle_ + engine::math::DeltaAngle(grabAngle_, now), -wheelLock, wheelLock);
     grabAngle_ = now;
   } else {
-    wheelAngle_ = engine::Mathf::MoveTowards(wheelAngle_, 0, kWheelReturn * dt);
+    wheelAngle_ = engine::math::StepToward(wheelAngle_, 0, kWheelReturn * dt);
   }
   const float rim = HalfWidth(wheel) * 0.78f;
-  const float a = wheelAngle_ * engine::Mathf::Deg2Rad;
+  const float a = wheelAngle_ * engine::math::kDegToRad;
   Place(wheelMarker, {rim * std::sin(a), rim * std::cos(a)});
 
   stick_ = glm::vec2(0.0f);
@@ -189,7 +188,7 @@ void OnScreenControls::ReleaseAll() {
   Publish();
 }
 
-void OnScreenControls::OnDisable() {
+void OnScreenControls::OnDeactivated() {
   ReleaseAll();
   shownType_ = -1;
 }

@@ -19,15 +19,15 @@ class OnScreenControls : public engine::Component {
   enum class Pad { Throttle, Brake, Left, Right, Handbrake, Nitrous, Count };
 
   // Set by the HUD's builder; every pointer lives as long as the HUD.
-  std::array<engine::GameObject*, static_cast<int>(Pad::Count)> pads{};
-  engine::GameObject* buttonSteering = nullptr;  // holds Left and Right
-  engine::GameObject* wheel = nullptr;
-  engine::GameObject* wheelMarker = nullptr;  // child of the wheel, on its rim
-  engine::GameObject* tiltHint = nullptr;
-  engine::GameObject* joystick = nullptr;
-  engine::GameObject* joystickKnob = nullptr;  // child of the joystick
-  float wheelLock = 120;                       // degrees of wheel turn for full steering lock
-  float joystickDeadZone = 0.15f;              // of the stick's travel
+  std::array<engine::Entity*, static_cast<int>(Pad::Count)> pads{};
+  engine::Entity* buttonSteering = nullptr;  // holds Left and Right
+  engine::Entity* wheel = nullptr;
+  engine::Entity* wheelMarker = nullptr;  // child of the wheel, on its rim
+  engine::Entity* tiltHint = nullptr;
+  engine::Entity* joystick = nullptr;
+  engine::Entity* joystickKnob = nullptr;  // child of the joystick
+  float wheelLock = 120;                   // degrees of wheel turn for full steering lock
+  float joystickDeadZone = 0.15f;          // of the stick's travel
 
   // What the controls hold this frame: steer -1..1, vertical -1..1 (1 throttle).
   float steer() const { return steer_; }
@@ -35,8 +35,8 @@ class OnScreenControls : public engine::Component {
   bool held(Pad pad) const { return pointerOn_[static_cast<int>(pad)] != kNone; }
   float wheelAngle() const { return wheelAngle_; }  // degrees, clockwise positive
 
-  void Update() override;
-  void OnDisable() override;
+  void OnFrame() override;
+  void OnDeactivated() override;
 
  private:
   static constexpr int kNone = -2;

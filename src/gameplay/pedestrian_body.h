@@ -13,20 +13,20 @@ namespace gravelon {
 class PedestrianBody : public engine::Component {
  public:
   struct Limb {
-    engine::Handle<engine::GameObject> bone;
+    engine::Handle<engine::Entity> bone;
     float phase = 0;  // radians: the right leg swings opposite the left, each arm opposite its leg
   };
   engine::Handle<Animator> animator;
   std::vector<Limb> limbs;
-  // Every bone the body rests (limbs and torso parts), recorded at Start.
-  std::vector<engine::Handle<engine::GameObject>> bones;
+  // Every bone the body rests (limbs and torso parts), recorded on its first frame.
+  std::vector<engine::Handle<engine::Entity>> bones;
   float strideDegrees = 28;
   float strideLength = 1.4f;  // metres per full cycle at the animator's vely
 
   float cycle() const { return cycle_; }
 
-  void Start() override;
-  void LateUpdate() override;
+  void OnFirstFrame() override;
+  void OnLateFrame() override;
 
  private:
   struct Rest {

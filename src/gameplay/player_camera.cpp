@@ -4,10 +4,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/game_clock.h"
 #include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -15,21 +15,21 @@ namespace gravelon {
 namespace {
 
 // Whether a collider belongs to the vehicle's own hierarchy.
-bool PartOf(const engine::Collider& collider, const engine::GameObject& vehicle) {
+bool PartOf(const engine::Collider& collider, const engine::Entity& vehicle) {
   for (const engine::Transform* t = &collider.transform(); t; t = t->parent())
-    if (&t->gameObject() == &vehicle) return true;
+    if (&t->entity() == &vehicle) return true;
   return false;
 }
 
 }  // namespace
 
-void PlayerCamera::Awake() { manage = this; }
+void PlayerCamera::OnCreated() { manage = this; }
 
-void PlayerCamera::OnDestroy() {
+void PlayerCamera::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void PlayerCamera::SetTarget(engine::GameObject* vehicle) {
+void PlayerCamera::SetTarget(engine::Entity* vehicle) {
   target_.Reset(vehicle);
   if (!vehicle) return;
   lastTargetPosition_ = vehicle->transform().position();
@@ -42,11 +42,11 @@ void PlayerCamera::ToggleView() { view = view == View::Chase ? View::Bonnet : Vi
 float PlayerCamera::TargetSpeed() const {
   auto* vehicle = target_.get();
   if (!vehicle) return 0;
-  auto* controller = vehicle->GetComponent<platform::VehicleController>();
+  auto* controller = vehicle->Get<platform::VehicleController>();
   return controller ? controller->speed : 0;
 }
 
-void PlayerCamera::LateUpdate() {
+void PlayerCamera::OnLateFrame() {
   if (engine::Input::GetKeyDown(engine::KeyCode::C)) ToggleView();
   if (!target_) return;
   Place(followSharpness);
@@ -54,9 +54,9 @@ void PlayerCamera::LateUpdate() {
 
 // sharpness 0 snaps the rig into place.
 void PlayerCamera::Place(float sharpness) {
-  engine::GameObject& vehicle = *target_;
+  engine::Entity& vehicle = *target_;
   const engine::Transform& t = vehicle.transform();
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   const glm::vec3 position = t.position();
   if (dt > 0) {
     const glm::vec3 velocity = (position - lastTargetPosition_) / dt;

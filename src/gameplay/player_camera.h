@@ -23,20 +23,20 @@ class PlayerCamera : public engine::Component {
   glm::vec3 bonnetOffset{0, 1.25f, 0.4f};  // m, in the vehicle's frame
   View view = View::Chase;
 
-  engine::GameObject* target() const { return target_.get(); }
+  engine::Entity* target() const { return target_.get(); }
   // Puts the rig behind the new target at once.
-  void SetTarget(engine::GameObject* vehicle);
+  void SetTarget(engine::Entity* vehicle);
   void ToggleView();
   // The vehicle's speed in km/h (0 without a target): the shake reads it.
   float TargetSpeed() const;
 
-  void Awake() override;
-  void LateUpdate() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnLateFrame() override;
+  void OnDestroyed() override;
 
  private:
   void Place(float sharpness);
-  engine::Handle<engine::GameObject> target_;
+  engine::Handle<engine::Entity> target_;
   glm::vec3 lastTargetPosition_{0.0f};
   glm::vec3 smoothedVelocity_{0.0f};
 };

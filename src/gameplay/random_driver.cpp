@@ -7,7 +7,7 @@ namespace gravelon {
 
 engine::Sequence RandomDriver::Dress() {
   co_await engine::NextFrame();
-  auto* rider = GetComponent<CustomizedCharacter>();
+  auto* rider = Get<CustomizedCharacter>();
   if (!rider) co_return;
   auto pick = [](std::size_t count) {
     return engine::Random::Range(0, static_cast<int>(count) + 1);

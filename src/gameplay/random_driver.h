@@ -9,7 +9,7 @@ namespace gravelon {
 
 class RandomDriver : public engine::Component {
  public:
-  void Start() override { StartSequence(Dress()); }
+  void OnFirstFrame() override { StartSequence(Dress()); }
 
  private:
   engine::Sequence Dress();

@@ -6,13 +6,13 @@
 
 namespace gravelon {
 
-void RiderSkeleton::Start() {
+void RiderSkeleton::OnFirstFrame() {
   if (rest_.empty()) RecordRestPose();
 }
 
 void RiderSkeleton::RecordRestPose() {
   rest_.clear();
-  auto add = [this](const engine::Handle<engine::GameObject>& bone) {
+  auto add = [this](const engine::Handle<engine::Entity>& bone) {
     if (bone)
       rest_.push_back({bone, bone->transform().localPosition, bone->transform().localRotation});
   };
@@ -29,7 +29,7 @@ void RiderSkeleton::RestorePose() {
     }
 }
 
-void RiderSkeleton::LateUpdate() { Solve(); }
+void RiderSkeleton::OnLateFrame() { Solve(); }
 
 void RiderSkeleton::Solve() {
   // Each frame starts from the rest pose, so goals never wind the joints up.
@@ -54,7 +54,7 @@ void RiderSkeleton::Solve() {
       if (copy && copy->sharedMaterials != skinSource->sharedMaterials)
         copy->sharedMaterials = skinSource->sharedMaterials;
   for (const Follower& f : followers)
-    if (f.piece && f.bone && f.piece->activeInHierarchy()) {
+    if (f.piece && f.bone && f.piece->activeInTree()) {
       f.piece->transform().set_position(f.bone->transform().position());
       f.piece->transform().set_rotation(f.bone->transform().rotation());
     }

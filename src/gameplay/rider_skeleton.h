@@ -21,9 +21,9 @@ enum class IKLimb { LeftHand, RightHand, LeftFoot, RightFoot };
 class RiderSkeleton : public engine::Component {
  public:
   struct Chain {
-    engine::Handle<engine::GameObject> upper, middle, end;
+    engine::Handle<engine::Entity> upper, middle, end;
   };
-  engine::Handle<engine::GameObject> spine, neck;
+  engine::Handle<engine::Entity> spine, neck;
   std::array<Chain, 4> chains;  // by IKLimb
   // Where each chain's middle joint bends toward, in the rider root's space (elbows
   // back and down, knees forward).
@@ -32,7 +32,7 @@ class RiderSkeleton : public engine::Component {
 
   // A mesh object that takes its bone's world pose after the solve.
   struct Follower {
-    engine::Handle<engine::GameObject> piece, bone;
+    engine::Handle<engine::Entity> piece, bone;
   };
   std::vector<Follower> followers;
   // The skin's material is chosen on one part; the others wear the same.
@@ -57,8 +57,8 @@ class RiderSkeleton : public engine::Component {
   void RecordRestPose();
   void RestorePose();
 
-  void Start() override;
-  void LateUpdate() override;
+  void OnFirstFrame() override;
+  void OnLateFrame() override;
 
  private:
   static int Index(IKLimb limb) { return static_cast<int>(limb); }
@@ -67,7 +67,7 @@ class RiderSkeleton : public engine::Component {
   glm::vec3 lookAt_{0.0f};
   float lookWeight_ = 0;
   struct Rest {
-    engine::Handle<engine::GameObject> bone;
+    engine::Handle<engine::Entity> bone;
     glm::vec3 position;
     glm::quat rotation;
   };

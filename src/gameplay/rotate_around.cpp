@@ -10,13 +10,13 @@ namespace {
 constexpr float kTurnBeyond = 10;  // m
 }
 
-void RotateAround::Start() {
-  if (engine::Camera* camera = engine::Camera::main()) target = &camera->gameObject();
+void RotateAround::OnFirstFrame() {
+  if (engine::Camera* camera = engine::Camera::main()) target = &camera->entity();
 }
 
-void RotateAround::Update() {
-  if (!target) Start();  // the camera may come after this object
-  engine::GameObject* camera = target.get();
+void RotateAround::OnFrame() {
+  if (!target) OnFirstFrame();  // the camera may come after this object
+  engine::Entity* camera = target.get();
   if (!camera) return;
   const glm::vec3 at = camera->transform().position();
   const glm::vec3 here = transform().position();

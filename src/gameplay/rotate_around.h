@@ -7,10 +7,10 @@ namespace gravelon {
 
 class RotateAround : public engine::Component {
  public:
-  engine::Handle<engine::GameObject> target;  // the main camera's object, found at start
+  engine::Handle<engine::Entity> target;  // the main camera's object, found at start
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace gravelon

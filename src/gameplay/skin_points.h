@@ -11,7 +11,7 @@ namespace gravelon {
 
 struct RidePoints {
   std::string name;
-  engine::Handle<engine::GameObject> spine, leftFoot, rightFoot;
+  engine::Handle<engine::Entity> spine, leftFoot, rightFoot;
 };
 
 class SkinPoints : public engine::Component {

@@ -5,11 +5,11 @@
 namespace gravelon {
 
 void SpoilerHandle::ACtiveSpoliler(int Current) {
-  for (const auto& child : gameObject().children()) engine::Destroy(child.get());
+  for (const auto& child : entity().children()) engine::Destroy(child.get());
   if (Current < 1 || Current > static_cast<int>(Spoilers.size())) return;
-  const engine::Prefab* spoiler = Spoilers[static_cast<std::size_t>(Current) - 1];
+  const engine::Template* spoiler = Spoilers[static_cast<std::size_t>(Current) - 1];
   if (!spoiler) return;
-  engine::Transform& placed = spoiler->Instantiate(&transform()).transform();
+  engine::Transform& placed = spoiler->Spawn(&transform()).transform();
   placed.localPosition = glm::vec3(0.0f);
   placed.localRotation = RotationPivot;
   placed.localScale = ScalePivot;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 namespace gravelon {
 
 class SpoilerHandle : public engine::Component {
  public:
-  std::vector<const engine::Prefab*> Spoilers;  // templates outlive the mount
-  glm::vec3 PositionPivot{0.0f};                // m, along the spoiler's own axes
+  std::vector<const engine::Template*> Spoilers;  // templates outlive the mount
+  glm::vec3 PositionPivot{0.0f};                  // m, along the spoiler's own axes
   glm::vec3 ScalePivot{1.0f};
   glm::quat RotationPivot{1, 0, 0, 0};
 

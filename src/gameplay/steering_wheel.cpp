@@ -18,7 +18,7 @@ float SteeringWheel::RoadWheelLock() const {
   return 0;
 }
 
-void SteeringWheel::Update() {
+void SteeringWheel::OnFrame() {
   // Turning right is clockwise as the driver sees it: negative about the forward axis.
   const float turn = -RoadWheelLock() * ratio;
   transform().localRotation = restRotation * glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1));

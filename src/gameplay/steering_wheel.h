@@ -21,7 +21,7 @@ class SteeringWheel : public engine::Component {
   // The first steerable wheel's lock, in degrees, positive to the right.
   float RoadWheelLock() const;
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace gravelon

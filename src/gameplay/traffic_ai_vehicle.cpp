@@ -6,12 +6,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_server.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 
 namespace gravelon {
@@ -39,7 +39,7 @@ constexpr Ray kRays[] = {
 
 }  // namespace
 
-void TrafficAIVehicle::Start() { currentFwdSpeed = forwardSpeed; }
+void TrafficAIVehicle::OnFirstFrame() { currentFwdSpeed = forwardSpeed; }
 
 void TrafficAIVehicle::Block(float from, float to) {
   if (waitingTime == 0 && !RearGear) {
@@ -54,7 +54,7 @@ void TrafficAIVehicle::CastRays(float dt) {
   engine::Transform& from = raycastPoint ? *raycastPoint : transform();
   engine::QueryFilter filter;
   filter.layerMask = layerMask;
-  if (auto* body = GetComponent<engine::Rigidbody>()) filter.ignoreBody = body->bodyId();
+  if (auto* body = Get<engine::Rigidbody>()) filter.ignoreBody = body->bodyId();
   const engine::PhysicsServer& server = engine::CurrentPhysicsWorld().server();
   for (const Ray& ray : kRays) {
     lentgh = ray.role == Role::Rear ? -rayCastBackLentgh : ray.length;
@@ -90,7 +90,7 @@ void TrafficAIVehicle::CastRays(float dt) {
         break;
     }
     if (!hit.collider) continue;
-    auto* other = hit.collider->transform().root().gameObject().GetComponent<TrafficAIVehicle>();
+    auto* other = hit.collider->transform().root().entity().Get<TrafficAIVehicle>();
     if (other && other != this && other->trafficStop &&
         std::abs(glm::dot(transform().rotation(), other->transform().rotation())) > 0.5f)
       AIBrake = other->AIBrake;
@@ -120,8 +120,8 @@ void TrafficAIVehicle::Siren(float dt) {
   }
 }
 
-void TrafficAIVehicle::Update() {
-  const float dt = engine::Time::deltaTime();
+void TrafficAIVehicle::OnFrame() {
+  const float dt = engine::GameClock::frameSeconds();
   if (!AIActive) {
     forwardSpeed = MoveTowards(forwardSpeed, 0, dt);
     return;

@@ -19,7 +19,7 @@ class TrafficAIVehicle : public engine::Component {
   enum class VehicleStatus { Empty = 0, AI = 1, Police = 2, Theif = 3 };
   enum class WayMove { Center = 1, Right = 2, Left = 3 };
   struct Police {
-    engine::Handle<engine::GameObject> lights;
+    engine::Handle<engine::Entity> lights;
     std::shared_ptr<engine::AudioClip> startTone;
     std::vector<std::shared_ptr<engine::AudioClip>> tons;  // the siren's tones, four or more
   };
@@ -53,8 +53,8 @@ class TrafficAIVehicle : public engine::Component {
   bool hitting = false;
   float RightHitDistance = 0, LeftHitDistance = 0, hittingTimer = 0, policeToneChangeTimer = 0;
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   void CastRays(float dt);

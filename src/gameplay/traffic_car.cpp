@@ -39,24 +39,24 @@ void TrafficCar::FindPlayer() {
   if (auto* ai = trafficAIVehicle.get()) ai->player = player;
 }
 
-void TrafficCar::Start() {
+void TrafficCar::OnFirstFrame() {
   started_ = true;
   if (!police) return;
   List();
   FindPlayer();
 }
 
-void TrafficCar::OnEnable() {
+void TrafficCar::OnActivated() {
   if (started_) List();
 }
-void TrafficCar::OnDisable() { Unlist(); }
-void TrafficCar::OnDestroy() { Unlist(); }
+void TrafficCar::OnDeactivated() { Unlist(); }
+void TrafficCar::OnDestroyed() { Unlist(); }
 
-void TrafficCar::OnCollisionEnter(const engine::Collision& collision) {
+void TrafficCar::OnContactBegin(const engine::Collision& collision) {
   if (!collision.collider) return;
-  if (collision.collider->transform().root().gameObject().tag != "Player") return;
+  if (collision.collider->transform().root().entity().tag != "Player") return;
   if (carParking) {
-    if (auto* alarm = GetComponent<CarAlarm>()) alarm->AlarmActive();
+    if (auto* alarm = Get<CarAlarm>()) alarm->AlarmActive();
   } else if (police) {
     hiting = true;
   }
@@ -64,10 +64,10 @@ void TrafficCar::OnCollisionEnter(const engine::Collision& collision) {
 
 void TrafficCar::StartChase() {
   auto* ai = trafficAIVehicle.get();
-  if (auto* car = GetComponent<platform::traffic::TrafficVehicle>();
+  if (auto* car = Get<platform::traffic::TrafficVehicle>();
       car && platform::traffic::TrafficSystem::manage)
     platform::traffic::TrafficSystem::manage->StopCar(*car);
-  if (auto* body = GetComponent<engine::Rigidbody>()) {
+  if (auto* body = Get<engine::Rigidbody>()) {
     body->set_drag(kChaseDrag);
     body->set_angularDrag(kChaseDrag);
   }
@@ -86,12 +86,12 @@ void TrafficCar::EndChase() {
   if (auto* control = vehicleControl.get()) control->set_enabled(false);
   ai->set_enabled(false);
   hiting = false;
-  if (auto* car = GetComponent<platform::traffic::TrafficVehicle>();
+  if (auto* car = Get<platform::traffic::TrafficVehicle>();
       car && platform::traffic::TrafficSystem::manage)
     platform::traffic::TrafficSystem::manage->ResumeCar(*car);
 }
 
-void TrafficCar::Update() {
+void TrafficCar::OnFrame() {
   if (carParking || !police) return;
   auto* ai = trafficAIVehicle.get();
   if (!ai) return;

@@ -26,12 +26,12 @@ class TrafficCar : public engine::Component {
   engine::Handle<VehicleControl> vehicleControl;
   engine::Handle<TrafficAIVehicle> trafficAIVehicle;
 
-  void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-  void Update() override;
-  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnFirstFrame() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
+  void OnFrame() override;
+  void OnContactBegin(const engine::Collision& collision) override;
 
  private:
   void List();

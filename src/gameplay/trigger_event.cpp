@@ -5,13 +5,11 @@
 namespace gravelon {
 namespace {
 
-bool IsPlayer(engine::Collider& other) {
-  return other.transform().root().gameObject().tag == "Player";
-}
+bool IsPlayer(engine::Collider& other) { return other.transform().root().entity().tag == "Player"; }
 
 }  // namespace
 
-void TriggerEvent::Awake() { _audioSFX = GetComponent<engine::AudioSource>(); }
+void TriggerEvent::OnCreated() { _audioSFX = Get<engine::AudioSource>(); }
 
 void TriggerEvent::OnEnterEvent() {
   if (_audioSFX) _audioSFX->Play();
@@ -37,21 +35,21 @@ void TriggerEvent::BindStartPanel() {
   ExitEvent = [panel] { panel(false); };
 }
 
-void TriggerEvent::OnTriggerEnter(engine::Collider& other) {
+void TriggerEvent::OnTriggerBegin(engine::Collider& other) {
   GameEvents* events = GameEvents::manage;
   if (!events || !IsPlayer(other)) return;
   // From the start button on, the running countdown owns the target and the path.
   if (events->challengeBusy() || events->policefallow) return;
-  events->currentPath = GetComponent<EventPath>();
+  events->currentPath = Get<EventPath>();
   events->targetEvent = myEvent;
-  if (auto* reward = GetComponent<eventReward>()) {
+  if (auto* reward = Get<eventReward>()) {
     events->currentEventTime = reward->time;
     events->currentEventReward = reward->rewardScore;
   }
   OnEnterEvent();
 }
 
-void TriggerEvent::OnTriggerExit(engine::Collider& other) {
+void TriggerEvent::OnTriggerEnd(engine::Collider& other) {
   GameEvents* events = GameEvents::manage;
   if (!events || !IsPlayer(other) || events->challengeBusy()) return;
   OnExitEvent();

@@ -24,9 +24,9 @@ class TriggerEvent : public engine::Component {
   // Binds EnterEvent and ExitEvent to the matching start panel of GameEvents::manage.
   void BindStartPanel();
 
-  void Awake() override;
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
+  void OnCreated() override;
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
 };
 
 }  // namespace gravelon

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 
 namespace gravelon {
 namespace {
@@ -23,8 +23,8 @@ glm::vec3 AnyPerpendicular(const glm::vec3& v) {
 
 void SolveTwoBoneIK(engine::Transform& upper, engine::Transform& middle, engine::Transform& end,
                     const IKGoal& goal, const std::optional<glm::vec3>& pole) {
-  const float wp = engine::Mathf::Clamp01(goal.positionWeight);
-  const float wr = engine::Mathf::Clamp01(goal.rotationWeight);
+  const float wp = engine::math::Clamp01(goal.positionWeight);
+  const float wr = engine::math::Clamp01(goal.rotationWeight);
   if (wp > 0) {
     const glm::vec3 a = upper.position(), b = middle.position(), c = end.position();
     const glm::vec3 t = glm::mix(c, goal.position, wp);

@@ -28,19 +28,19 @@ float VehicleControl::SteerAngle(float aiSteer, float speed, float maxSteer) {
 
 void VehicleControl::TakeHorn() {
   auto* ai = steering.get();
-  if (!ai) ai = GetComponent<TrafficAIVehicle>(), steering = ai;
-  auto* controller = GetComponent<platform::VehicleController>();
+  if (!ai) ai = Get<TrafficAIVehicle>(), steering = ai;
+  auto* controller = Get<platform::VehicleController>();
   if (ai && controller && controller->hornSource) ai->horn = controller->hornSource.get();
 }
 
-void VehicleControl::Start() { TakeHorn(); }
-void VehicleControl::OnEnable() { TakeHorn(); }
+void VehicleControl::OnFirstFrame() { TakeHorn(); }
+void VehicleControl::OnActivated() { TakeHorn(); }
 
-void VehicleControl::FixedUpdate() {
+void VehicleControl::OnFixedStep() {
   auto* ai = steering.get();
-  auto* body = GetComponent<engine::Rigidbody>();
-  auto* driver = GetComponent<platform::VehicleDriver>();
-  auto* controller = GetComponent<platform::VehicleController>();
+  auto* body = Get<engine::Rigidbody>();
+  auto* driver = Get<platform::VehicleDriver>();
+  auto* controller = Get<platform::VehicleController>();
   if (!ai || !body || !driver || !controller) return;
   const float speed = glm::length(body->velocity()) * 2.7f;
   ai->vehicleSpeed = speed;
@@ -79,13 +79,13 @@ void VehicleControl::FixedUpdate() {
       .vertical = vertical};
 }
 
-void VehicleControl::OnTriggerEnter(engine::Collider& other) {
-  engine::GameObject& prop = other.gameObject();
+void VehicleControl::OnTriggerBegin(engine::Collider& other) {
+  engine::Entity& prop = other.entity();
   if (prop.tag != "Rigidbody") return;
-  std::vector<engine::GameObject*> parts;
+  std::vector<engine::Entity*> parts;
   for (const auto& child : prop.children()) parts.push_back(child.get());
   if (parts.empty()) parts.push_back(&prop);
-  for (engine::GameObject* part : parts) KnockOver(*part);
+  for (engine::Entity* part : parts) KnockOver(*part);
   prop.tag = "Untagged";  // knocked once
   ScheduleRemoval(prop, kPropLifetime);
 }

@@ -35,10 +35,10 @@ class VehicleControl : public engine::Component {
   // straight.
   static float SteerAngle(float aiSteer, float speed, float maxSteer);
 
-  void Start() override;
-  void OnEnable() override;
-  void FixedUpdate() override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnFirstFrame() override;
+  void OnActivated() override;
+  void OnFixedStep() override;
+  void OnTriggerBegin(engine::Collider& other) override;
 
  private:
   void TakeHorn();

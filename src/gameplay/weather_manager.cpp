@@ -60,21 +60,21 @@ void WeatherManager::Apply() {
   gameWeather = static_cast<GameWeather>(index);
   const Weather& p = weathers[index];
   if (p.weaterEffect) p.weaterEffect->SetActive(true);
-  engine::RenderSettings::skybox = p.skyboxe;
-  engine::RenderSettings::ambientSkyColor = p.skyColor;
-  engine::RenderSettings::ambientEquatorColor = p.equatorColor;
-  engine::RenderSettings::ambientGroundColor = p.groundColor;
-  engine::RenderSettings::fogColor = p.fogColor;
-  engine::RenderSettings::fogDensity = p.fogDensity;
-  engine::RenderSettings::fogMode = engine::FogMode::ExponentialSquared;
+  engine::SceneLighting::skybox = p.skyboxe;
+  engine::SceneLighting::ambientSky = p.skyColor;
+  engine::SceneLighting::ambientHorizon = p.equatorColor;
+  engine::SceneLighting::ambientGround = p.groundColor;
+  engine::SceneLighting::fogColor = p.fogColor;
+  engine::SceneLighting::fogDensity = p.fogDensity;
+  engine::SceneLighting::fogMode = engine::FogMode::ExponentialSquared;
   if (fastShadow) ShadeShadow(*fastShadow);
   if (directLight) {
     directLight->transform().set_localEulerAngles(p.sunAngles);
     directLight->color = p.sunColor;
     directLight->intensity = p.sunIntensity;
-    if (auto* holder = directLight->gameObject().GetComponent<platform::LensFlareHolder>())
+    if (auto* holder = directLight->entity().Get<platform::LensFlareHolder>())
       holder->flare = p.lightFlare;
-    engine::RenderSettings::sun = directLight;
+    engine::SceneLighting::sun = directLight;
   }
   for (const auto& m : weatherMats)
     if (m) {
@@ -91,12 +91,12 @@ void WeatherManager::ShadeShadow(engine::Material& shadow) const {
   shadow.SetColor("_Color", c);
 }
 
-void WeatherManager::OnDestroy() {
+void WeatherManager::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void CreateLights::Start() {
-  const auto& children = gameObject().children();
+void CreateLights::OnFirstFrame() {
+  const auto& children = entity().children();
   if (children.empty()) return;
   const bool on = WeatherManager::manage && WeatherManager::manage->LightsOn();
   children.front()->SetActive(on);

@@ -39,7 +39,7 @@ struct WeatherMaterial {
 
 struct Weather {
   std::string name;
-  engine::GameObject* weaterEffect = nullptr;  // shown when applied; placed hidden
+  engine::Entity* weaterEffect = nullptr;  // shown when applied; placed hidden
   std::shared_ptr<engine::Material> skyboxe;
   engine::Color skyColor, equatorColor, groundColor;
   platform::LensFlare lightFlare;
@@ -83,15 +83,15 @@ class WeatherManager : public engine::Component {
   void Apply();
   // Gives a blob-shadow material this preset's shadow colour and strength (alpha).
   void ShadeShadow(engine::Material& shadow) const;
-  void Awake() override { Apply(); }
-  void OnDestroy() override;
+  void OnCreated() override { Apply(); }
+  void OnDestroyed() override;
 };
 
 // On a group of lights: on its first frame shows its first child at night, in the rain
 // and in the snow, and hides it for the day and the evening.
 class CreateLights : public engine::Component {
  public:
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 }  // namespace gravelon

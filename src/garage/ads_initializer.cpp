@@ -7,9 +7,9 @@ namespace gravelon {
 
 namespace ads = platform::ads;
 
-void AdsInitializer::Awake() { InitializeAds(); }
+void AdsInitializer::OnCreated() { InitializeAds(); }
 
-void AdsInitializer::Start() {
+void AdsInitializer::OnFirstFrame() {
   // A previous scene already initialised the service: no completion will come.
   if (ads::Service().isInitialized()) LoadAds();
 }

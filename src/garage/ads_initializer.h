@@ -46,8 +46,8 @@ class AdsInitializer : public engine::Component,
   void OnShowClick(const std::string& unitId) override;
   void OnShowComplete(const std::string& unitId, platform::ads::CompletionState state) override;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
 
  private:
   void LoadAds();

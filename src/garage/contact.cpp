@@ -1,7 +1,7 @@
 #include "garage/contact.h"
 
 #include "core/device_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 
 namespace gravelon {
 namespace {
@@ -51,28 +51,25 @@ void Contact::EmailUs() {
   const std::string subject = MyEscapeURL("FEEDBACK/Gravelon");
   const std::string body = MyEscapeURL(
       "Please Enter your message here\n\n\n\n________\n\nPlease Do Not Modify This\n\nModel: " +
-      engine::Application::deviceModel() + "\n\nOS: " + engine::Application::operatingSystem() +
-      "\n\n________");
-  engine::Application::OpenURL("mailto:" + GameConfig::Get().supportEmail + "?subject=" + subject +
-                               "&body=" + body);
+      engine::App::deviceModel() + "\n\nOS: " + engine::App::operatingSystem() + "\n\n________");
+  engine::App::OpenLink("mailto:" + GameConfig::Get().supportEmail + "?subject=" + subject +
+                        "&body=" + body);
 }
 
-void Contact::ClickRateButton() {
-  engine::Application::OpenURL("market://details?id=" + packageName);
-}
+void Contact::ClickRateButton() { engine::App::OpenLink("market://details?id=" + packageName); }
 
 void Contact::ClickPrivacyPolicyButton() {
-  engine::Application::OpenURL(GameConfig::Get().privacyPolicyURL);
+  engine::App::OpenLink(GameConfig::Get().privacyPolicyURL);
 }
 
 void Contact::ClickInstaButton() {
   if (!DeviceStore::HasValue("ZK4_Instagram")) DeviceStore::WriteString("ZK4_Instagram", "True");
-  engine::Application::OpenURL("instagram://user?username=" + GameConfig::Get().instagramUserName);
+  engine::App::OpenLink("instagram://user?username=" + GameConfig::Get().instagramUserName);
 }
 
 void Contact::ClickYoutubeButton() {
   if (!DeviceStore::HasValue("ZK4_Youtube")) DeviceStore::WriteString("ZK4_Youtube", "True");
-  engine::Application::OpenURL(GameConfig::Get().youtubeChannelURL);
+  engine::App::OpenLink(GameConfig::Get().youtubeChannelURL);
 }
 
 }  // namespace gravelon

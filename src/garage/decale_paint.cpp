@@ -31,7 +31,7 @@ std::optional<platform::painting::MeshHit> DecalePaint::Aim() {
   return hitEmitter->Cast(eye->transform());
 }
 
-void DecalePaint::Update() {
+void DecalePaint::OnFrame() {
   RefreshButtons();
   const auto hit = Aim();
   if (!hit) return;  // looking at nothing: the brush stays as it is

@@ -32,8 +32,8 @@ class DecalePaint : public engine::Component {
   void ReduDecale();
   void PrintDecale();
 
-  void OnEnable() override { RefreshButtons(); }
-  void Update() override;
+  void OnActivated() override { RefreshButtons(); }
+  void OnFrame() override;
 
  private:
   // The displayed vehicle's decal canvas; null when its body takes no paint.

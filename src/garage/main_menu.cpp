@@ -7,14 +7,14 @@
 #include "core/game_loading.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
-#include "engine/time.h"
 #include "online/online_lobby.h"
 #include "vehicles/vehicle_list.h"
 
 namespace gravelon {
 
-void MainMenu::Awake() {
+void MainMenu::OnCreated() {
   myVehcileCount = ProfileStore::ReadInt("MyVehcileCount", 0);
   currentVehicleGarage = ProfileStore::ReadInt("currentVehicle_", 0);
   manage = this;
@@ -23,12 +23,12 @@ void MainMenu::Awake() {
                 panels.race.root,   panels.profile.root,   panels.settings.root, panels.coins.root};
 }
 
-void MainMenu::OnDestroy() {
+void MainMenu::OnDestroyed() {
   if (manage == this) manage = nullptr;
   if (DialogActions::garage == &dialogActions_) DialogActions::garage = nullptr;
 }
 
-void MainMenu::Start() {
+void MainMenu::OnFirstFrame() {
   ActiveCurrentPanel(currentPanel);
   const engine::Color green{0, 1, 0, 1};
   auto& buttons = panels.coins.coinButtons;
@@ -48,16 +48,16 @@ void MainMenu::Start() {
     UserService::manage->panels.profile.events->text = std::to_string(playerEvents);
 }
 
-void MainMenu::Update() {
+void MainMenu::OnFrame() {
   if (sceneLoadingOperation)
-    DriveLoadingBar(panelEffects, *sceneLoadingOperation, engine::Time::deltaTime());
+    DriveLoadingBar(panelEffects, *sceneLoadingOperation, engine::GameClock::frameSeconds());
   if (DecalMode) FollowDecalColour();
 }
 
 void MainMenu::ActiveCurrentPanel(Panels current) {
   currentPanel = current;
   FadeOutImage();
-  for (engine::GameObject* root : PanelsList)
+  for (engine::Entity* root : PanelsList)
     if (root) root->SetActive(false);
 
   PanelRecord* panel = nullptr;
@@ -97,7 +97,7 @@ void MainMenu::ActiveCurrentPanel(Panels current) {
 }
 
 void MainMenu::FadeOutImage() {
-  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Instantiate(CanvasRoot);
+  if (panelEffects.fadeOut && CanvasRoot) panelEffects.fadeOut->Spawn(CanvasRoot);
 }
 
 void MainMenu::ExitGameConfirm() {
@@ -124,13 +124,13 @@ void MainMenu::ExitGame() {
 
 engine::Sequence MainMenu::ResetGame() {
   co_await engine::WaitSeconds(1);
-  engine::SceneManager::LoadScene(0);
+  engine::Scenes::Load(0);
   if (GameLoading::manage) GameLoading::manage->HideLoading();
 }
 
 engine::Sequence MainMenu::ResetMenu() {
   co_await engine::WaitSeconds(1);
-  engine::SceneManager::LoadScene(1);
+  engine::Scenes::Load(1);
   if (GameLoading::manage) GameLoading::manage->HideLoading();
 }
 

@@ -37,11 +37,11 @@ class MainMenu : public engine::Component {
   engine::Transform* vehicleInfo = nullptr;
   platform::OrbitCamera* orbitCamera = nullptr;
   AdsInitializer* adsInitializer = nullptr;
-  engine::GameObject* EditGarage = nullptr;
-  engine::GameObject* DecalGarage = nullptr;
+  engine::Entity* EditGarage = nullptr;
+  engine::Entity* DecalGarage = nullptr;
   int currentVehicleType = 0;
   MainPanels panels;
-  std::vector<engine::GameObject*> PanelsList;
+  std::vector<engine::Entity*> PanelsList;
   PanelEffects panelEffects;
   CustomizedCharacter* DriverSkin = nullptr;
   VehicleProperties* CurrentVehicle = nullptr;
@@ -63,7 +63,7 @@ class MainMenu : public engine::Component {
   float currentGlassAlpha = 0;
   bool DecalMode = false;
   bool startingGame = false;
-  std::shared_ptr<engine::AsyncOperation> sceneLoadingOperation;
+  std::shared_ptr<engine::SceneLoad> sceneLoadingOperation;
   int currentWeather = 0;
   int currentTuningPower = 0;
   int currentVehicleShop = 0;
@@ -171,10 +171,10 @@ class MainMenu : public engine::Component {
   engine::Sequence LoadLevelGame(float waitTime);
   engine::Sequence LoadLevelAsync();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void FollowDecalColour();

@@ -8,7 +8,7 @@
 #include "core/coins.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "garage/ads_initializer.h"
@@ -54,7 +54,7 @@ void MainMenu::ClickAdsButton() {
 
 // Opens the link every time; pays 2000 the first time only, for this profile.
 void MainMenu::PayOnce(const char* key, engine::Text* caption, const std::string& link) {
-  engine::Application::OpenURL(link);
+  engine::App::OpenLink(link);
   if (ProfileStore::HasValue(key)) return;
   if (caption) {
     caption->text = "RECEIVED !";

@@ -159,7 +159,7 @@ void MainMenu::EnterDecalMode() {
   const Decal& decal = panels.customize.paint.decale;
   if (orbitCamera && !DecalMode) normalUpperAngle_ = orbitCamera->maxVerticalAngle;
   DecalMode = true;
-  if (decal.decalPaint) decal.decalPaint->gameObject().SetActive(true);
+  if (decal.decalPaint) decal.decalPaint->entity().SetActive(true);
   if (orbitCamera) orbitCamera->maxVerticalAngle = kDecalUpperAngle;
 
   engine::Toggle* toggles[] = {decal.Move, decal.Free, decal.Rotate, decal.Size};
@@ -181,7 +181,7 @@ void MainMenu::EnterDecalMode() {
 void MainMenu::ExitDecalMode() {
   const bool wasOn = DecalMode;
   if (DecalePaint* brush = panels.customize.paint.decale.decalPaint)
-    brush->gameObject().SetActive(false);
+    brush->entity().SetActive(false);
   DecalMode = false;
   if (EditGarage) EditGarage->SetActive(true);
   if (DecalGarage) DecalGarage->SetActive(false);

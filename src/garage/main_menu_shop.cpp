@@ -25,7 +25,7 @@ constexpr Category kCategories[VehicleList::kCategoryCount] = {
     {"SUV", "Vehicles/Cars/suv/"}};
 
 void Show(engine::Component* c, bool shown) {
-  if (c) c->gameObject().SetActive(shown);
+  if (c) c->entity().SetActive(shown);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void MainMenu::ChangeCurrentVehicle() {
 
 void MainMenu::InstantiateVehicle(int current, int type) {
   if (!vehicleRoot || !myVehicleList) return;
-  for (auto& child : vehicleRoot->gameObject().children()) engine::Destroy(child.get());
+  for (auto& child : vehicleRoot->entity().children()) engine::Destroy(child.get());
   CurrentVehicle = nullptr;
 
   const std::vector<VehicleProperties*>* list = nullptr;

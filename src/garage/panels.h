@@ -40,9 +40,9 @@ inline void SwitchOn(const Toggles& toggles, int index) {
 }
 
 struct PanelRecord {
-  engine::GameObject* root = nullptr;
+  engine::Entity* root = nullptr;
   platform::OrbitCamera::ViewPreset currentView;
-  std::vector<engine::GameObject*> SubPanels;  // the panel's tabs; the first opens first
+  std::vector<engine::Entity*> SubPanels;  // the panel's tabs; the first opens first
 };
 
 struct GaragePanel : PanelRecord {};
@@ -86,7 +86,7 @@ struct TuningMode {
 struct BodyKit {
   engine::InputField* plateInput = nullptr;
   engine::Button* haveRim = nullptr;
-  engine::GameObject* Rims = nullptr;
+  engine::Entity* Rims = nullptr;
   engine::Toggle* haveBodyColor = nullptr;
   engine::Toggle* haveGlassColor = nullptr;
 };

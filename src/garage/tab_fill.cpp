@@ -2,17 +2,17 @@
 
 namespace gravelon {
 
-void TabFill::OnEnable() {
+void TabFill::OnActivated() {
   if (tabButton) tabButton->color = litColor;
   Schedule();
 }
 
-void TabFill::OnDisable() {
+void TabFill::OnDeactivated() {
   if (tabButton) tabButton->color = idleColor;
   pending_ = false;  // the wait ends with the tab
 }
 
-void TabFill::Update() {
+void TabFill::OnFrame() {
   if (!pending_ && watch && watch() != shown_) Schedule();
 }
 

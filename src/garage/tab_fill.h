@@ -21,9 +21,9 @@ class TabFill : public engine::Component {
   engine::Color litColor{1, 1, 1, 1};
   engine::Color idleColor{1, 1, 1, 1};
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnFrame() override;
 
  private:
   void Schedule();

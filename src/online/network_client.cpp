@@ -27,17 +27,17 @@ TransportFactory& Factory() {
 
 NetworkClient& NetworkClient::Get() {
   if (manage) return *manage;
-  auto* scene = engine::SceneManager::GetActiveScene();
-  engine::GameObject& object = scene->AddRoot(engine::GameObject::Create("NetworkClient"));
+  auto* scene = engine::Scenes::Active();
+  engine::Entity& object = scene->AddRoot(engine::Entity::Create("NetworkClient"));
   // The connection outlives the menu: the game scene plays on it.
-  engine::DontDestroyOnLoad(&object);
-  manage = &object.AddComponent<NetworkClient>();
+  engine::KeepAcrossSceneLoads(&object);
+  manage = &object.Add<NetworkClient>();
   return *manage;
 }
 
 void InstallTransportFactory(TransportFactory factory) { Factory() = std::move(factory); }
 
-void NetworkClient::OnDestroy() {
+void NetworkClient::OnDestroyed() {
   if (transport_) transport_->Disconnect(static_cast<std::uint32_t>(DisconnectCause::kClientLeft));
   transport_.reset();
   if (manage == this) manage = nullptr;
@@ -251,7 +251,7 @@ void NetworkClient::AwaitRoomScene() {
 void NetworkClient::SyncScene() {
   if (!automaticallySyncScene || !sceneSyncArmed_ || !room_ || room_->sceneIndex < 0) return;
   sceneSyncArmed_ = false;
-  levelLoading_ = engine::SceneManager::LoadSceneAsync(room_->sceneIndex);
+  levelLoading_ = engine::Scenes::LoadInBackground(room_->sceneIndex);
 }
 
 void NetworkClient::SetLinkCut(bool cut) {

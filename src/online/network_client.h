@@ -62,7 +62,7 @@ class NetworkClient : public engine::Component {
   // keeps the seat as long).
   static inline float resumeGiveUpSeconds = 20;
 
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
   // --- connection
   // The region code the next connection uses ("us" unless chosen).
@@ -103,7 +103,7 @@ class NetworkClient : public engine::Component {
   bool automaticallySyncScene = false;
   void AwaitRoomScene();
   // The load that the synchronisation started last; null before any.
-  const std::shared_ptr<engine::AsyncOperation>& levelLoading() const { return levelLoading_; }
+  const std::shared_ptr<engine::SceneLoad>& levelLoading() const { return levelLoading_; }
 
   const CurrentRoom* room() const { return room_ ? &*room_ : nullptr; }
   std::int32_t localActor() const { return localActor_; }
@@ -174,7 +174,7 @@ class NetworkClient : public engine::Component {
   std::optional<CurrentRoom> room_;
   std::int32_t localActor_ = 0;
   bool sceneSyncArmed_ = false;
-  std::shared_ptr<engine::AsyncOperation> levelLoading_;
+  std::shared_ptr<engine::SceneLoad> levelLoading_;
   void SyncScene();
 };
 

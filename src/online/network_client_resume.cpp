@@ -5,8 +5,8 @@
 // grace ran out), is the loss a disconnection.
 #include <algorithm>
 
+#include "engine/game_clock.h"
 #include "engine/log.h"
-#include "engine/time.h"
 #include "online/network_client.h"
 
 namespace gravelon {
@@ -32,7 +32,7 @@ void NetworkClient::BeginResume() {
   inLobby_ = false;
   // The link timed out after its silence: the give-up time counts from the silence's
   // start, as the service's grace does.
-  lostAt_ = engine::Time::realtimeSinceStartup() - linkTimeoutMs / 1000.0;
+  lostAt_ = engine::GameClock::wallSecondsSinceStart() - linkTimeoutMs / 1000.0;
   retryDelay_ = kFirstRetrySeconds;
   StartSequence(ResumeDeadline(++resumePhase_));
   StartSequence(ConnectSequence(++attempt_));
@@ -43,7 +43,7 @@ void NetworkClient::RetryResume(DisconnectCause cause) {
   // other end (the seat unknown, the server going away) is final.
   if (cause != DisconnectCause::kTimeout) return GiveUpResume(cause);
   const double left =
-      resumeGiveUpSeconds - (engine::Time::realtimeSinceStartup() - lostAt_) - retryDelay_;
+      resumeGiveUpSeconds - (engine::GameClock::wallSecondsSinceStart() - lostAt_) - retryDelay_;
   if (left <= 0) return GiveUpResume(DisconnectCause::kTimeout);
   StartSequence(RetryAfter(retryDelay_, ++attempt_));
   retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);

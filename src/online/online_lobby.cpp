@@ -37,7 +37,7 @@ bool OnlineLobby::ClientConnected() {
   return NetworkClient::manage && NetworkClient::manage->state() == ClientState::Connected;
 }
 
-void OnlineLobby::Awake() {
+void OnlineLobby::OnCreated() {
   cachedRoomList.clear();
   roomListEntries.clear();
   PanelsList = {panels.lobby.root, panels.settings.root, panels.join.root};
@@ -59,7 +59,7 @@ void OnlineLobby::Awake() {
   SubscribeToClient();
 }
 
-void OnlineLobby::OnDestroy() {
+void OnlineLobby::OnDestroyed() {
   if (manage == this) manage = nullptr;
   if (DialogActions::lobby == &dialogActions_) DialogActions::lobby = nullptr;
 }
@@ -99,9 +99,9 @@ void OnlineLobby::SubscribeToClient() {
 
 void OnlineLobby::SelectNetworkPanel(NetworkPanels current) {
   CurrentPanel = current;
-  for (engine::GameObject* root : PanelsList)
+  for (engine::Entity* root : PanelsList)
     if (root) root->SetActive(false);
-  engine::GameObject* shown = nullptr;
+  engine::Entity* shown = nullptr;
   switch (current) {
     case NetworkPanels::Disconnected:
       if (NetworkClient::Get().state() != ClientState::Disconnected)
@@ -171,7 +171,7 @@ void OnlineLobby::OnCustomAuthenticationFailed(const std::string& message) {
 
 engine::Sequence OnlineLobby::ResetMenu() {
   co_await engine::WaitSeconds(1);
-  engine::SceneManager::LoadScene(1);
+  engine::Scenes::Load(1);
   HideLoading();
 }
 

@@ -42,30 +42,30 @@ class OnlineLobby : public engine::Component {
       engine::SessionResets::Add("OnlineLobby::manage", [] { manage = nullptr; });
 
   struct LobbyPanel {
-    engine::GameObject* root = nullptr;
+    engine::Entity* root = nullptr;
   };
   struct SettingsPanel {
-    engine::GameObject* root = nullptr;
+    engine::Entity* root = nullptr;
     engine::Text* roomName = nullptr;
     engine::Text* roomPassword = nullptr;
     engine::Dropdown* maxPlayersDrop = nullptr;
     engine::Dropdown* wheater = nullptr;
   };
   struct JoinPanel {
-    engine::GameObject* root = nullptr;
+    engine::Entity* root = nullptr;
     engine::Transform* infoList = nullptr;
-    const engine::Prefab* roomInfo = nullptr;  // the row template (with a RoomListEntry)
+    const engine::Template* roomInfo = nullptr;  // the row template (with a RoomListEntry)
   };
   struct Panels {
     LobbyPanel lobby;
     SettingsPanel settings;
     JoinPanel join;
   } panels;
-  engine::GameObject* ConectedPanel = nullptr;
-  engine::GameObject* DiscounctedPanel = nullptr;
+  engine::Entity* ConectedPanel = nullptr;
+  engine::Entity* DiscounctedPanel = nullptr;
   std::map<std::string, RoomInfo> cachedRoomList;
   std::map<std::string, RoomListEntry*> roomListEntries;
-  std::vector<engine::GameObject*> PanelsList;
+  std::vector<engine::Entity*> PanelsList;
   std::optional<RoomInfo> myCacheInfo;
   std::string roomName, roomPassword, currentaddRoomPassword, addRoomPassword;
   engine::Text* currentRegionT = nullptr;
@@ -77,8 +77,8 @@ class OnlineLobby : public engine::Component {
   bool startingGame = false;
   OnlineLobbyMenu menu;
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroyed() override;
 
   // Whether the networking client is connected (false while it never connected).
   static bool ClientConnected();
@@ -152,7 +152,7 @@ class OnlineLobby : public engine::Component {
   std::string joiningRoom_;
   std::string joiningPassword_;  // what the pending join carries
   bool joiningWithTypedPassword_ = false;
-  std::shared_ptr<engine::AsyncOperation> levelLoading_;
+  std::shared_ptr<engine::SceneLoad> levelLoading_;
 };
 
 }  // namespace gravelon

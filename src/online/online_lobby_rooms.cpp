@@ -3,10 +3,10 @@
 #include "core/device_store.h"
 #include "core/game_loading.h"
 #include "core/game_notification.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "online/network_client.h"
 #include "online/online_lobby.h"
 #include "protocol/error_codes.h"
@@ -97,7 +97,7 @@ void OnlineLobby::OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {
 
 void OnlineLobby::ClearRoomListView() {
   for (auto& [name, entry] : roomListEntries)
-    if (entry) engine::Destroy(&entry->gameObject());
+    if (entry) engine::Destroy(&entry->entity());
   roomListEntries.clear();
 }
 
@@ -113,9 +113,9 @@ void OnlineLobby::UpdateCachedRoomList(const std::vector<RoomInfo>& roomList) {
 void OnlineLobby::UpdateRoomListView() {
   if (!panels.join.roomInfo || !panels.join.infoList) return;
   for (const auto& [name, info] : cachedRoomList) {
-    engine::GameObject& row = panels.join.roomInfo->Instantiate(panels.join.infoList);
+    engine::Entity& row = panels.join.roomInfo->Spawn(panels.join.infoList);
     row.transform().localScale = glm::vec3(1);
-    auto* entry = row.GetComponent<RoomListEntry>();
+    auto* entry = row.Get<RoomListEntry>();
     if (!entry) continue;
     auto clamp = [](int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); };
     entry->Initialize(info.Name, clamp(info.PlayerCount), clamp(info.MaxPlayers));
@@ -245,8 +245,8 @@ engine::Sequence OnlineLobby::LoadLevelAsync() {
         menu.effects->loadingText->text =
             std::to_string(static_cast<int>(bar.fillAmount * 100)) + " %";
       if (bar.fillAmount < progress + 0.1f)
-        bar.fillAmount = engine::Mathf::MoveTowards(bar.fillAmount, progress + 0.1f,
-                                                    engine::Time::deltaTime() / 2);
+        bar.fillAmount = engine::math::StepToward(bar.fillAmount, progress + 0.1f,
+                                                  engine::GameClock::frameSeconds() / 2);
     }
     co_await engine::NextFrame();
   }

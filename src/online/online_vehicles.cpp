@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/time.h"
 #include "online/network_client.h"
 #include "online/network_vehicle_view.h"
 #include "online/vehicle_resource.h"
@@ -50,7 +50,7 @@ RemoteSample SampleAt(const std::deque<RemoteSample>& samples, double renderSeco
   return out;
 }
 
-void OnlineVehicles::Awake() {
+void OnlineVehicles::OnCreated() {
   manage = this;
   NetworkClient& client = NetworkClient::Get();
   client.objectInstantiated.AddListener(*this, [this](const protocol::ObjectInfo& o) {
@@ -67,7 +67,7 @@ void OnlineVehicles::Awake() {
     const double server = static_cast<double>(bundle.serverTimeMicros) / 1e6;
     if (server > serverSeconds_) {
       serverSeconds_ = server;
-      heardAt_ = engine::Time::realtimeSinceStartup();
+      heardAt_ = engine::GameClock::wallSecondsSinceStart();
     }
     for (const auto& s : bundle.states) {
       auto it = samples_.find(s.objectId);
@@ -83,14 +83,13 @@ void OnlineVehicles::Awake() {
     std::vector<std::uint32_t> theirs;
     for (const auto& [id, copy] : remotes_)
       if (auto* v = copy.get())
-        if (auto* view = v->GetComponent<NetworkVehicleView>();
-            view && view->ownerActor == gone.actor)
+        if (auto* view = v->Get<NetworkVehicleView>(); view && view->ownerActor == gone.actor)
           theirs.push_back(id);
     for (std::uint32_t id : theirs) RemoveRemote(id);
   });
 }
 
-void OnlineVehicles::Start() {
+void OnlineVehicles::OnFirstFrame() {
   // The vehicles already in the room when this player arrived.
   NetworkClient& client = NetworkClient::Get();
   if (const CurrentRoom* room = client.room())
@@ -99,7 +98,7 @@ void OnlineVehicles::Start() {
         AddRemote(o.objectId, o.ownerActor, o.resourcePath, Vec(o.position), Quat(o.rotation));
 }
 
-void OnlineVehicles::OnDestroy() {
+void OnlineVehicles::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
@@ -112,7 +111,7 @@ VehicleProperties* OnlineVehicles::SpawnLocal(const std::string& resourcePath,
   if (!entry || !instantiate || !client.InRoom()) return nullptr;
   VehicleProperties* vehicle = instantiate(*entry, position, rotation);
   if (!vehicle) return nullptr;
-  auto& view = vehicle->gameObject().AddComponent<NetworkVehicleView>();
+  auto& view = vehicle->entity().Add<NetworkVehicleView>();
   view.mine = true;
   view.ownerActor = client.localActor();
   vehicle->networkView = &view;
@@ -135,7 +134,7 @@ void OnlineVehicles::AddRemote(std::uint32_t objectId, std::int32_t owner, const
   }
   VehicleProperties* copy = instantiate(*entry, position, rotation);
   if (!copy) return;
-  auto& view = copy->gameObject().AddComponent<NetworkVehicleView>();
+  auto& view = copy->entity().Add<NetworkVehicleView>();
   view.objectId = objectId;
   view.ownerActor = owner;
   copy->networkView = &view;
@@ -145,17 +144,17 @@ void OnlineVehicles::AddRemote(std::uint32_t objectId, std::int32_t owner, const
   }
   // The owner's physics moved it; here the states do, and the controller's own model
   // rolls the wheels and lights the lamps from what they say.
-  if (auto* driver = copy->GetComponent<platform::VehicleDriver>()) engine::Destroy(driver);
-  for (auto* rider : copy->gameObject().GetComponentsInChildren<CustomizedCharacter>(true))
+  if (auto* driver = copy->Get<platform::VehicleDriver>()) engine::Destroy(driver);
+  for (auto* rider : copy->entity().FindAllInChildren<CustomizedCharacter>(true))
     rider->networkView.Reset(&view);
   // Moved by the network, pushed by nobody: the local vehicle bumps into it.
-  if (auto* body = copy->GetComponent<engine::Rigidbody>()) body->set_isKinematic(true);
+  if (auto* body = copy->Get<engine::Rigidbody>()) body->set_isKinematic(true);
   const RoomPlayer* player = NetworkClient::Get().Player(owner);
   if (player) {
     auto it = player->properties.find("PlayerName");
     const auto* name =
         it != player->properties.end() ? std::get_if<std::string>(&it->second) : nullptr;
-    copy->gameObject().name = name && !name->empty() ? *name : player->nickname;
+    copy->entity().name = name && !name->empty() ? *name : player->nickname;
   }
   remotes_[objectId] = copy;
   samples_[objectId] = {};
@@ -164,27 +163,27 @@ void OnlineVehicles::AddRemote(std::uint32_t objectId, std::int32_t owner, const
 void OnlineVehicles::RemoveRemote(std::uint32_t objectId) {
   auto it = remotes_.find(objectId);
   if (it == remotes_.end()) return;
-  if (auto* copy = it->second.get()) engine::Destroy(&copy->gameObject());
+  if (auto* copy = it->second.get()) engine::Destroy(&copy->entity());
   remotes_.erase(it);
   samples_.erase(objectId);
 }
 
-void OnlineVehicles::Update() {
-  sendClock_ += engine::Time::unscaledDeltaTime();
+void OnlineVehicles::OnFrame() {
+  sendClock_ += engine::GameClock::realFrameSeconds();
   if (sendClock_ >= kSendIntervalSeconds) {
     sendClock_ = 0;
     SendLocalState();
   }
   if (heardAt_ < 0) return;
   // The server's clock now, as last heard, and the moment shown: a little behind it.
-  const double serverNow = serverSeconds_ + (engine::Time::realtimeSinceStartup() - heardAt_);
+  const double serverNow = serverSeconds_ + (engine::GameClock::wallSecondsSinceStart() - heardAt_);
   const double renderAt = serverNow - kInterpolationDelaySeconds;
   for (auto& [id, copy] : remotes_) {
     VehicleProperties* vehicle = copy.get();
     const auto& list = samples_[id];
     if (!vehicle || list.empty()) continue;
     const RemoteSample shown = SampleAt(list, renderAt);
-    if (auto* body = vehicle->GetComponent<engine::Rigidbody>()) {
+    if (auto* body = vehicle->Get<engine::Rigidbody>()) {
       body->MovePosition(shown.position);
       body->MoveRotation(shown.rotation);
     } else {
@@ -205,13 +204,12 @@ void OnlineVehicles::SendLocalState() {
   protocol::VehicleState state;
   state.position = Wire(vehicle->transform().position());
   state.rotation = Wire(vehicle->transform().rotation());
-  if (auto* body = vehicle->GetComponent<engine::Rigidbody>())
-    state.velocity = Wire(body->velocity());
+  if (auto* body = vehicle->Get<engine::Rigidbody>()) state.velocity = Wire(body->velocity());
   if (auto* controller = vehicle->controller) {
     state.trick = controller->drive.trickIndex;
     WriteLook(CaptureLook(*controller), state);
   }
-  state.senderMs = static_cast<std::uint32_t>(engine::Time::realtimeSinceStartup() * 1000);
+  state.senderMs = static_cast<std::uint32_t>(engine::GameClock::wallSecondsSinceStart() * 1000);
   NetworkClient::Get().SendVehicleState(localObject_, state);
 }
 

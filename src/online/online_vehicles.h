@@ -50,10 +50,10 @@ class OnlineVehicles : public engine::Component {
   Instantiate instantiate;
   VehicleList* vehicleList = nullptr;
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
   // Creates the local player's vehicle from a catalogue path and announces it to the
   // room; null (and nothing sent) when the path is not the catalogue's or no copy is made.

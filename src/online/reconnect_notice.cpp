@@ -4,10 +4,10 @@
 
 namespace gravelon {
 
-void ReconnectNotice::Update() {
+void ReconnectNotice::OnFrame() {
   if (!notice) return;
   const bool reconnecting = NetworkClient::Get().state() == ClientState::Reconnecting;
-  if (notice->activeSelf() != reconnecting) notice->SetActive(reconnecting);
+  if (notice->active() != reconnecting) notice->SetActive(reconnecting);
 }
 
 }  // namespace gravelon

@@ -8,9 +8,9 @@ namespace gravelon {
 
 class ReconnectNotice : public engine::Component {
  public:
-  engine::GameObject* notice = nullptr;
+  engine::Entity* notice = nullptr;
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace gravelon

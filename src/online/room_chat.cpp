@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/prefab.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/template.h"
 #include "online/network_client.h"
 
 namespace gravelon {
@@ -57,15 +57,15 @@ std::string HexColor(float r, float g, float b) {
   return text;
 }
 
-void RoomChat::Awake() { manage = this; }
+void RoomChat::OnCreated() { manage = this; }
 
-void RoomChat::OnDestroy() {
+void RoomChat::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void RoomChat::Start() {
+void RoomChat::OnFirstFrame() {
   if (!onlineMode || !onlineMode()) {
-    gameObject().SetActive(false);
+    entity().SetActive(false);
     return;
   }
   if (chatRoomUI) chatRoomUI->SetActive(true);
@@ -86,22 +86,22 @@ void RoomChat::Start() {
     AddLine("<color=#" + HexOf(gone) + ">" + EscapeMarkup(gone.nickname) + "</color>", "Left Room");
     UpdatePlayerList();
   });
-  lastRefill_ = engine::Time::realtimeSinceStartup();
+  lastRefill_ = engine::GameClock::wallSecondsSinceStart();
 }
 
 void RoomChat::UpdatePlayerList() {
   if (!playersList) return;
-  for (const auto& child : playersList->gameObject().children()) engine::Destroy(child.get());
+  for (const auto& child : playersList->entity().children()) engine::Destroy(child.get());
   NetworkClient& client = NetworkClient::Get();
   const CurrentRoom* room = client.room();
   if (!room || !friendItem) return;
   for (const auto& [actor, player] : room->players) {
-    engine::GameObject& item = friendItem->Instantiate(playersList);
-    if (auto* image = item.GetComponent<engine::Image>()) {
+    engine::Entity& item = friendItem->Spawn(playersList);
+    if (auto* image = item.Get<engine::Image>()) {
       const protocol::Vec3* c = ColorOf(player);
       image->color = c ? engine::Color{c->x, c->y, c->z, 1} : engine::Color::white();
     }
-    if (auto* label = item.GetComponentInChildren<engine::Text>())
+    if (auto* label = item.FindInChildren<engine::Text>())
       label->text = (actor == client.localActor() ? "(You)" : "") + EscapeMarkup(player.nickname);
   }
 }
@@ -113,7 +113,7 @@ void RoomChat::SendUserMassage() {
 }
 
 void RoomChat::Send(const std::string& message) {
-  const double now = engine::Time::realtimeSinceStartup();
+  const double now = engine::GameClock::wallSecondsSinceStart();
   tokens_ = std::min<float>(kSendBurst,
                             tokens_ + static_cast<float>(now - lastRefill_) / kSendIntervalSeconds);
   lastRefill_ = now;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/session_resets.h"
+#include "engine/template.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -39,17 +39,17 @@ class RoomChat : public engine::Component {
   engine::InputField* inputMassage = nullptr;
   engine::Text* chatTextMassages = nullptr;
   engine::Transform* playersList = nullptr;
-  const engine::Prefab* friendItem = nullptr;  // an Image and a child "Name" Text
-  std::list<ChatMessage> chatMessages;         // newest first
+  const engine::Template* friendItem = nullptr;  // an Image and a child "Name" Text
+  std::list<ChatMessage> chatMessages;           // newest first
   std::size_t shownLines = kMaxLines;
   engine::Transform* playerTarget = nullptr;
   // Bound by the scene: whether this game is online, and the chat panel to show.
   std::function<bool()> onlineMode;
-  engine::GameObject* chatRoomUI = nullptr;
+  engine::Entity* chatRoomUI = nullptr;
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 
   void UpdatePlayerList();
   void SendUserMassage();

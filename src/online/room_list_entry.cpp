@@ -24,7 +24,7 @@ void RoomListEntry::GetInfo(const RoomInfo* info) {
   if (JoinButton) JoinButton->SetActive(joinable);
   if (FullText) {
     FullText->SetActive(!joinable);
-    if (auto* text = FullText->GetComponentInChildren<engine::Text>(); text && !joinable)
+    if (auto* text = FullText->FindInChildren<engine::Text>(); text && !joinable)
       text->text = info->IsOpen ? "FULL" : "RUNNING";
   }
 }

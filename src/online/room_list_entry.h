@@ -18,10 +18,10 @@ class RoomListEntry : public engine::Component {
   engine::Text* WeatherText = nullptr;
   engine::Text* PlayersText = nullptr;
   engine::Text* PingText = nullptr;
-  engine::GameObject* JoinButton = nullptr;
-  engine::GameObject* FullText = nullptr;  // has a Text
-  engine::GameObject* locked = nullptr;
-  engine::GameObject* JoinRoomButton = nullptr;  // kept for the scene; not used
+  engine::Entity* JoinButton = nullptr;
+  engine::Entity* FullText = nullptr;  // has a Text
+  engine::Entity* locked = nullptr;
+  engine::Entity* JoinRoomButton = nullptr;  // kept for the scene; not used
 
   void Initialize(const std::string& name, std::uint8_t currentPlayers, std::uint8_t maxPlayers);
   void GetInfo(const RoomInfo* info);

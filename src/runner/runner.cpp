@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "engine/application.h"
+#include "engine/app.h"
 
 #include "core/data_folder_lock.h"
 #include "core/store_inspect.h"
@@ -40,7 +40,7 @@ int RunLive(Session& session, engine::Frontend& frontend) {
     last = now;
     session.Tick(dt);
     frontend.Present();
-    if (engine::Application::quitRequested()) break;
+    if (engine::App::quitRequested()) break;
   }
   session.Quit();
   const int signal = PendingQuitSignal();
@@ -145,7 +145,7 @@ int Main(int argc, char** argv, FrontendFactory windowed) {
   std::string lockError;
   bool lockHeld = false;
   auto folderLock = gravelon::DataFolderLock::Take(
-      options.dataDir.value_or(engine::Application::DefaultDataPath()), &lockError, &lockHeld);
+      options.dataDir.value_or(engine::App::DefaultDataFolder()), &lockError, &lockHeld);
   if (!folderLock) std::cerr << lockError << '\n';
   if (lockHeld) return kExitDataFolderInUse;
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "core/store_value.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
@@ -19,9 +19,9 @@ namespace runner {
 
 template <class T>
 T* ScriptRunner::Widget(const ScriptLine& line, std::size_t arg, const char* kind) {
-  engine::GameObject* o = Resolve(line, arg);
+  engine::Entity* o = Resolve(line, arg);
   if (!o) return nullptr;
-  T* w = o->GetComponent<T>();
+  T* w = o->Get<T>();
   if (!w) Error(line, line.words[arg] + " is not a " + kind);
   return w;
 }
@@ -30,7 +30,7 @@ template <class T, class Action>
 ScriptRunner::Outcome ScriptRunner::Use(const ScriptLine& line, const char* kind, Action action) {
   T* widget = Widget<T>(line, 1, kind);
   if (!widget) return Outcome::Error;
-  if (auto r = CheckUsable(line, widget->gameObject()); r != Outcome::Ok) return r;
+  if (auto r = CheckUsable(line, widget->entity()); r != Outcome::Ok) return r;
   return action(*widget);
 }
 
@@ -68,7 +68,7 @@ ScriptRunner::Outcome ScriptRunner::UntilScene(const ScriptLine& line) {
   return RunUntil(
       line,
       [index] {
-        auto* s = engine::SceneManager::GetActiveScene();
+        auto* s = engine::Scenes::Active();
         return s && s->buildIndex() == index;
       },
       *t, "scene " + std::to_string(index) + " is not active");
@@ -84,7 +84,7 @@ ScriptRunner::Outcome ScriptRunner::UntilActive(const ScriptLine& line) {
       line,
       [segs = *path] {
         auto* o = engine::FindByPath(segs);
-        return o && o->activeInHierarchy();
+        return o && o->activeInTree();
       },
       *t, w[1] + " is not active");
 }
@@ -102,7 +102,7 @@ ScriptRunner::Outcome ScriptRunner::UntilText(const ScriptLine& line) {
       line,
       [segs = *path, wanted = w[2], &last] {
         auto* o = engine::FindByPath(segs);
-        return o && o->activeInHierarchy() && ReadText(*o, &last) &&
+        return o && o->activeInTree() && ReadText(*o, &last) &&
                last.find(wanted) != std::string::npos;
       },
       *t, w[1] + " does not show \"" + w[2] + "\"");
@@ -195,7 +195,7 @@ ScriptRunner::Outcome ScriptRunner::Tilt(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::Online(const ScriptLine& line) {
   auto on = ParseOnOff(line.words[1]);
   if (!on) return BadArguments(line);
-  engine::Application::SetInternetReachable(*on);
+  engine::App::SetInternetReachable(*on);
   return Outcome::Ok;
 }
 

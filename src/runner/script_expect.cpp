@@ -5,7 +5,7 @@
 #include "core/device_store.h"
 #include "core/profile_store.h"
 #include "core/store_value.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -45,7 +45,7 @@ std::optional<std::optional<gravelon::StoreValue>> StoreLiteral(const ScriptLine
 ScriptRunner::Outcome ScriptRunner::ExpectText(const ScriptLine& line) {
   const auto& w = line.words;
   if (!line.quoted[3]) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   std::string text;
   if (!ReadText(*o, &text)) return Error(line, w[2] + " shows no text");
@@ -54,18 +54,18 @@ ScriptRunner::Outcome ScriptRunner::ExpectText(const ScriptLine& line) {
 
 // expect active PATH, expect inactive PATH
 ScriptRunner::Outcome ScriptRunner::ExpectActive(const ScriptLine& line) {
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
-  const bool active = o->activeInHierarchy();
+  const bool active = o->activeInTree();
   if (active == (line.words[1] == "active")) return Outcome::Ok;
   return Fail(line, active ? "active" : "inactive");
 }
 
 // expect interactable PATH, expect not-interactable PATH
 ScriptRunner::Outcome ScriptRunner::ExpectInteractable(const ScriptLine& line) {
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
-  auto* s = o->GetComponent<engine::Selectable>();
+  auto* s = o->Get<engine::Selectable>();
   if (!s) return Error(line, line.words[2] + " is not a control");
   const bool on = s->IsInteractable();
   if (on == (line.words[1] == "interactable")) return Outcome::Ok;
@@ -75,7 +75,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectInteractable(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::ExpectValue(const ScriptLine& line) {
   auto v = Number(line.words[3]);
   if (!v) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   float found = 0;
   if (!ReadValue(*o, &found)) return Error(line, line.words[2] + " has no value");
@@ -85,7 +85,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectValue(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::ExpectScene(const ScriptLine& line) {
   auto n = Number(line.words[2]);
   if (!n) return BadArguments(line);
-  auto* s = engine::SceneManager::GetActiveScene();
+  auto* s = engine::Scenes::Active();
   const int found = s ? s->buildIndex() : -1;
   return found == static_cast<int>(*n) ? Outcome::Ok : Fail(line, std::to_string(found));
 }
@@ -93,7 +93,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectScene(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::ExpectChildren(const ScriptLine& line) {
   auto n = Number(line.words[3]);
   if (!n) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   int count = 0;
   for (auto& c : o->children())
@@ -130,7 +130,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectMixer(const ScriptLine& line) {
 
 ScriptRunner::Outcome ScriptRunner::ExpectLink(const ScriptLine& line) {
   if (!line.quoted[2]) return BadArguments(line);
-  const std::string& found = engine::Application::lastOpenedURL();
+  const std::string& found = engine::App::lastOpenedLink();
   return found == line.words[2] ? Outcome::Ok
                                 : Fail(line, found.empty() ? "no link opened" : Quote(found));
 }

@@ -15,9 +15,9 @@
 namespace runner {
 namespace {
 
-gravelon::VehicleProperties* VehicleAt(engine::GameObject& o) {
-  if (auto* v = o.GetComponent<gravelon::VehicleProperties>()) return v;
-  return o.GetComponentInParent<gravelon::VehicleProperties>();
+gravelon::VehicleProperties* VehicleAt(engine::Entity& o) {
+  if (auto* v = o.Get<gravelon::VehicleProperties>()) return v;
+  return o.FindInParents<gravelon::VehicleProperties>();
 }
 
 // Whether any texel of the body's decal canvas carries paint.
@@ -41,7 +41,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectPaint(const ScriptLine& line) {
     if (!v) return BadArguments(line);
     want[i] = *v;
   }
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   gravelon::VehicleProperties* vehicle = VehicleAt(*o);
   if (!vehicle) return Error(line, w[2] + " is not a vehicle");
@@ -60,7 +60,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectPaint(const ScriptLine& line) {
 ScriptRunner::Outcome ScriptRunner::ExpectDecal(const ScriptLine& line) {
   const auto& w = line.words;
   if (w[3] != "painted" && w[3] != "blank") return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   gravelon::VehicleProperties* vehicle = VehicleAt(*o);
   if (!vehicle) return Error(line, w[2] + " is not a vehicle");
@@ -75,7 +75,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectCount(const ScriptLine& line) {
   const auto& w = line.words;
   auto n = ParseInt(w[4]);
   if (!line.quoted[3] || w[3].empty() || !n || *n < 0) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   std::string text;
   if (!ReadText(*o, &text)) return Error(line, w[2] + " shows no text");

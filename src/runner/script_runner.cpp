@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "core/store_value.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
-#include "engine/time.h"
 #include "engine/ui/selectable.h"
 #include "runner/quit_signals.h"
 
@@ -122,9 +122,9 @@ ScriptRunner::Outcome ScriptRunner::OutOfFrames(const ScriptLine& line) {
 
 ScriptRunner::Outcome ScriptRunner::RunFor(const ScriptLine& line, float seconds) {
   if (auto r = CheckFrameBudget(line, seconds); r != Outcome::Ok) return r;
-  const float start = engine::Time::unscaledTime();
+  const float start = engine::GameClock::realSeconds();
   // Half a frame of slack so that "seconds 1" at 60 Hz is exactly 60 frames.
-  for (long frames = 0; engine::Time::unscaledTime() - start + dt_ * 0.5f < seconds; ++frames) {
+  for (long frames = 0; engine::GameClock::realSeconds() - start + dt_ * 0.5f < seconds; ++frames) {
     if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
     if (!Frame()) return Stopped();
   }
@@ -135,9 +135,9 @@ ScriptRunner::Outcome ScriptRunner::RunUntil(const ScriptLine& line,
                                              const std::function<bool()>& done, float timeout,
                                              const std::string& what) {
   if (auto r = CheckFrameBudget(line, timeout); r != Outcome::Ok) return r;
-  const float start = engine::Time::unscaledTime();
+  const float start = engine::GameClock::realSeconds();
   for (long frames = 0; !done(); ++frames) {
-    if (engine::Time::unscaledTime() - start >= timeout)
+    if (engine::GameClock::realSeconds() - start >= timeout)
       return Fail(line, what + " after " + gravelon::FormatFloat(timeout) + " s");
     if (frames == kMaxFramesPerCommand) return OutOfFrames(line);
     if (!Frame()) return Stopped();
@@ -145,7 +145,7 @@ ScriptRunner::Outcome ScriptRunner::RunUntil(const ScriptLine& line,
   return Outcome::Ok;
 }
 
-engine::GameObject* ScriptRunner::Resolve(const ScriptLine& line, std::size_t arg) {
+engine::Entity* ScriptRunner::Resolve(const ScriptLine& line, std::size_t arg) {
   if (arg >= line.words.size()) {
     Error(line, "a path is missing");
     return nullptr;
@@ -156,14 +156,14 @@ engine::GameObject* ScriptRunner::Resolve(const ScriptLine& line, std::size_t ar
     Error(line, "malformed path " + line.words[arg]);
     return nullptr;
   }
-  engine::GameObject* o = engine::FindByPath(*path);
+  engine::Entity* o = engine::FindByPath(*path);
   if (!o) Error(line, line.words[arg] + " names nothing");
   return o;
 }
 
-ScriptRunner::Outcome ScriptRunner::CheckUsable(const ScriptLine& line, engine::GameObject& o) {
-  if (!o.activeInHierarchy()) return Fail(line, engine::PathOf(o) + " is not active");
-  auto* s = o.GetComponent<engine::Selectable>();
+ScriptRunner::Outcome ScriptRunner::CheckUsable(const ScriptLine& line, engine::Entity& o) {
+  if (!o.activeInTree()) return Fail(line, engine::PathOf(o) + " is not active");
+  auto* s = o.Get<engine::Selectable>();
   if (s && !s->IsInteractable()) return Fail(line, engine::PathOf(o) + " is not interactable");
   return Outcome::Ok;
 }

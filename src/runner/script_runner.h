@@ -14,7 +14,7 @@
 #include "runner/session.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace runner {
@@ -120,13 +120,13 @@ class ScriptRunner {
   Outcome OutOfFrames(const ScriptLine& line);
 
   // The object at a path argument; reports a script error when it names nothing.
-  engine::GameObject* Resolve(const ScriptLine& line, std::size_t arg);
+  engine::Entity* Resolve(const ScriptLine& line, std::size_t arg);
   // A path that starts with @player: the player's vehicle, whatever its name.
-  engine::GameObject* ResolvePlayer(const ScriptLine& line, std::size_t arg);
+  engine::Entity* ResolvePlayer(const ScriptLine& line, std::size_t arg);
   template <class T>
   T* Widget(const ScriptLine& line, std::size_t arg, const char* kind);
   // Fails (1) when the widget cannot be used by a player right now.
-  Outcome CheckUsable(const ScriptLine& line, engine::GameObject& object);
+  Outcome CheckUsable(const ScriptLine& line, engine::Entity& object);
   // The widget at the path argument, checked as a player's action would be, then `action`.
   template <class T, class Action>
   Outcome Use(const ScriptLine& line, const char* kind, Action action);

@@ -24,23 +24,23 @@ std::string F(float v) { return gravelon::FormatFloat(v); }
 
 std::string Vec(const glm::vec3& v) { return F(v.x) + " " + F(v.y) + " " + F(v.z); }
 
-glm::vec3 VelocityOf(engine::GameObject& o) {
-  auto* body = o.GetComponent<engine::Rigidbody>();
+glm::vec3 VelocityOf(engine::Entity& o) {
+  auto* body = o.Get<engine::Rigidbody>();
   return body ? body->velocity() : glm::vec3(0.0f);
 }
 
 }  // namespace
 
-engine::GameObject* ScriptRunner::ResolvePlayer(const ScriptLine& line, std::size_t arg) {
+engine::Entity* ScriptRunner::ResolvePlayer(const ScriptLine& line, std::size_t arg) {
   const std::string& word = line.words[arg];
   const std::string rest = word.substr(kPlayerAlias.size());
   if (!rest.empty() && rest[0] != '/') {
     Error(line, "malformed path " + word);
     return nullptr;
   }
-  engine::GameObject* player = nullptr;
-  for (engine::GameObject* o : engine::FindGameObjectsWithTag("Player"))
-    if (o->GetComponent<platform::VehicleController>()) {
+  engine::Entity* player = nullptr;
+  for (engine::Entity* o : engine::FindEntitiesWithTag("Player"))
+    if (o->Get<platform::VehicleController>()) {
       player = o;
       break;
     }
@@ -51,7 +51,7 @@ engine::GameObject* ScriptRunner::ResolvePlayer(const ScriptLine& line, std::siz
   if (rest.size() <= 1) return player;
   engine::Transform* child = player->transform().Find(rest.substr(1));
   if (!child) Error(line, word + " names nothing");
-  return child ? &child->gameObject() : nullptr;
+  return child ? &child->entity() : nullptr;
 }
 
 // teleport PATH X Y Z [YAW]
@@ -60,24 +60,24 @@ ScriptRunner::Outcome ScriptRunner::Teleport(const ScriptLine& line) {
   auto x = ParseFloat(w[2]), y = ParseFloat(w[3]), z = ParseFloat(w[4]);
   std::optional<float> yaw = w.size() > 5 ? ParseFloat(w[5]) : std::optional<float>(0);
   if (!x || !y || !z || !yaw) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 1);
+  engine::Entity* o = Resolve(line, 1);
   if (!o) return Outcome::Error;
   // The body follows its moved object before the next fixed step; triggers see the
   // move then.
   o->transform().set_position({*x, *y, *z});
   o->transform().set_rotation(glm::angleAxis(glm::radians(*yaw), glm::vec3(0, 1, 0)));
-  if (auto* body = o->GetComponent<engine::Rigidbody>()) {
+  if (auto* body = o->Get<engine::Rigidbody>()) {
     body->set_velocity(glm::vec3(0.0f));
     body->set_angularVelocity(glm::vec3(0.0f));
     body->WakeUp();
   }
-  if (auto* driver = o->GetComponent<platform::VehicleDriver>()) driver->ClearMotion();
+  if (auto* driver = o->Get<platform::VehicleDriver>()) driver->ClearMotion();
   return Outcome::Ok;
 }
 
 // dump object PATH
 ScriptRunner::Outcome ScriptRunner::DumpObject(const ScriptLine& line) {
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   const glm::vec3 v = VelocityOf(*o);
   out_ << "object\t" << engine::PathOf(*o) << "\n";
@@ -85,7 +85,7 @@ ScriptRunner::Outcome ScriptRunner::DumpObject(const ScriptLine& line) {
   out_ << "rotation\t" << Vec(o->transform().eulerAngles()) << "\n";
   out_ << "velocity\t" << Vec(v) << "\n";
   out_ << "speed\t" << F(glm::length(v) * 3.6f) << "\n";
-  if (auto* c = o->GetComponent<platform::VehicleController>()) {
+  if (auto* c = o->Get<platform::VehicleController>()) {
     const platform::DriveState& d = c->drive;
     out_ << "drive\tgrounded=" << d.grounded << " anyWheelGrounded=" << d.anyWheelGrounded
          << " drifting=" << d.drifting << " crashed=" << d.crashed
@@ -95,7 +95,7 @@ ScriptRunner::Outcome ScriptRunner::DumpObject(const ScriptLine& line) {
          << " throttleInput=" << F(d.throttleInput) << " brakeInput=" << F(d.brakeInput)
          << " frontBrakeInput=" << F(d.frontBrakeInput) << " wheelieInput=" << F(d.wheelieInput)
          << " trickIndex=" << d.trickIndex << "\n";
-    const auto* driver = o->GetComponent<platform::VehicleDriver>();
+    const auto* driver = o->Get<platform::VehicleDriver>();
     out_ << "engine\trpm=" << F(c->engineRPM) << " gear=" << (driver ? driver->gear() : 0)
          << " direction=" << c->direction << "\n";
   }
@@ -107,7 +107,7 @@ ScriptRunner::Outcome ScriptRunner::ExpectNear(const ScriptLine& line) {
   const auto& w = line.words;
   auto x = ParseFloat(w[3]), y = ParseFloat(w[4]), z = ParseFloat(w[5]), r = ParseFloat(w[6]);
   if (!x || !y || !z || !r) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
   const glm::vec3 at = o->transform().position();
   const float distance = glm::length(at - glm::vec3(*x, *y, *z));
@@ -120,9 +120,9 @@ ScriptRunner::Outcome ScriptRunner::ExpectSpeed(const ScriptLine& line) {
   const auto& w = line.words;
   auto lo = ParseFloat(w[3]), hi = ParseFloat(w[4]);
   if (!lo || !hi) return BadArguments(line);
-  engine::GameObject* o = Resolve(line, 2);
+  engine::Entity* o = Resolve(line, 2);
   if (!o) return Outcome::Error;
-  auto* c = o->GetComponent<platform::VehicleController>();
+  auto* c = o->Get<platform::VehicleController>();
   if (!c) return Error(line, w[2] + " is not a vehicle");
   if (c->speed >= *lo && c->speed <= *hi) return Outcome::Ok;
   return Fail(line, F(c->speed) + " km/h");

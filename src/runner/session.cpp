@@ -10,7 +10,7 @@
 #include "content/scenes.h"
 #include "core/application_events.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/random.h"
@@ -62,7 +62,7 @@ void ConfigureAccounts(const SessionOptions& options) {
                            ? gravelon::SignInBrowser(platform::http::OpenInStandInBrowser)
                            : nullptr};
   EmbeddedServerOptions embedded{.headless = options.headless,
-                                 .dataDir = engine::Application::persistentDataPath(),
+                                 .dataDir = engine::App::dataFolder(),
                                  .roomPeerTimeoutMs = options.embeddedRoomPeerTimeoutMs,
                                  .roomSeatGraceMs = options.embeddedRoomSeatGraceMs};
   gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
@@ -72,15 +72,14 @@ void ConfigureAccounts(const SessionOptions& options) {
 
 }  // namespace
 
-void IdentifyGame() { engine::Application::SetIdentity("gravelon", GRAVELON_VERSION); }
+void IdentifyGame() { engine::App::SetIdentity("gravelon", GRAVELON_VERSION); }
 
 Session::Session(const SessionOptions& options) {
   IdentifyGame();
   // Every piece of process-wide state back to its default, then this session's choices.
   engine::SessionResets::BeginSession();
-  engine::Application::SetPersistentDataPath(
-      options.dataDir ? *options.dataDir : engine::Application::DefaultDataPath());
-  engine::Application::SetOpenURLHandler(options.headless ? nullptr : OpenWithDesktop);
+  engine::App::SetDataFolder(options.dataDir ? *options.dataDir : engine::App::DefaultDataFolder());
+  engine::App::SetLinkOpener(options.headless ? nullptr : OpenWithDesktop);
   engine::Random::InitState(options.seed);
   ConfigureAccounts(options);
   gravelon::InstallTransportFactory(gravelon::CreateEnetTransport);

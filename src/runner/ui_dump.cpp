@@ -54,12 +54,12 @@ bool Describe(engine::Component& c, std::string* kind, std::string* state) {
   return true;
 }
 
-void DumpObject(engine::GameObject& o, std::ostream& out) {
-  if (!o.activeSelf() || o.destroyQueued()) return;
+void DumpObject(engine::Entity& o, std::ostream& out) {
+  if (!o.active() || o.destroyQueued()) return;
   std::string path;
   // A control's own background image or label is part of the control, not a widget of
   // its own.
-  const bool control = o.GetComponent<engine::Selectable>() != nullptr;
+  const bool control = o.Get<engine::Selectable>() != nullptr;
   for (auto& c : o.components()) {
     std::string kind, state;
     if (control && !dynamic_cast<engine::Selectable*>(c.get())) continue;
@@ -81,36 +81,36 @@ void DumpStore(const gravelon::StoreMap& values, std::ostream& out) {
 }  // namespace
 
 void DumpUi(std::ostream& out) {
-  for (engine::GameObject* root : engine::Engine::instance().AllRoots()) DumpObject(*root, out);
+  for (engine::Entity* root : engine::Engine::instance().AllRoots()) DumpObject(*root, out);
 }
 
 void DumpProfile(std::ostream& out) { DumpStore(gravelon::ProfileStore::Values(), out); }
 void DumpDevice(std::ostream& out) { DumpStore(gravelon::DeviceStore::Values(), out); }
 
-bool ReadText(const engine::GameObject& o, std::string* text) {
-  if (auto* t = o.GetComponent<engine::Text>()) {
+bool ReadText(const engine::Entity& o, std::string* text) {
+  if (auto* t = o.Get<engine::Text>()) {
     *text = t->text;
     return true;
   }
-  if (auto* f = o.GetComponent<engine::InputField>()) {
+  if (auto* f = o.Get<engine::InputField>()) {
     *text = f->text();
     return true;
   }
-  if (auto* t = o.GetComponentInChildren<engine::Text>(true)) {
+  if (auto* t = o.FindInChildren<engine::Text>(true)) {
     *text = t->text;
     return true;
   }
   return false;
 }
 
-bool ReadValue(const engine::GameObject& o, float* value) {
-  if (auto* s = o.GetComponent<engine::Slider>()) {
+bool ReadValue(const engine::Entity& o, float* value) {
+  if (auto* s = o.Get<engine::Slider>()) {
     *value = s->value();
-  } else if (auto* t = o.GetComponent<engine::Toggle>()) {
+  } else if (auto* t = o.Get<engine::Toggle>()) {
     *value = t->isOn() ? 1.0f : 0.0f;
-  } else if (auto* d = o.GetComponent<engine::Dropdown>()) {
+  } else if (auto* d = o.Get<engine::Dropdown>()) {
     *value = static_cast<float>(d->value());
-  } else if (auto* i = o.GetComponent<engine::Image>()) {
+  } else if (auto* i = o.Get<engine::Image>()) {
     *value = i->fillAmount;
   } else {
     return false;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace runner {
@@ -17,8 +17,8 @@ void DumpDevice(std::ostream& out);
 
 // The text a check of `expect text` reads: the object's Text, else its InputField, else
 // the first Text among its children (a button's label).
-bool ReadText(const engine::GameObject& object, std::string* text);
+bool ReadText(const engine::Entity& object, std::string* text);
 // The value of `expect value`: slider value, toggle 1/0, drop-down index, image fill.
-bool ReadValue(const engine::GameObject& object, float* value);
+bool ReadValue(const engine::Entity& object, float* value);
 
 }  // namespace runner

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 
 namespace gravelon {
 
@@ -17,11 +17,11 @@ void FrameRateLimiter::SleepOnThisThread(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void FrameRateLimiter::Update() {
+void FrameRateLimiter::OnFrame() {
   // Below 4 frames a second the game could no longer be played.
   if (MaxFrames < 4) MaxFrames = 4;
   // Real frame time: a paused game (time scale 0) keeps its cap.
-  const int ms = SleepMilliseconds(MaxFrames, engine::Time::unscaledDeltaTime());
+  const int ms = SleepMilliseconds(MaxFrames, engine::GameClock::realFrameSeconds());
   if (ms > 0 && sleep) sleep(ms);
 }
 

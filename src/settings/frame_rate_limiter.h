@@ -19,7 +19,7 @@ class FrameRateLimiter : public engine::Component {
   std::function<void(int milliseconds)> sleep = SleepOnThisThread;
   static void SleepOnThisThread(int milliseconds);
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace gravelon

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
+#include "engine/game_clock.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 #include "platform/vehicle/controller_settings.h"
 #include "settings/camera_shake_switch.h"
 
@@ -48,18 +48,18 @@ int GameSettings::FrameRateOf(int choice) {
   return ValidChoice(choice) ? kRates[choice] : -1;
 }
 
-void GameSettings::Awake() { manage = this; }
+void GameSettings::OnCreated() { manage = this; }
 
-void GameSettings::OnDestroy() {
+void GameSettings::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
-void GameSettings::Start() { GetSettings(); }
+void GameSettings::OnFirstFrame() { GetSettings(); }
 
-void GameSettings::Update() {
+void GameSettings::OnFrame() {
   if (!Controller().showFrameRate) return;
   // An exponential average of real frame time, so pausing does not stop the counter.
-  deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+  deltaTime += (engine::GameClock::realFrameSeconds() - deltaTime) * 0.1f;
   if (settings.graphics.fpsText && deltaTime > 0)
     settings.graphics.fpsText->text = std::to_string(static_cast<int>(std::ceil(1.0f / deltaTime)));
 }
@@ -272,7 +272,7 @@ void GameSettings::ApplyVibration(bool on) { Controller().vibration = on; }
 
 void GameSettings::ApplyCameraShake(bool on) {
   if (!mainCamera) return;
-  if (auto* shake = mainCamera->GetComponent<CameraShakeSwitch>()) shake->set_enabled(on);
+  if (auto* shake = mainCamera->Get<CameraShakeSwitch>()) shake->set_enabled(on);
 }
 
 void GameSettings::ApplyUnits(bool kilometres) { Controller().units = kilometres ? 0 : 1; }
@@ -292,22 +292,22 @@ void GameSettings::ApplyVolume(engine::AudioMixer* mixer, float& controllerVolum
 
 bool GameSettings::ApplyQuality(int level) {
   if (!ValidChoice(level)) return false;
-  engine::QualitySettings::SetQualityLevel(level);
+  engine::RenderQuality::SetLevel(level);
   Controller().qualityCode = level;
   // The garage is a closed room: only the open city needs the far plane moved.
-  engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  engine::Scene* scene = engine::Scenes::Active();
   if (mainCamera && scene && scene->buildIndex() == kGameSceneIndex)
     mainCamera->farClipPlane = 200.0f + 100.0f * level;
-  for (engine::GameObject* object : ObjectsLow)
+  for (engine::Entity* object : ObjectsLow)
     if (object) object->SetActive(level >= 2);
-  engine::RenderSettings::fog = level >= 2;
+  engine::SceneLighting::fog = level >= 2;
   return true;
 }
 
 bool GameSettings::ApplyFrameRate(int choice) {
   if (!ValidChoice(choice)) return false;
   Controller().frameRateCode = choice;
-  engine::Application::targetFrameRate = FrameRateOf(choice);
+  engine::App::targetFramesPerSecond = FrameRateOf(choice);
   return true;
 }
 
@@ -332,7 +332,7 @@ void GameSettings::ApplyEffects(bool on) {
 
 void GameSettings::ApplyShowFPS(bool on) {
   Controller().showFrameRate = on;
-  if (settings.graphics.fpsText) settings.graphics.fpsText->gameObject().SetActive(on);
+  if (settings.graphics.fpsText) settings.graphics.fpsText->entity().SetActive(on);
 }
 
 }  // namespace gravelon

@@ -61,7 +61,7 @@ class GameSettings : public engine::Component {
     engine::Toggle* shadows = nullptr;
     engine::Toggle* effects = nullptr;
     engine::Toggle* showFPS = nullptr;
-    engine::GameObject* projectedShadow = nullptr;
+    engine::Entity* projectedShadow = nullptr;
     platform::ColorGrading* gradingColor = nullptr;
     std::vector<std::shared_ptr<engine::Texture2D>> gradingColorLuts;  // four tables
     engine::Text* fpsText = nullptr;
@@ -87,8 +87,8 @@ class GameSettings : public engine::Component {
 
   engine::Camera* mainCamera = nullptr;
   Settings settings;
-  float deltaTime = 0;  // smoothed unscaled frame time for the counter, seconds
-  std::vector<engine::GameObject*> ObjectsLow;  // shown at high and ultra quality only
+  float deltaTime = 0;                      // smoothed unscaled frame time for the counter, seconds
+  std::vector<engine::Entity*> ObjectsLow;  // shown at high and ultra quality only
 
   // Loads and applies every stored setting.
   void GetSettings();
@@ -117,10 +117,10 @@ class GameSettings : public engine::Component {
   // The target frame rate of each frame-rate choice 0..3.
   static int FrameRateOf(int choice);
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   bool ApplyMobileController(int mode);

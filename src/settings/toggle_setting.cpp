@@ -2,12 +2,12 @@
 
 namespace gravelon {
 
-void ToggleSetting::Awake() {
+void ToggleSetting::OnCreated() {
   if (toggleUI.textUI) toggleUI.textUI->text = textInfo;
   if (toggleUI.checkmark) toggleUI.checkmark->color = toggleUI.color;
   if (toggleUI.image) toggleUI.image->sprite = toggleUI.sprite;
 
-  toggle_ = GetComponent<engine::Toggle>();
+  toggle_ = Get<engine::Toggle>();
   if (!toggle_) return;
   engine::Handle<ToggleSetting> self(this);
   toggle_->onValueChanged.AddListener([self](bool on) {

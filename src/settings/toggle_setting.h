@@ -28,7 +28,7 @@ class ToggleSetting : public engine::Component {
   ToggleUI toggleUI;
   engine::Event<> OnClickDown;
 
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   void Clicked(bool on);

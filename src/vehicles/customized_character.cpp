@@ -5,15 +5,14 @@
 
 namespace gravelon {
 
-void CustomizedCharacter::Awake() {
+void CustomizedCharacter::OnCreated() {
   // The nearest vehicle above, rather than the hierarchy's root: the garage parents
   // its vehicle under a display spot.
-  controller.Reset(GetComponentInParent<platform::VehicleController>());
-  networkView.Reset(controller ? controller->GetComponent<platform::network::NetworkView>()
-                               : nullptr);
+  controller.Reset(FindInParents<platform::VehicleController>());
+  networkView.Reset(controller ? controller->Get<platform::network::NetworkView>() : nullptr);
 }
 
-void CustomizedCharacter::Start() {
+void CustomizedCharacter::OnFirstFrame() {
   if (controller && controller->isNetworkCopy)
     LoadFromOnline();
   else

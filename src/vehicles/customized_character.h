@@ -17,7 +17,7 @@ namespace gravelon {
 
 class CustomizedCharacter : public engine::Component {
  public:
-  using Pieces = std::vector<engine::Handle<engine::GameObject>>;
+  using Pieces = std::vector<engine::Handle<engine::Entity>>;
   struct Head {
     Pieces Eyewear, Hat;
   };
@@ -55,8 +55,8 @@ class CustomizedCharacter : public engine::Component {
   // Stores the six choices, then starts the cloud save step.
   void SaveSkin();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
 
  private:
   static void ShowPiece(const Pieces& pieces, int choice);

@@ -11,8 +11,8 @@ class MaterialWave : public engine::Component {
  public:
   engine::Handle<platform::VehicleController> vehicle;
 
-  void Awake() override;
-  void Update() override;
+  void OnCreated() override;
+  void OnFrame() override;
 
  private:
   engine::Material* thisMat = nullptr;  // the renderer's own copy

@@ -24,8 +24,8 @@ class VehcileComponents : public engine::Component {
   std::vector<Matcaps> vehiclePaint;
   std::vector<std::shared_ptr<engine::Texture2D>> patterns;
 
-  void Awake() override { manage = this; }
-  void OnDestroy() override {
+  void OnCreated() override { manage = this; }
+  void OnDestroyed() override {
     if (manage == this) manage = nullptr;
   }
 };

@@ -28,7 +28,7 @@ VehicleProperties* VehicleList::Starter() const {
   return CarsList.Classic.empty() ? nullptr : CarsList.Classic.front();
 }
 
-void VehicleList::Awake() {
+void VehicleList::OnCreated() {
   manage = this;
   AllVehicles.clear();
   for (int type = 0; type < kCategoryCount; ++type)
@@ -36,7 +36,7 @@ void VehicleList::Awake() {
       if (v) AllVehicles.push_back(v);
 }
 
-void VehicleList::Start() {
+void VehicleList::OnFirstFrame() {
   VehicleProperties* starter = Starter();
   if (!starter) {
     engine::log::Error("VehicleList: the classic cars are empty; there is no starter vehicle");
@@ -72,7 +72,7 @@ void VehicleList::ClearVehicles() {
   }
 }
 
-void VehicleList::OnDestroy() {
+void VehicleList::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
@@ -84,8 +84,8 @@ VehicleProperties* VehicleList::InstantiateVehicle(const VehicleProperties& entr
     engine::log::Error("Vehicle {} has no template to copy", entry.ID);
     return nullptr;
   }
-  engine::GameObject& copy = entry.prefab->Instantiate(position, rotation, parent);
-  return copy.GetComponent<VehicleProperties>();
+  engine::Entity& copy = entry.prefab->Spawn(position, rotation, parent);
+  return copy.Get<VehicleProperties>();
 }
 
 }  // namespace gravelon

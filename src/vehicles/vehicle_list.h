@@ -55,9 +55,9 @@ class VehicleList : public engine::Component {
                                                const glm::vec3& position, const glm::quat& rotation,
                                                engine::Transform* parent = nullptr);
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace gravelon

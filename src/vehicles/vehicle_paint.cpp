@@ -17,10 +17,10 @@ void Repoint(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Mater
     if (slot == from) slot = to;
 }
 
-void RepointUnder(engine::GameObject* model, const std::shared_ptr<engine::Material>& from,
+void RepointUnder(engine::Entity* model, const std::shared_ptr<engine::Material>& from,
                   const std::shared_ptr<engine::Material>& to) {
   if (!model) return;
-  for (auto* renderer : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (auto* renderer : model->FindAllInChildren<engine::MeshRenderer>(true))
     Repoint(renderer, from, to);
 }
 
@@ -31,7 +31,7 @@ void VehicleProperties::CloneBodyMaterial() {
   if (!body.material) return;
   BodyMaterial = CopyOf(*body.material);
   // Every part painted like the body takes the copy, not only the three named renderers.
-  RepointUnder(&gameObject(), body.material, BodyMaterial);
+  RepointUnder(&entity(), body.material, BodyMaterial);
   // The decal canvas covers the first body renderer only: it gets its own copy, painted
   // alike, so the other parts (roof, hood, fenders) do not show the canvas too.
   if (auto* paint = bodyPaint()) {
@@ -138,13 +138,13 @@ void VehicleProperties::Set_NeonLight(bool active) {
   // Without a neon projector nothing can take the shadow's place, so it stays.
   if (!neon) return;
   if (engine::Projector* shadow = vehiclePaint.lights.shadow.get())
-    shadow->gameObject().SetActive(!neonLight);
-  neon->gameObject().SetActive(neonLight);
+    shadow->entity().SetActive(!neonLight);
+  neon->entity().SetActive(neonLight);
 }
 
 void VehicleProperties::Set_PoliceLight(bool active) {
   policeLight = active;
-  if (engine::GameObject* police = vehiclePaint.lights.police.get()) police->SetActive(policeLight);
+  if (engine::Entity* police = vehiclePaint.lights.police.get()) police->SetActive(policeLight);
 }
 
 void VehicleProperties::Set_WheelStyle(int CurrentWheel) {

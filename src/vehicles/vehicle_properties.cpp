@@ -14,24 +14,24 @@ namespace gravelon {
 
 using namespace vehicle_keys;
 
-void VehicleProperties::CarryOver(const engine::GameObject& templ, engine::GameObject& copy) {
-  const auto* from = templ.GetComponent<VehicleProperties>();
-  auto* to = copy.GetComponent<VehicleProperties>();
+void VehicleProperties::CarryOver(const engine::Entity& templ, engine::Entity& copy) {
+  const auto* from = templ.Get<VehicleProperties>();
+  auto* to = copy.Get<VehicleProperties>();
   if (!from || !to) return;
   to->isBought = from->isBought;
   to->sortVehicle = from->sortVehicle;
 }
 
-void VehicleProperties::Awake() {
-  controller = GetComponent<VehicleController>();
-  networkView = GetComponent<platform::network::NetworkView>();
+void VehicleProperties::OnCreated() {
+  controller = Get<VehicleController>();
+  networkView = Get<platform::network::NetworkView>();
   defaults_ = {engineType, engineSound, hornSound, currrentwheel};
   // Every instance, another player's vehicle included, takes the upgrades that this
   // profile bought for the ID.
   ApplyUpgrades();
 }
 
-void VehicleProperties::Start() {
+void VehicleProperties::OnFirstFrame() {
   if (vehiclePaint.body.myMeshRenderer) CloneBodyMaterial();
   if (vehiclePaint.glass.myMeshRenderer) CloneGlassMaterial();
   if (vehiclePaint.rim.material) CloneRimMaterial();
@@ -246,7 +246,7 @@ void VehicleProperties::ClearVehicle() {
 
 platform::painting::Paintable* VehicleProperties::bodyPaint() const {
   auto* renderer = vehiclePaint.body.myMeshRenderer.get();
-  return renderer ? renderer->GetComponent<platform::painting::Paintable>() : nullptr;
+  return renderer ? renderer->Get<platform::painting::Paintable>() : nullptr;
 }
 
 void VehicleProperties::SaveDecal(const std::string& key) {

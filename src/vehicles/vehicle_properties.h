@@ -20,8 +20,8 @@
 #include "engine/color.h"
 #include "engine/material.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/render/renderer.h"
+#include "engine/template.h"
 #include "engine/ui/graphic.h"
 #include "platform/network/network_view.h"
 #include "platform/painting/paintable.h"
@@ -45,7 +45,7 @@ class VehicleProperties : public engine::Component {
  public:
   // The sound objects attached to this vehicle now.
   struct VehicleSound {
-    engine::Handle<engine::GameObject> EngineSound, ChargerSound, GearBoxSound, ShiftingSound,
+    engine::Handle<engine::Entity> EngineSound, ChargerSound, GearBoxSound, ShiftingSound,
         MufflerSound;
   };
   struct VehicleBodyKit {
@@ -66,9 +66,9 @@ class VehicleProperties : public engine::Component {
     std::shared_ptr<engine::Material> material;
   };
   struct Lights {
-    engine::Handle<engine::Projector> shadow;   // blob shadow under the vehicle
-    engine::Handle<engine::Projector> neon;     // neon glow, in the shadow's place
-    engine::Handle<engine::GameObject> police;  // the police light bar
+    engine::Handle<engine::Projector> shadow;  // blob shadow under the vehicle
+    engine::Handle<engine::Projector> neon;    // neon glow, in the shadow's place
+    engine::Handle<engine::Entity> police;     // the police light bar
   };
   struct VehiclePaint {
     Body body;
@@ -124,7 +124,7 @@ class VehicleProperties : public engine::Component {
   engine::Color smokeColor = engine::Color::white();
 
   // The template this vehicle is built from, for making copies of a catalog entry.
-  const engine::Prefab* prefab = nullptr;
+  const engine::Template* prefab = nullptr;
 
   // ---- persistence ----
   void LoadFromDevice();
@@ -198,11 +198,11 @@ class VehicleProperties : public engine::Component {
   glm::vec3 frontWheelScaleNow() const { return frontWheelScale; }
   glm::vec3 rearWheelScaleNow() const { return rearWheelScale; }
 
-  // Prefab carry-over: a copy of a catalog entry takes over its ownership and sort.
-  static void CarryOver(const engine::GameObject& templ, engine::GameObject& copy);
+  // Template carry-over: a copy of a catalog entry takes over its ownership and sort.
+  static void CarryOver(const engine::Entity& templ, engine::Entity& copy);
 
-  void Awake() override;
-  void Start() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
 
  private:
   // The template's own choices, the defaults of their keys and the fallback for an
@@ -217,9 +217,9 @@ class VehicleProperties : public engine::Component {
   void ApplyPaint(const std::shared_ptr<engine::Material>& material, const engine::Color& color,
                   int pattern, int matcap, float reflection);
   void LoadDecalFromBytes(std::span<const std::uint8_t> png);
-  engine::GameObject* AttachSound(engine::Handle<engine::GameObject>& slot,
-                                  const engine::Prefab* sound, engine::Transform& parent);
-  void AttachExtra(engine::Handle<engine::GameObject>& live, const engine::Prefab* sound);
+  engine::Entity* AttachSound(engine::Handle<engine::Entity>& slot, const engine::Template* sound,
+                              engine::Transform& parent);
+  void AttachExtra(engine::Handle<engine::Entity>& live, const engine::Template* sound);
   bool isCar() const;
 
   // Validation of indexes read from the profile or the network.

@@ -6,13 +6,13 @@
 namespace gravelon {
 namespace {
 
-void DestroyLive(engine::Handle<engine::GameObject>& slot) {
+void DestroyLive(engine::Handle<engine::Entity>& slot) {
   if (slot) engine::Destroy(slot.get());
   slot.Reset(nullptr);
 }
 
 template <class Entry, class Field>
-const engine::Prefab* EntryAt(const std::vector<Entry>& list, int i, Field field) {
+const engine::Template* EntryAt(const std::vector<Entry>& list, int i, Field field) {
   if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
   return list[i].*field;
 }
@@ -23,11 +23,11 @@ const VehicleSounds::VehicleSound* Catalogue() {
 
 }  // namespace
 
-engine::GameObject* VehicleProperties::AttachSound(engine::Handle<engine::GameObject>& slot,
-                                                   const engine::Prefab* sound,
-                                                   engine::Transform& parent) {
+engine::Entity* VehicleProperties::AttachSound(engine::Handle<engine::Entity>& slot,
+                                               const engine::Template* sound,
+                                               engine::Transform& parent) {
   if (!sound) return nullptr;
-  engine::GameObject& object = sound->Instantiate(&parent);
+  engine::Entity& object = sound->Spawn(&parent);
   object.transform().localPosition = glm::vec3(0);
   object.transform().localRotation = glm::quat(1, 0, 0, 0);
   slot.Reset(&object);
@@ -47,14 +47,14 @@ void VehicleProperties::InstantiateEngineSound(int type, int current) {
   vehicleSound.GearBoxSound.Reset(nullptr);
   vehicleSound.ShiftingSound.Reset(nullptr);
   vehicleSound.MufflerSound.Reset(nullptr);
-  const engine::Prefab* sound =
+  const engine::Template* sound =
       VehicleSounds::manage ? VehicleSounds::manage->EngineTemplate(type, current) : nullptr;
   AttachSound(vehicleSound.EngineSound, sound, transform());
 }
 
 // Without an engine sound there is nothing to hang an extra on; the choice is kept.
-void VehicleProperties::AttachExtra(engine::Handle<engine::GameObject>& live,
-                                    const engine::Prefab* sound) {
+void VehicleProperties::AttachExtra(engine::Handle<engine::Entity>& live,
+                                    const engine::Template* sound) {
   DestroyLive(live);
   if (vehicleSound.EngineSound) AttachSound(live, sound, vehicleSound.EngineSound->transform());
 }

@@ -4,14 +4,14 @@ namespace gravelon {
 namespace {
 
 template <class T>
-const engine::Prefab* At(const std::vector<T>& family, int current) {
+const engine::Template* At(const std::vector<T>& family, int current) {
   if (current < 0 || current >= static_cast<int>(family.size())) return nullptr;
   return family[current].exteriorSounds;
 }
 
 }  // namespace
 
-const engine::Prefab* VehicleSounds::EngineTemplate(int type, int current) const {
+const engine::Template* VehicleSounds::EngineTemplate(int type, int current) const {
   const Engines& e = vehicleSounds.enignes;
   switch (type) {
     case 0: return At(e.bike, current);

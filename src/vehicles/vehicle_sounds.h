@@ -6,8 +6,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/session_resets.h"
+#include "engine/template.h"
 
 namespace gravelon {
 
@@ -18,16 +18,16 @@ class VehicleSounds : public engine::Component {
       engine::SessionResets::Add("VehicleSounds::manage", [] { manage = nullptr; });
 
   struct Bike {
-    const engine::Prefab* exteriorSounds = nullptr;
+    const engine::Template* exteriorSounds = nullptr;
   };
   struct Car {
-    const engine::Prefab* exteriorSounds = nullptr;
+    const engine::Template* exteriorSounds = nullptr;
   };
   struct Sport {
-    const engine::Prefab* exteriorSounds = nullptr;
+    const engine::Template* exteriorSounds = nullptr;
   };
   struct Heavy {
-    const engine::Prefab* exteriorSounds = nullptr;
+    const engine::Template* exteriorSounds = nullptr;
   };
   // Engine families by number: 0 bike, 1 car, 2 sport, 3 heavy.
   struct Engines {
@@ -37,16 +37,16 @@ class VehicleSounds : public engine::Component {
     std::vector<Heavy> heavy;
   };
   struct Turbochargers {
-    const engine::Prefab* turbocharger = nullptr;
+    const engine::Template* turbocharger = nullptr;
   };
   struct Shifting {
-    const engine::Prefab* shift = nullptr;
+    const engine::Template* shift = nullptr;
   };
   struct Gearboxes {
-    const engine::Prefab* gearbox = nullptr;
+    const engine::Template* gearbox = nullptr;
   };
   struct MufflerCrackles {
-    const engine::Prefab* mufflerCrackle = nullptr;
+    const engine::Template* mufflerCrackle = nullptr;
   };
 
   struct VehicleSound {
@@ -61,12 +61,12 @@ class VehicleSounds : public engine::Component {
   VehicleSound vehicleSounds;
 
   // The engine template of family `type` (0..3), entry `current`; null outside them.
-  const engine::Prefab* EngineTemplate(int type, int current) const;
+  const engine::Template* EngineTemplate(int type, int current) const;
   // How many sounds family `type` has; 0 outside 0..3.
   int EngineCount(int type) const;
 
-  void Awake() override { manage = this; }
-  void OnDestroy() override {
+  void OnCreated() override { manage = this; }
+  void OnDestroyed() override {
     if (manage == this) manage = nullptr;
   }
 };

@@ -51,7 +51,7 @@ class AccountGameTest : public server::testing::ServerFixture {
     session_ = std::make_unique<runner::Session>(runner::SessionOptions{
         .dataDir = folder, .seed = 1, .headless = true, .server = ServerUrl()});
     Frames(2);
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     Frames(2);
   }
 
@@ -65,16 +65,16 @@ class AccountGameTest : public server::testing::ServerFixture {
   // Signs in anonymously from the sign-in panel and waits for the first load's restart:
   // the garage comes back with the account's cloud profile.
   UserService& SignInAndLoad(UserService& service) {
-    EXPECT_TRUE(RunUntil([&] { return service.panels.signin.panel->activeSelf(); }));
+    EXPECT_TRUE(RunUntil([&] { return service.panels.signin.panel->active(); }));
     service.SignInWithAnonymously();
     return AfterRestart();
   }
 
   // Waits for the restart into the boot scene, then opens the garage with a new service.
   UserService& AfterRestart() {
-    EXPECT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+    EXPECT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 0; }));
     Frames(2);
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     Frames(2);
     return AddUserService();
   }
@@ -101,7 +101,7 @@ class AccountGameTest : public server::testing::ServerFixture {
   // The newest of the account's own dialogs (path entry, cloud choice) still open, or null.
   static AccountDialog* LastAccountDialog() {
     if (!GameNotification::manage) return nullptr;
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<AccountDialog>();
+    auto dialogs = GameNotification::manage->entity().FindAllInChildren<AccountDialog>();
     return dialogs.empty() ? nullptr : dialogs.back();
   }
   // "title: message [confirm | other]" of that dialog, or empty.
@@ -109,7 +109,7 @@ class AccountGameTest : public server::testing::ServerFixture {
     const AccountDialog* d = LastAccountDialog();
     if (!d) return {};
     auto caption = [](const engine::Button* b) {
-      const auto* text = b ? b->gameObject().GetComponentInChildren<engine::Text>() : nullptr;
+      const auto* text = b ? b->entity().FindInChildren<engine::Text>() : nullptr;
       return text ? text->text : std::string();
     };
     return d->title->text + ": " + d->massage->text + " [" + caption(d->confirm) + " | " +

@@ -4,12 +4,12 @@
 #include "core/atomic_file.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 
 namespace gravelon::account_test {
 namespace {
 
-bool Shown(engine::GameObject* panel) { return panel && panel->activeSelf(); }
+bool Shown(engine::Entity* panel) { return panel && panel->active(); }
 
 class CloudSaveTest : public AccountGameTest {
  protected:
@@ -49,7 +49,7 @@ TEST_F(CloudSaveTest, AFirstSignInMovesTheDeviceToAnEmptyCloudProfileAndKeepsThe
   // Opening the profile again does not load again.
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
   RunUntil([] { return false; }, 0.5f);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 1);
 }
 
 TEST_F(CloudSaveTest, TwoDevicesOfOnePlayerShareTheProfileThroughTheCloud) {
@@ -181,9 +181,9 @@ TEST_F(CloudSaveTest, AFailedFirstLoadSignsOutButKeepsBothProfiles) {
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.signin.panel); }));
   // Signed in, then the connection goes before the load.
   ASSERT_TRUE(Await(AccountServer::Client()->SignInAnonymously()).ok());
-  engine::Application::SetInternetReachable(false);
+  engine::App::SetInternetReachable(false);
   service.LoadGameData();
-  ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 0; }));
   EXPECT_FALSE(DeviceStore::HasValue("CloudDataLoaded"));
   EXPECT_NE(LocalBytes("user.bin").find("DeviceProgress"), std::string::npos);
 }
@@ -195,7 +195,7 @@ TEST_F(CloudSaveTest, SignOutUploadsWhatChangedSinceTheLastUpload) {
   ProfileStore::WriteInt("coins", 77);  // no save point uploads it
   const AccountSecrets secrets = Secrets();
   service.SignOut();
-  ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 0; }));
   // The session was revoked: the device credential gives the same player a new one.
   auto again = server::testing::JsonOf(
       Post("/v1/sign-in/anonymous", {{"deviceCredential", secrets.deviceCredential}}));
@@ -227,8 +227,7 @@ TEST_F(CloudSaveTest, AMissingCloudProfileIsNotUploadedOverTheCloudCopyUntilTheP
   missing.SaveGameData();  // more save points while the player reads it
   missing.SaveGameData();
   Frames(2);
-  EXPECT_EQ(GameNotification::manage->gameObject().GetComponentsInChildren<AccountDialog>().size(),
-            1u)
+  EXPECT_EQ(GameNotification::manage->entity().FindAllInChildren<AccountDialog>().size(), 1u)
       << "one question at a time";
   ASSERT_TRUE(LastAccountDialog()->confirm->Press());
   AfterRestart();
@@ -242,7 +241,7 @@ TEST_F(CloudSaveTest, ASignOutDuringTheFirstLoadIsRefused) {
   service.SignInWithAnonymously();
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.profile.panel); }));
   service.SignOut();  // the load is in flight
-  ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 0; }));
   EXPECT_TRUE(DeviceStore::ReadBool("CloudDataLoaded")) << "the load finished, not the sign-out";
   EXPECT_TRUE(DeviceStore::ReadBool("UserAuthenticated"));
 }

@@ -5,7 +5,7 @@
 #include "account/fake_oauth_provider.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "garage/main_menu.h"
 #include "platform/http/stand_in_browser.h"
 #include "vehicles/vehicle_list.h"
@@ -13,7 +13,7 @@
 namespace gravelon::account_test {
 namespace {
 
-bool Shown(engine::GameObject* panel) { return panel && panel->activeSelf(); }
+bool Shown(engine::Entity* panel) { return panel && panel->active(); }
 
 class GoogleSignInTest : public AccountGameTest {
  protected:
@@ -199,7 +199,7 @@ TEST_F(GoogleSignInTest, WithoutConfiguredClientsTheButtonsSaySoAndOpenNothing) 
   EXPECT_EQ(LastDialog(), "authenticate With googlePlay: this installation has no Google sign-in");
   RunUntil([] { return false; }, 0.2f);
   EXPECT_EQ(google_.authorizations() + games_.authorizations(), 0);
-  EXPECT_TRUE(engine::Application::lastOpenedURL().empty());
+  EXPECT_TRUE(engine::App::lastOpenedLink().empty());
 }
 
 }  // namespace

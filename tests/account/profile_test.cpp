@@ -16,7 +16,7 @@ class ProfileTest : public AccountGameTest {
   UserService& SignedIn() {
     StartDevice("a");
     auto& service = SignInAndLoad(AddUserService());
-    EXPECT_TRUE(RunUntil([&] { return service.panels.profile.panel->activeSelf(); }));
+    EXPECT_TRUE(RunUntil([&] { return service.panels.profile.panel->active(); }));
     EXPECT_TRUE(RunUntil([&] { return service.UserplayerName == "Player"; }));
     return service;
   }
@@ -48,7 +48,7 @@ TEST_F(ProfileTest, TheNameDialogAcceptsFourToTenUnitsAndTheChangeIsAnnounced) {
       {"abc", false}, {"abcd", true}, {"abcdefghij", true}, {"abcdefghijk", false}};
   for (const Case& c : cases) {
     service.ChangeDisplayName();
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    auto dialogs = GameNotification::manage->entity().FindAllInChildren<NotificationUI>();
     ASSERT_FALSE(dialogs.empty());
     NotificationUI* dialog = dialogs.back();
     ASSERT_NE(dialog->input, nullptr);

@@ -4,13 +4,13 @@
 
 #include "account/account_test_support.h"
 #include "core/device_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 
 namespace gravelon::account_test {
 namespace {
 
-bool Shown(engine::GameObject* panel) { return panel && panel->activeSelf(); }
+bool Shown(engine::Entity* panel) { return panel && panel->active(); }
 
 TEST_F(AccountGameTest, AFirstStartShowsTheSignInPanelAndAnonymousSignInReachesTheProfile) {
   StartDevice("a");
@@ -55,7 +55,7 @@ TEST_F(AccountGameTest, ALaterStartSignsInAgainAsTheSamePlayer) {
 
 TEST_F(AccountGameTest, OfflineTheFailedPanelTellsToCheckTheConnection) {
   StartDevice("a");
-  engine::Application::SetInternetReachable(false);
+  engine::App::SetInternetReachable(false);
   auto& service = AddUserService();
   ASSERT_TRUE(RunUntil([&] { return Shown(service.panels.failed.panel); }));
   EXPECT_EQ(LastDialog(), "error: check your internet connection !");
@@ -76,7 +76,7 @@ TEST_F(AccountGameTest, SignOutEmptiesTheDeviceStoreRevokesTheSessionAndKeepsThe
   const std::string player = service.UserPlayerId;
 
   service.SignOut();
-  ASSERT_TRUE(RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 0; }));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 0; }));
   EXPECT_FALSE(DeviceStore::HasValue("UserAuthenticated"));
   EXPECT_FALSE(fs::exists(device_ / "game.bin"));
   const AccountSecrets after = Secrets();

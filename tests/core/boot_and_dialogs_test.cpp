@@ -39,10 +39,10 @@ class GameFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) session->Tick(dt);
   }
   void GoToScene(int index) {
-    engine::SceneManager::LoadScene(index);
+    engine::Scenes::Load(index);
     Frames(1);
   }
-  engine::GameObject* At(const char* path) { return engine::FindByPath(path); }
+  engine::Entity* At(const char* path) { return engine::FindByPath(path); }
 
   fs::path dir;
   std::unique_ptr<runner::Session> session;
@@ -59,11 +59,11 @@ TEST_F(GameFixture, StoredMusicVolumeSetsTheMixerAndTheBootSceneKeepsOneMusicPla
   GoToScene(1);
   GoToScene(0);
   Frames(2);
-  EXPECT_EQ(engine::FindGameObjectsWithTag("music").size(), 1u);
+  EXPECT_EQ(engine::FindEntitiesWithTag("music").size(), 1u);
 }
 
 TEST_F(GameFixture, TiltMovesTheBackgroundSmoothlyByAbout125Units) {
-  auto* background = At("Canvas/Background")->GetComponent<engine::RectTransform>();
+  auto* background = At("Canvas/Background")->Get<engine::RectTransform>();
   Frames(2);
   EXPECT_FLOAT_EQ(background->anchoredPosition.x, 0);
   EXPECT_FLOAT_EQ(background->anchoredPosition.y, 100);
@@ -80,14 +80,14 @@ TEST_F(GameFixture, TheLoadingOverlayHidesItselfTwentySecondsAfterTheLastShow) {
   auto* loading = gravelon::GameLoading::manage;
   ASSERT_NE(loading, nullptr);
   loading->ShowLoading("update process", "saving cloud data");
-  EXPECT_TRUE(loading->loadingPanel.panel->activeSelf());
+  EXPECT_TRUE(loading->loadingPanel.panel->active());
   EXPECT_EQ(loading->loadingPanel.title->text, "update process");
   Frames(15 * 10, 0.1f);
   loading->ShowLoading("update process", "loading cloud data");
   Frames(19 * 10, 0.1f);
-  EXPECT_TRUE(loading->loadingPanel.panel->activeSelf());
+  EXPECT_TRUE(loading->loadingPanel.panel->active());
   Frames(11, 0.1f);
-  EXPECT_FALSE(loading->loadingPanel.panel->activeSelf());
+  EXPECT_FALSE(loading->loadingPanel.panel->active());
 }
 
 TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
@@ -98,9 +98,9 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   notifications->ShowNotification("two");
   notifications->ShowNotification(static_cast<NotificationMode>(13), "none", "none");
   notifications->ShowNotification(static_cast<NotificationMode>(-1), "none", "none");
-  auto& dialogs = notifications->gameObject().children();
+  auto& dialogs = notifications->entity().children();
   ASSERT_EQ(dialogs.size(), 2u);
-  auto* top = dialogs[1]->GetComponent<gravelon::NotificationUI>();
+  auto* top = dialogs[1]->Get<gravelon::NotificationUI>();
   EXPECT_EQ(top->title->text, "WARNING");
   EXPECT_EQ(top->massage->text, "two");
   // With the account service's actions unbound, the handler warns and still closes.
@@ -108,15 +108,15 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   top->SignOutGame();
   Frames(1);
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0]->GetComponent<gravelon::NotificationUI>()->title->text, "first");
+  EXPECT_EQ(dialogs[0]->Get<gravelon::NotificationUI>()->title->text, "first");
   EXPECT_TRUE(engine::log::Contains("SignOutGame: the account service is not loaded"));
 }
 
 TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsTyped) {
   GoToScene(1);
   auto* notifications = gravelon::GameNotification::manage;
-  auto& lobby = At("Canvas")->AddComponent<gravelon::OnlineLobby>();
-  auto& dialogs = notifications->gameObject().children();
+  auto& lobby = At("Canvas")->Add<gravelon::OnlineLobby>();
+  auto& dialogs = notifications->entity().children();
 
   struct Case {
     const char* name;
@@ -131,14 +131,14 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsT
   for (const Case& c : cases) {
     lobby.roomName.clear();
     notifications->ShowNotification(NotificationMode::roomName, "room Name", "Change room name ?");
-    auto* ui = dialogs.back()->GetComponent<gravelon::NotificationUI>();
+    auto* ui = dialogs.back()->Get<gravelon::NotificationUI>();
     ui->input->SubmitText(c.name);
     ui->AcceptInputRoomName(ui->input);
     Frames(1);
     EXPECT_EQ(lobby.roomName, c.accepted ? c.name : "") << c.name;
     ASSERT_EQ(dialogs.size(), c.accepted ? 0u : 1u) << c.name;  // the error stays alone
     if (!c.accepted) {
-      auto* error = dialogs[0]->GetComponent<gravelon::NotificationUI>();
+      auto* error = dialogs[0]->Get<gravelon::NotificationUI>();
       EXPECT_EQ(error->title->text, "room name");
       EXPECT_EQ(error->massage->text, "room name must be more than 3 and less 10 words");
       error->CloseNotification();
@@ -153,7 +153,7 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsT
       .joinWithPassword = [&](const std::string& password) { typed.push_back(password); }};
   gravelon::DialogActions::lobby = &joining;
   notifications->ShowNotification(NotificationMode::addRoomPassword, "room Password", "");
-  auto* ui = dialogs.back()->GetComponent<gravelon::NotificationUI>();
+  auto* ui = dialogs.back()->Get<gravelon::NotificationUI>();
   ui->input->SubmitText("secret");
   ui->AcceptInputAddRoomPassword(ui->input);
   Frames(1);
@@ -165,12 +165,12 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsT
 
 TEST(PercentageShowValue, ShowsWholePercentsWithHalvesToEven) {
   engine::Engine engine;
-  engine::SceneManager::Register(0, "T", [](engine::Scene&) {});
+  engine::Scenes::Register(0, "T", [](engine::Scene&) {});
   engine.Boot();
-  auto& o = engine::SceneManager::GetActiveScene()->CreateRoot("Percent");
-  auto& slider = o.AddComponent<engine::Slider>();
-  auto& text = o.AddComponent<engine::Text>();
-  auto& shower = o.AddComponent<gravelon::PercentageShowValue>();
+  auto& o = engine::Scenes::Active()->CreateRoot("Percent");
+  auto& slider = o.Add<engine::Slider>();
+  auto& text = o.Add<engine::Text>();
+  auto& shower = o.Add<gravelon::PercentageShowValue>();
   shower.percentageSlider = &slider;
   for (auto [value, shown] :
        {std::pair{0.5f, "50%"}, {1.0f, "100%"}, {0.125f, "12%"}, {0.0f, "0%"}}) {

@@ -36,10 +36,10 @@ TEST_F(DeviceStoreTest, EveryWriteIsOnDiskAtOnce) {
 TEST_F(DeviceStoreTest, FollowsTheDataFolder) {
   DeviceStore::WriteBool("CloudDataLoaded", true);
   auto other = folder() / "elsewhere";
-  engine::Application::SetPersistentDataPath(other);
+  engine::App::SetDataFolder(other);
   EXPECT_FALSE(DeviceStore::HasValue("CloudDataLoaded"));
   DeviceStore::WriteInt("there", 1);
-  engine::Application::SetPersistentDataPath(folder());
+  engine::App::SetDataFolder(folder());
   EXPECT_TRUE(DeviceStore::ReadBool("CloudDataLoaded"));
   EXPECT_FALSE(DeviceStore::HasValue("there"));
 }

@@ -34,7 +34,7 @@ class SaveFailureDialogTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     session->Tick(1.0f / 60);  // the boot scene opens the profile
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     session->Tick(1.0f / 60);  // the garage, whose dialogs show the notice
     ASSERT_NE(GameNotification::manage, nullptr);
   }
@@ -59,8 +59,8 @@ class SaveFailureDialogTest : public ::testing::Test {
   // The save-failure dialogs now open, newest last.
   std::vector<NotificationUI*> SaveFailureDialogs() {
     std::vector<NotificationUI*> found;
-    for (const auto& child : GameNotification::manage->gameObject().children())
-      if (auto* ui = child->GetComponent<NotificationUI>();
+    for (const auto& child : GameNotification::manage->entity().children())
+      if (auto* ui = child->Get<NotificationUI>();
           ui && ui->title->text == SaveFailureNotice::kTitle)
         found.push_back(ui);
     return found;

@@ -16,7 +16,7 @@
 #include "core/atomic_file.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/session_resets.h"
 
@@ -32,7 +32,7 @@ class StoreTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
+    engine::App::SetDataFolder(folder_);
     engine::log::ClearCapture();
   }
   void TearDown() override {
@@ -44,7 +44,7 @@ class StoreTest : public ::testing::Test {
   // As after a restart of the game on the same data folder.
   void Restart() {
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
+    engine::App::SetDataFolder(folder_);
   }
 
   const std::filesystem::path& folder() const { return folder_; }

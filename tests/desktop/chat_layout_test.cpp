@@ -35,7 +35,7 @@ class ChatLayout : public ::testing::Test {
     layout_.reset();
     fs::remove_all(dir_);
   }
-  engine::GameObject* Find(const char* path) { return layout_->Find(path); }
+  engine::Entity* Find(const char* path) { return layout_->Find(path); }
 
  private:
   fs::path dir_;
@@ -70,14 +70,14 @@ TEST_F(ChatLayout, TheChatCoversNoControlDialBarOrButton) {
     const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
     const float scale = engine::CanvasScaleFactor(screen, {1280, 720});
     for (const char* c : chat) {
-      engine::GameObject* panel = Find(c);
+      engine::Entity* panel = Find(c);
       ASSERT_NE(panel, nullptr);
       const auto area = engine::ScreenRectOf(*panel, screen);
       ASSERT_TRUE(area) << c;
       EXPECT_GE(area->min.x, 0) << c << " at " << size << ": " << Show(*area);
       EXPECT_LE(area->max.x, screen.x) << c << " at " << size << ": " << Show(*area);
       for (const char* path : kept) {
-        engine::GameObject* o = Find(path);
+        engine::Entity* o = Find(path);
         ASSERT_NE(o, nullptr);
         const auto r = engine::ScreenRectOf(*o, screen);
         ASSERT_TRUE(r) << path;

@@ -23,7 +23,7 @@ namespace ui = content::ui;
 class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Widgets", [this](engine::Scene& s) {
+    engine::Scenes::Register(0, "Widgets", [this](engine::Scene& s) {
       auto& canvas = ui::Canvas(s.CreateRoot("Canvas"));
       ui::Button(canvas, "Go", "GO", {{0.5f, 0.5f}, {0, 200}, {200, 60}}, [this] { ++clicks; });
       ui::Panel(canvas, "Cover", {{0.5f, 0.5f}, {80, 200}, {40, 60}});  // over Go's right end
@@ -35,7 +35,7 @@ class PointerTest : public ::testing::Test {
       field.onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
       ui::ColorPicker(canvas, "Paint", {{0.5f, 0.5f}, {400, 0}, {200, 160}});
       auto& locked = ui::Node(canvas, "Locked", {{0.5f, 0.5f}, {-400, 200}, {200, 60}});
-      locked.AddComponent<engine::CanvasGroup>().interactable = false;
+      locked.Add<engine::CanvasGroup>().interactable = false;
       ui::Button(locked, "Inside", "NO", {{0.5f, 0.5f}, {0, 0}, {200, 60}}, [this] { ++clicks; });
     });
     engine.Boot();
@@ -47,7 +47,7 @@ class PointerTest : public ::testing::Test {
   }
   template <class T>
   T& Get(const char* path) {
-    return *engine::FindByPath(path)->GetComponent<T>();
+    return *engine::FindByPath(path)->Get<T>();
   }
 
   engine::Engine engine;
@@ -203,8 +203,8 @@ TEST(Mixing, SourcesPlayThroughTheirMixerGroupWithPitchAndOneShotsOnce) {
 
   engine::Engine engine;
   engine::AudioSource* source = nullptr;
-  engine::SceneManager::Register(0, "Sound", [&](engine::Scene& s) {
-    source = &s.CreateRoot("Speaker").AddComponent<engine::AudioSource>();
+  engine::Scenes::Register(0, "Sound", [&](engine::Scene& s) {
+    source = &s.CreateRoot("Speaker").Add<engine::AudioSource>();
     source->clip = tone;
     source->outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
   });

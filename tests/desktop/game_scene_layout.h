@@ -20,11 +20,11 @@ class GameSceneLayout {
   explicit GameSceneLayout(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
   // The widget at `path` in the game scene; a test failure and null when it is missing.
-  engine::GameObject* Find(const char* path) {
+  engine::Entity* Find(const char* path) {
     if (!session_) {
       session_ = std::make_unique<runner::Session>(runner::SessionOptions{dataDir_, 1, true});
       session_->Tick(1.0f / 60);
-      engine::SceneManager::LoadScene(2);
+      engine::Scenes::Load(2);
       for (int i = 0; i < 3; ++i) session_->Tick(1.0f / 60);
     }
     auto* o = engine::FindByPath(path);
@@ -32,7 +32,7 @@ class GameSceneLayout {
     return o;
   }
   // The rectangle of `o` in the window, screen pixels with y up.
-  static engine::UiRect RectOf(const engine::GameObject& o) {
+  static engine::UiRect RectOf(const engine::Entity& o) {
     return engine::ScreenRectOf(o, {1280, 720}).value_or(engine::UiRect{});
   }
 

@@ -73,8 +73,8 @@ TEST(UiLayout, RectTransformsPlaceTheirRectangleInTheParent) {
        {310, 170}},
   };
   for (const Case& c : cases) {
-    engine::GameObject o("o");
-    auto& rt = o.AddComponent<engine::RectTransform>();
+    engine::Entity o("o");
+    auto& rt = o.Add<engine::RectTransform>();
     rt.anchorMin = c.anchorMin;
     rt.anchorMax = c.anchorMax;
     rt.pivot = c.pivot;
@@ -106,31 +106,31 @@ TEST(UiLayout, CanvasesScaleFromTheReferenceResolution) {
 class CanvasLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Ui", [](engine::Scene& s) {
+    engine::Scenes::Register(0, "Ui", [](engine::Scene& s) {
       auto& top = s.CreateRoot("Top");
-      top.AddComponent<engine::RectTransform>().Stretch();
-      top.AddComponent<engine::Canvas>().sortingOrder = 5;
+      top.Add<engine::RectTransform>().Stretch();
+      top.Add<engine::Canvas>().sortingOrder = 5;
       Child(top, "Over", {100, 100});
 
       auto& canvas = s.CreateRoot("Canvas");
-      canvas.AddComponent<engine::RectTransform>().Stretch();
-      canvas.AddComponent<engine::Canvas>();
+      canvas.Add<engine::RectTransform>().Stretch();
+      canvas.Add<engine::Canvas>();
       auto& panel = Child(canvas, "Panel", {400, 200});
-      auto& group = panel.AddComponent<engine::CanvasGroup>();
+      auto& group = panel.Add<engine::CanvasGroup>();
       group.alpha = 0.5f;
       group.interactable = false;
       auto& inner = Child(panel, "Inner", {100, 50});
-      inner.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+      inner.Add<engine::CanvasGroup>().alpha = 0.5f;
       Child(inner, "Deep", {10, 10});
       Child(canvas, "Later", {20, 20});
       Child(canvas, "Hidden", {20, 20}).SetActive(false);
     });
     engine.Boot();
   }
-  static engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec2 size) {
+  static engine::Entity& Child(engine::Entity& parent, const char* name, glm::vec2 size) {
     auto& o = parent.AddChild(name);
-    o.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, size);
-    o.AddComponent<engine::Image>();
+    o.Add<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, size);
+    o.Add<engine::Image>();
     return o;
   }
   engine::Engine engine;

@@ -94,7 +94,7 @@ class WindowedCityShots : public ::testing::Test {
   }
   // Widget rectangles from the game scene's own layout.
   engine::UiRect RectOf(const char* path) {
-    engine::GameObject* o = layout->Find(path);
+    engine::Entity* o = layout->Find(path);
     return o ? gravelon::testing::GameSceneLayout::RectOf(*o) : engine::UiRect{};
   }
   fs::path dir;

@@ -61,9 +61,9 @@ class WindowedEventShots : public ::testing::Test {
   }
   // A widget's rectangle from the game scene's own layout, shown as the events show it.
   engine::UiRect RectOf(const char* path) {
-    engine::GameObject* o = layout->Find(path);
+    engine::Entity* o = layout->Find(path);
     if (!o) return {};
-    for (engine::GameObject* at = o; at; at = at->parent()) at->SetActive(true);
+    for (engine::Entity* at = o; at; at = at->parent()) at->SetActive(true);
     return gravelon::testing::GameSceneLayout::RectOf(*o);
   }
   fs::path dir;

@@ -17,9 +17,9 @@ struct Listener : engine::Component {};
 class EventTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) {
-      a = &s.CreateRoot("A").AddComponent<Listener>();
-      b = &s.CreateRoot("B").AddComponent<Listener>();
+    engine::Scenes::Register(0, "Test", [this](engine::Scene& s) {
+      a = &s.CreateRoot("A").Add<Listener>();
+      b = &s.CreateRoot("B").Add<Listener>();
     });
     engine.Boot();
   }

@@ -15,12 +15,12 @@ namespace {
 
 std::vector<std::string> g_ran;
 
-// Updates record themselves; `during` runs inside this one's Update.
+// Frames record themselves; `during` runs inside this one's OnFrame.
 class Step : public engine::Component {
  public:
   std::string id;
   std::function<void()> during;
-  void Update() override {
+  void OnFrame() override {
     g_ran.push_back(id);
     if (during) std::exchange(during, nullptr)();
   }
@@ -33,23 +33,23 @@ class PrivateUpdate : public engine::Component {
   int updates = 0;
 
  private:
-  void Update() override { ++updates; }
+  void OnFrame() override { ++updates; }
 };
 
 class FrameListsTest : public ::testing::Test {
  public:
   void SetUp() override {
     g_ran.clear();
-    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) {
+    engine::Scenes::Register(0, "Test", [this](engine::Scene& s) {
       root = &s.CreateRoot("Root");
       for (const char* id : {"a", "b", "c"}) {
-        auto& step = root->AddChild(id).AddComponent<Step>();
+        auto& step = root->AddChild(id).Add<Step>();
         step.id = id;
         steps.push_back(&step);
       }
     });
     engine.Boot();
-    engine.Tick(0.016f);  // Start
+    engine.Tick(0.016f);  // OnFirstFrame
     g_ran.clear();
   }
   std::vector<std::string> Frame() {
@@ -58,7 +58,7 @@ class FrameListsTest : public ::testing::Test {
   }
 
   engine::Engine engine;
-  engine::GameObject* root = nullptr;
+  engine::Entity* root = nullptr;
   std::vector<Step*> steps;
 };
 
@@ -67,7 +67,7 @@ using Ran = std::vector<std::string>;
 TEST_F(FrameListsTest, APassSeesChangesToLaterComponentsAsTheyHappen) {
   struct Case {
     const char* what;
-    std::function<void(FrameListsTest&)> inA;  // runs inside a's Update
+    std::function<void(FrameListsTest&)> inA;  // runs inside a's OnFrame
     Ran thisFrame, nextFrame;
   };
   const Case cases[] = {
@@ -83,13 +83,13 @@ TEST_F(FrameListsTest, APassSeesChangesToLaterComponentsAsTheyHappen) {
        {"a", "b", "c"},
        {"a", "b", "c"}},
       {"its object deactivated",
-       [](FrameListsTest& t) { t.steps[2]->gameObject().SetActive(false); },
+       [](FrameListsTest& t) { t.steps[2]->entity().SetActive(false); },
        {"a", "b"},
        {"a", "b"}},
       {"destroyed", [](FrameListsTest& t) { engine::Destroy(t.steps[1]); }, {"a", "c"}, {"a", "c"}},
       {"a new component (starts next frame, updates after)",
        [](FrameListsTest& t) {
-         auto& d = t.root->AddChild("d").AddComponent<Step>();
+         auto& d = t.root->AddChild("d").Add<Step>();
          d.id = "d";
        },
        {"a", "b", "c"},
@@ -99,7 +99,7 @@ TEST_F(FrameListsTest, APassSeesChangesToLaterComponentsAsTheyHappen) {
     SCOPED_TRACE(c.what);
     steps.clear();
     g_ran.clear();
-    engine::SceneManager::LoadScene(0);
+    engine::Scenes::Load(0);
     engine.Tick(0.016f);  // the fresh scene is built
     engine.Tick(0.016f);  // and started
     g_ran.clear();
@@ -118,50 +118,50 @@ TEST_F(FrameListsTest, ADisabledComponentRejoinsAtTheEndAndAnOverrideNamedPrivat
   steps[0]->set_enabled(true);
   EXPECT_EQ(Frame(), (Ran{"b", "c", "a"}));
 
-  auto& hidden = root->AddComponent<PrivateUpdate>();
+  auto& hidden = root->Add<PrivateUpdate>();
   Frame();
   Frame();
   EXPECT_GE(hidden.updates, 1);
 }
 
 TEST_F(FrameListsTest, OnlyTheCallbacksAClassOverridesAreListed) {
-  auto& none = root->AddComponent<NoCallbacks>();
+  auto& none = root->Add<NoCallbacks>();
   EXPECT_EQ(none.frameCallbacks(), 0);
-  const std::uint8_t update = 1u << static_cast<int>(engine::ListRole::Update);
+  const std::uint8_t update = 1u << static_cast<int>(engine::ListRole::Frame);
   EXPECT_EQ(steps[0]->frameCallbacks(), update);
-  EXPECT_EQ(root->AddComponent<PrivateUpdate>().frameCallbacks(), update);
+  EXPECT_EQ(root->Add<PrivateUpdate>().frameCallbacks(), update);
 }
 
 TEST_F(FrameListsTest, RendererListsHoldWhatIsActiveAndEnabledAndDropWhatIsFreed) {
-  auto& a = root->AddChild("meshA").AddComponent<engine::MeshRenderer>();
-  auto& b = root->AddChild("meshB").AddComponent<engine::MeshRenderer>();
+  auto& a = root->AddChild("meshA").Add<engine::MeshRenderer>();
+  auto& b = root->AddChild("meshB").Add<engine::MeshRenderer>();
   auto listed = [&] { return engine.ListedOf<engine::MeshRenderer>(); };
   EXPECT_EQ(listed(), (std::vector<engine::MeshRenderer*>{&a, &b}));
-  a.gameObject().SetActive(false);
+  a.entity().SetActive(false);
   b.set_enabled(false);
   EXPECT_TRUE(listed().empty());
-  a.gameObject().SetActive(true);
-  engine::Destroy(&a.gameObject());
+  a.entity().SetActive(true);
+  engine::Destroy(&a.entity());
   EXPECT_EQ(listed().size(), 1u);  // until the end of the frame
   engine.Tick(0.016f);
   EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(FrameListsTest, ActiveInHierarchyFollowsParentsThroughMovesAndSwitches) {
-  engine::GameObject& off = root->AddChild("Off");
+  engine::Entity& off = root->AddChild("Off");
   off.SetActive(false);
-  engine::GameObject& leaf = steps[0]->gameObject().AddChild("Leaf");
-  EXPECT_TRUE(leaf.activeInHierarchy());
+  engine::Entity& leaf = steps[0]->entity().AddChild("Leaf");
+  EXPECT_TRUE(leaf.activeInTree());
   steps[0]->transform().SetParent(&off.transform());
-  EXPECT_FALSE(leaf.activeInHierarchy());
-  EXPECT_FALSE(steps[0]->isActiveAndEnabled());
+  EXPECT_FALSE(leaf.activeInTree());
+  EXPECT_FALSE(steps[0]->activeAndEnabled());
   EXPECT_EQ(Frame(), (Ran{"b", "c"}));
   off.SetActive(true);
-  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeInTree());
   root->SetActive(false);
-  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(leaf.activeInTree());
   steps[0]->transform().SetParent(nullptr);  // to the scene's roots: active again
-  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeInTree());
   EXPECT_EQ(Frame(), (Ran{"a"}));
 }
 

@@ -13,19 +13,19 @@ namespace {
 
 TEST(HeldLoad, ActivatesTheAskedSceneAfterManyRegistrationsWhileHeld) {
   engine::Engine engine;
-  engine::SceneManager::Register(0, "Boot", [](engine::Scene& s) { s.CreateRoot("InBoot"); });
-  engine::SceneManager::Register(1, "Garage", [](engine::Scene& s) { s.CreateRoot("InGarage"); });
+  engine::Scenes::Register(0, "Boot", [](engine::Scene& s) { s.CreateRoot("InBoot"); });
+  engine::Scenes::Register(1, "Garage", [](engine::Scene& s) { s.CreateRoot("InGarage"); });
   engine.Boot();
-  auto op = engine::SceneManager::LoadSceneAsync(1);
-  op->allowSceneActivation = false;
+  auto op = engine::Scenes::LoadInBackground(1);
+  op->activateWhenLoaded = false;
   engine.Tick(0.016f);
   // Enough new entries that the registry's storage moves.
   for (int i = 0; i < 200; ++i)
-    engine::SceneManager::Register("Extra" + std::to_string(i), [](engine::Scene&) {});
-  op->allowSceneActivation = true;
+    engine::Scenes::Register("Extra" + std::to_string(i), [](engine::Scene&) {});
+  op->activateWhenLoaded = true;
   engine.Tick(0.016f);
-  EXPECT_TRUE(op->isDone());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_TRUE(op->done());
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 1);
   EXPECT_NE(engine::FindByPath("InGarage"), nullptr);
 }
 

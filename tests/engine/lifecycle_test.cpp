@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/scene.h"
-#include "engine/time.h"
+#include "engine/template.h"
 
 namespace {
 
@@ -16,18 +16,18 @@ std::vector<std::string> g_calls;
 class Recorder : public engine::Component {
  public:
   std::string id;
-  void Awake() override { g_calls.push_back(id + ".Awake"); }
-  void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
-  void Start() override { g_calls.push_back(id + ".Start"); }
-  void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
-  void Update() override { g_calls.push_back(id + ".Update"); }
-  void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
-  void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
-  void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+  void OnCreated() override { g_calls.push_back(id + ".OnCreated"); }
+  void OnActivated() override { g_calls.push_back(id + ".OnActivated"); }
+  void OnFirstFrame() override { g_calls.push_back(id + ".Start"); }
+  void OnFixedStep() override { g_calls.push_back(id + ".OnFixedStep"); }
+  void OnFrame() override { g_calls.push_back(id + ".Update"); }
+  void OnLateFrame() override { g_calls.push_back(id + ".OnLateFrame"); }
+  void OnDeactivated() override { g_calls.push_back(id + ".OnDeactivated"); }
+  void OnDestroyed() override { g_calls.push_back(id + ".OnDestroyed"); }
 };
 
-Recorder& AddRecorder(engine::GameObject& o, const std::string& id) {
-  auto& r = o.AddComponent<Recorder>();
+Recorder& AddRecorder(engine::Entity& o, const std::string& id) {
+  auto& r = o.Add<Recorder>();
   r.id = id;
   return r;
 }
@@ -36,7 +36,7 @@ class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
-    engine::SceneManager::Register(0, "Test", [this](engine::Scene& s) {
+    engine::Scenes::Register(0, "Test", [this](engine::Scene& s) {
       if (build) build(s);
     });
   }
@@ -57,14 +57,14 @@ TEST_F(LifecycleTest, SceneObjectsAwakeAfterTheWholeSceneIsBuiltThenStartBeforeU
     AddRecorder(a.AddChild("B"), "b");
   };
   engine.Boot();
-  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(Take(), (Calls{"a.OnCreated", "a.OnActivated", "b.OnCreated", "b.OnActivated"}));
   engine.Tick(0.02f);
-  EXPECT_EQ(Take(), (Calls{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                           "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Take(), (Calls{"a.Start", "b.Start", "a.OnFixedStep", "b.OnFixedStep", "a.Update",
+                           "b.Update", "a.OnLateFrame", "b.OnLateFrame"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndDisableStopsUpdates) {
-  engine::GameObject* child = nullptr;
+  engine::Entity* child = nullptr;
   build = [&](engine::Scene& s) {
     auto& a = s.CreateRoot("A");
     child = &a.AddChild("B");
@@ -75,18 +75,18 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndDisableStopsUpdates) {
   engine.Tick(0.001f);
   EXPECT_TRUE(Take().empty());
   child->SetActive(true);
-  EXPECT_EQ(Take(), (Calls{"b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(Take(), (Calls{"b.OnCreated", "b.OnActivated"}));
   child->SetActive(false);
-  EXPECT_EQ(Take(), (Calls{"b.OnDisable"}));
+  EXPECT_EQ(Take(), (Calls{"b.OnDeactivated"}));
   engine.Tick(0.001f);
   EXPECT_TRUE(Take().empty());
   child->SetActive(true);  // a second activation does not awake again
   engine.Tick(0.001f);
-  EXPECT_EQ(Take(), (Calls{"b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"}));
+  EXPECT_EQ(Take(), (Calls{"b.OnActivated", "b.Start", "b.Update", "b.OnLateFrame"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
-  engine::GameObject* a = nullptr;
+  engine::Entity* a = nullptr;
   build = [&](engine::Scene& s) {
     a = &s.CreateRoot("A");
     AddRecorder(*a, "a");
@@ -95,27 +95,28 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   engine.Boot();
   engine.Tick(0.001f);
   Take();
-  engine::Handle<engine::GameObject> handle(a);
+  engine::Handle<engine::Entity> handle(a);
   engine::Destroy(a);
   EXPECT_TRUE(handle);  // still there during the frame
   engine.Tick(0.001f);
   EXPECT_FALSE(handle);
-  EXPECT_EQ(Take(), (Calls{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
-                           "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
-  EXPECT_TRUE(engine::SceneManager::GetActiveScene()->roots().empty());
+  EXPECT_EQ(Take(),
+            (Calls{"a.Update", "b.Update", "a.OnLateFrame", "b.OnLateFrame", "a.OnDeactivated",
+                   "b.OnDeactivated", "a.OnDestroyed", "b.OnDestroyed"}));
+  EXPECT_TRUE(engine::Scenes::Active()->roots().empty());
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
   int steps = 0;
   struct Counter : engine::Component {
     int* steps;
-    void FixedUpdate() override { ++*steps; }
+    void OnFixedStep() override { ++*steps; }
   };
-  build = [&](engine::Scene& s) { s.CreateRoot("A").AddComponent<Counter>().steps = &steps; };
+  build = [&](engine::Scene& s) { s.CreateRoot("A").Add<Counter>().steps = &steps; };
   engine.Boot();
   for (int i = 0; i < 10; ++i) engine.Tick(0.01f);  // 0.1 s: five steps of 0.02 s
   EXPECT_EQ(steps, 5);
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   for (int i = 0; i < 10; ++i) engine.Tick(0.01f);
   EXPECT_EQ(steps, 5);
 }
@@ -123,17 +124,18 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 TEST_F(LifecycleTest, PrefabCopiesAreFreshAndTheTemplateIsNeverStarted) {
   engine.Boot();
   int built = 0;
-  engine::Prefab prefab("Thing", [&](engine::GameObject& root) {
+  engine::Template prefab("Thing", [&](engine::Entity& root) {
     ++built;
     AddRecorder(root, "thing");
   });
   prefab.templateInstance();
   EXPECT_TRUE(Take().empty());
-  auto& copy1 = prefab.Instantiate();
-  auto& copy2 = prefab.Instantiate();
+  auto& copy1 = prefab.Spawn();
+  auto& copy2 = prefab.Spawn();
   EXPECT_NE(&copy1, &copy2);
   EXPECT_EQ(built, 3);
-  EXPECT_EQ(Take(), (Calls{"thing.Awake", "thing.OnEnable", "thing.Awake", "thing.OnEnable"}));
+  EXPECT_EQ(Take(), (Calls{"thing.OnCreated", "thing.OnActivated", "thing.OnCreated",
+                           "thing.OnActivated"}));
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveASceneLoadAndOthersAreDestroyed) {
@@ -142,14 +144,14 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASceneLoadAndOthersAreDestroyed) {
     AddRecorder(s.CreateRoot("Gone"), "gone");
   };
   engine.Boot();
-  engine::DontDestroyOnLoad(engine::SceneManager::GetActiveScene()->roots()[0].get());
+  engine::KeepAcrossSceneLoads(engine::Scenes::Active()->roots()[0].get());
   Take();
   build = nullptr;
-  engine::SceneManager::LoadScene(0);
+  engine::Scenes::Load(0);
   engine.Tick(0.001f);
   const Calls calls = Take();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "gone.OnDestroy"), calls.end());
-  EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDestroy"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "gone.OnDestroyed"), calls.end());
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "kept.OnDestroyed"), calls.end());
   auto roots = engine.AllRoots();
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots[0]->name, "Kept");

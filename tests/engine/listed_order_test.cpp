@@ -14,13 +14,13 @@ namespace {
 class ListedOrderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Boot", [](engine::Scene& s) {
+    engine::Scenes::Register(0, "Boot", [](engine::Scene& s) {
       auto& kept = s.CreateRoot("KeptCanvas");
-      kept.AddComponent<engine::Canvas>();
-      s.CreateRoot("SceneCanvas").AddComponent<engine::Canvas>();
+      kept.Add<engine::Canvas>();
+      s.CreateRoot("SceneCanvas").Add<engine::Canvas>();
       auto& outer = s.CreateRoot("Outer");
-      outer.AddComponent<engine::Canvas>().sortingOrder = 5;
-      outer.AddChild("Inner").AddComponent<engine::Canvas>().sortingOrder = -5;
+      outer.Add<engine::Canvas>().sortingOrder = 5;
+      outer.AddChild("Inner").Add<engine::Canvas>().sortingOrder = -5;
     });
     engine.Boot();
   }
@@ -37,28 +37,28 @@ TEST_F(ListedOrderTest, CanvasesDrawBySortingOrderThenSceneOrderAndNestedOnesWit
   using Names = std::vector<std::string>;
   EXPECT_EQ(CanvasOrder(), (Names{"KeptCanvas", "SceneCanvas", "Outer"}));
   // Kept across loads, it comes after the scenes, though it was enabled first.
-  engine::DontDestroyOnLoad(engine::SceneManager::GetActiveScene()->roots()[0].get());
+  engine::KeepAcrossSceneLoads(engine::Scenes::Active()->roots()[0].get());
   EXPECT_EQ(CanvasOrder(), (Names{"SceneCanvas", "KeptCanvas", "Outer"}));
   // Re-enabled last, it keeps its place in the hierarchy.
-  auto* scene = engine::SceneManager::GetActiveScene();
+  auto* scene = engine::Scenes::Active();
   scene->roots()[0]->SetActive(false);
   scene->roots()[0]->SetActive(true);
   EXPECT_EQ(CanvasOrder(), (Names{"SceneCanvas", "KeptCanvas", "Outer"}));
   // With the outer canvas off, the inner one is a canvas of its own.
-  scene->roots()[1]->GetComponent<engine::Canvas>()->set_enabled(false);
+  scene->roots()[1]->Get<engine::Canvas>()->set_enabled(false);
   EXPECT_EQ(CanvasOrder(), (Names{"Inner", "SceneCanvas", "KeptCanvas"}));
 }
 
 TEST_F(ListedOrderTest, TheMainCameraIsTheFirstTaggedOneInTheHierarchy) {
-  auto* scene = engine::SceneManager::GetActiveScene();
-  auto& second = scene->CreateRoot("Second").AddComponent<engine::Camera>();
-  second.gameObject().tag = "MainCamera";
-  auto& first = scene->roots()[0]->AddChild("First").AddComponent<engine::Camera>();
-  first.gameObject().tag = "MainCamera";
+  auto* scene = engine::Scenes::Active();
+  auto& second = scene->CreateRoot("Second").Add<engine::Camera>();
+  second.entity().tag = "MainCamera";
+  auto& first = scene->roots()[0]->AddChild("First").Add<engine::Camera>();
+  first.entity().tag = "MainCamera";
   EXPECT_EQ(engine::Camera::main(), &first);
   first.set_enabled(false);
   EXPECT_EQ(engine::Camera::main(), &second);
-  second.gameObject().tag = "Untagged";
+  second.entity().tag = "Untagged";
   EXPECT_EQ(engine::Camera::main(), nullptr);
 }
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 #include "engine/random.h"
 #include "engine/transform.h"
 
@@ -10,18 +10,18 @@ namespace {
 
 using namespace engine;
 
-TEST(Mathf, HelpersOnTheirEdges) {
-  EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.95f, 1.0f, 0.1f), 1.0f);  // never passes the target
-  EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.5f, 0.0f, 0.1f), 0.4f);
-  EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
-  EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20);
-  EXPECT_FLOAT_EQ(Mathf::Round(12.5f), 12);  // halves go to the even neighbour
-  EXPECT_FLOAT_EQ(Mathf::Round(13.5f), 14);
-  EXPECT_EQ(Mathf::RoundToInt(44.6f), 45);
-  EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 2), 10);
-  EXPECT_FLOAT_EQ(Mathf::Clamp01(-3), 0);
+TEST(MathFunctions, HelpersOnTheirEdges) {
+  EXPECT_FLOAT_EQ(math::StepToward(0.95f, 1.0f, 0.1f), 1.0f);  // never passes the target
+  EXPECT_FLOAT_EQ(math::StepToward(0.5f, 0.0f, 0.1f), 0.4f);
+  EXPECT_FLOAT_EQ(math::DeltaAngle(350, 10), 20);
+  EXPECT_FLOAT_EQ(math::DeltaAngle(10, 350), -20);
+  EXPECT_FLOAT_EQ(math::Round(12.5f), 12);  // halves go to the even neighbour
+  EXPECT_FLOAT_EQ(math::Round(13.5f), 14);
+  EXPECT_EQ(math::RoundToInt(44.6f), 45);
+  EXPECT_FLOAT_EQ(math::Lerp(0, 10, 2), 10);
+  EXPECT_FLOAT_EQ(math::Clamp01(-3), 0);
   float v = 0, x = 0;
-  for (int i = 0; i < 600; ++i) x = Mathf::SmoothDamp(x, 10, v, 0.3f, 1.0f / 60);
+  for (int i = 0; i < 600; ++i) x = math::SmoothDamp(x, 10, v, 0.3f, 1.0f / 60);
   EXPECT_NEAR(x, 10, 1e-3);
 }
 

@@ -5,19 +5,17 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 
 namespace {
 
 class ParticleEmitterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Test", [](engine::Scene&) {});
+    engine::Scenes::Register(0, "Test", [](engine::Scene&) {});
     engine.Boot();
-    emitter = &engine::SceneManager::GetActiveScene()
-                   ->CreateRoot("Smoke")
-                   .AddComponent<engine::ParticleEmitter>();
+    emitter = &engine::Scenes::Active()->CreateRoot("Smoke").Add<engine::ParticleEmitter>();
   }
   engine::Engine engine;
   engine::ParticleEmitter* emitter = nullptr;
@@ -54,9 +52,9 @@ TEST_F(ParticleEmitterTest, PastTheCapTheNewestReplaceTheOldest) {
   EXPECT_EQ(newest, 49);
   // A pause (no time) holds them as they are.
   const auto held = emitter->particles()[0].position;
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   engine.Tick(0.02f);
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   EXPECT_EQ(emitter->particles()[0].position, held);
 }
 

@@ -10,39 +10,39 @@ namespace {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Zero", [](engine::Scene& s) { s.CreateRoot("InZero"); });
-    engine::SceneManager::Register(1, "One", [](engine::Scene& s) { s.CreateRoot("InOne"); });
-    engine::SceneManager::Register("Extra", [](engine::Scene& s) { s.CreateRoot("InExtra"); });
+    engine::Scenes::Register(0, "Zero", [](engine::Scene& s) { s.CreateRoot("InZero"); });
+    engine::Scenes::Register(1, "One", [](engine::Scene& s) { s.CreateRoot("InOne"); });
+    engine::Scenes::Register("Extra", [](engine::Scene& s) { s.CreateRoot("InExtra"); });
     engine.Boot();
   }
   engine::Engine engine;
 };
 
 TEST_F(SceneTest, AHeldAsyncLoadStopsAtNineTenthsUntilActivationIsAllowed) {
-  auto op = engine::SceneManager::LoadSceneAsync(1);
-  op->allowSceneActivation = false;
+  auto op = engine::Scenes::LoadInBackground(1);
+  op->activateWhenLoaded = false;
   for (int i = 0; i < 5; ++i) engine.Tick(0.016f);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-  EXPECT_FALSE(op->isDone());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
-  op->allowSceneActivation = true;
+  EXPECT_FALSE(op->done());
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 0);
+  op->activateWhenLoaded = true;
   engine.Tick(0.016f);
-  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->done());
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 1);
   EXPECT_EQ(engine::FindByPath("InZero"), nullptr);
 }
 
 TEST_F(SceneTest, AdditiveScenesLoadBesideTheActiveOne) {
-  engine::SceneManager::LoadScene("Extra", engine::LoadSceneMode::Additive);
+  engine::Scenes::Load("Extra", engine::LoadMode::Additive);
   engine.Tick(0.016f);
   EXPECT_NE(engine::FindByPath("InZero"), nullptr);
   EXPECT_NE(engine::FindByPath("InExtra"), nullptr);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Zero");
+  EXPECT_EQ(engine::Scenes::Active()->name(), "Zero");
 }
 
 TEST_F(SceneTest, PathsPickSiblingsByIndexAndBacktrackOverSameNames) {
-  auto* scene = engine::SceneManager::GetActiveScene();
+  auto* scene = engine::Scenes::Active();
   auto& a1 = scene->CreateRoot("Canvas");
   a1.AddChild("Dialog");
   auto& a2 = scene->CreateRoot("Canvas");
@@ -52,11 +52,11 @@ TEST_F(SceneTest, PathsPickSiblingsByIndexAndBacktrackOverSameNames) {
 
   struct Case {
     const char* path;
-    engine::GameObject* expected;
+    engine::Entity* expected;
   };
   const Case cases[] = {
       {"Canvas/Dialog/Close",
-       d2.transform().Find("Close") ? &d2.transform().Find("Close")->gameObject() : nullptr},
+       d2.transform().Find("Close") ? &d2.transform().Find("Close")->entity() : nullptr},
       {"Canvas[1]/Dialog[0]", &d1},
       {"Canvas[1]/Dialog[-1]", &d2},
       {"Canvas[0]/Dialog[1]", nullptr},

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/task.h"
-#include "engine/time.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ struct Host : engine::Component {};
 class SequenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(
-        0, "Test", [this](engine::Scene& s) { host = &s.CreateRoot("Host").AddComponent<Host>(); });
+    engine::Scenes::Register(
+        0, "Test", [this](engine::Scene& s) { host = &s.CreateRoot("Host").Add<Host>(); });
     engine.Boot();
   }
   void Frames(int n, float dt = 0.1f) {
@@ -77,11 +77,11 @@ TEST_F(SequenceTest, ScaledWaitsStopWithTimeScaleAndRealtimeWaitsDoNot) {
   bool scaled = false, realtime = false;
   host->StartSequence(Scaled(scaled));
   host->StartSequence(Realtime(realtime));
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   Frames(12);
   EXPECT_FALSE(scaled);
   EXPECT_TRUE(realtime);
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   Frames(11);
   EXPECT_TRUE(scaled);
 }
@@ -98,8 +98,8 @@ TEST_F(SequenceTest, EndsWithItsComponentAndWhenItsObjectIsDeactivated) {
   host->StartSequence(Forever(ticks));
   Frames(2);
   EXPECT_EQ(ticks, 3);
-  host->gameObject().SetActive(false);
-  host->gameObject().SetActive(true);
+  host->entity().SetActive(false);
+  host->entity().SetActive(true);
   Frames(2);
   EXPECT_EQ(ticks, 3);
 

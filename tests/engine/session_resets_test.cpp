@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -71,46 +71,45 @@ TEST(SessionResetsTest, ANewSessionFindsEveryEngineSettingAtItsDefault) {
   const StateCase cases[] = {
       {"render settings",
        [] {
-         engine::RenderSettings::fog = true;
-         engine::RenderSettings::fogEndDistance = 40;  // the old hand reset missed it
-         engine::RenderSettings::ambientIntensity = 0.2f;
-         engine::RenderSettings::skybox = std::make_shared<engine::Material>("Sky");
+         engine::SceneLighting::fog = true;
+         engine::SceneLighting::fogEndDistance = 40;  // the old hand reset missed it
+         engine::SceneLighting::ambientIntensity = 0.2f;
+         engine::SceneLighting::skybox = std::make_shared<engine::Material>("Sky");
        },
        [] {
-         return !engine::RenderSettings::fog && engine::RenderSettings::fogEndDistance == 300 &&
-                engine::RenderSettings::ambientIntensity == 1 && !engine::RenderSettings::skybox;
+         return !engine::SceneLighting::fog && engine::SceneLighting::fogEndDistance == 300 &&
+                engine::SceneLighting::ambientIntensity == 1 && !engine::SceneLighting::skybox;
        }},
       {"quality settings",
        [] {
-         engine::QualitySettings::SetQualityLevel(3);
-         engine::QualitySettings::shadows = false;
-         engine::QualitySettings::antiAliasing = 4;
+         engine::RenderQuality::SetLevel(3);
+         engine::RenderQuality::shadows = false;
+         engine::RenderQuality::antiAliasing = 4;
        },
        [] {
-         return engine::QualitySettings::GetQualityLevel() == 1 &&
-                engine::QualitySettings::shadows && engine::QualitySettings::antiAliasing == 0;
+         return engine::RenderQuality::level() == 1 && engine::RenderQuality::shadows &&
+                engine::RenderQuality::antiAliasing == 0;
        }},
       {"screen",
        [] {
-         engine::Screen::width = 640;
-         engine::Screen::fullScreen = true;
+         engine::Display::width = 640;
+         engine::Display::fullScreen = true;
        },
-       [] { return engine::Screen::width == 1280 && !engine::Screen::fullScreen; }},
+       [] { return engine::Display::width == 1280 && !engine::Display::fullScreen; }},
       {"application",
        [] {
-         engine::Application::SetPersistentDataPath(TempFolder("old-session"));
-         engine::Application::SetInternetReachable(false);
-         engine::Application::SetOpenURLHandler([](const std::string&) { g_linkHandled = true; });
-         engine::Application::Quit();
-         engine::Application::targetFrameRate = 30;
+         engine::App::SetDataFolder(TempFolder("old-session"));
+         engine::App::SetInternetReachable(false);
+         engine::App::SetLinkOpener([](const std::string&) { g_linkHandled = true; });
+         engine::App::Quit();
+         engine::App::targetFramesPerSecond = 30;
        },
        [] {
          g_linkHandled = false;
-         engine::Application::OpenURL("https://example.invalid/");
-         return engine::Application::persistentDataPath() ==
-                    TempFolder(engine::Application::name()) &&
-                engine::Application::internetReachable() && !engine::Application::quitRequested() &&
-                !g_linkHandled && engine::Application::targetFrameRate == -1;
+         engine::App::OpenLink("https://example.invalid/");
+         return engine::App::dataFolder() == TempFolder(engine::App::name()) &&
+                engine::App::internetReachable() && !engine::App::quitRequested() &&
+                !g_linkHandled && engine::App::targetFramesPerSecond == -1;
        }},
       {"audio mixers and listener",
        [] {

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/task.h"
-#include "engine/time.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ struct Host : engine::Component {};
 class TaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(
-        0, "Test", [this](engine::Scene& s) { host = &s.CreateRoot("Host").AddComponent<Host>(); });
+    engine::Scenes::Register(
+        0, "Test", [this](engine::Scene& s) { host = &s.CreateRoot("Host").Add<Host>(); });
     engine.Boot();
   }
   void Frames(int n) {
@@ -113,7 +113,7 @@ TEST_F(TaskTest, AServiceThatNeverAnswersTimesOutAndItsLateAnswerIsDropped) {
 TEST_F(TaskTest, TimeoutsCountUnscaledTimeSoAPausedGameStillGivesUp) {
   TaskSource<std::string> source;
   std::optional<TaskResult<std::string>> got;
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   host->StartSequence(AwaitWithTimeout(source.task(), 1, got));
   Frames(12);
   ASSERT_TRUE(got);
@@ -157,12 +157,12 @@ TEST_F(TaskTest, TheCallIsCancelledWhenTheAwaitingSequenceEnds) {
   };
   const Case cases[] = {
       {"component destroyed", [](Host& h) { engine::Destroy(&h); }},
-      {"object deactivated", [](Host& h) { h.gameObject().SetActive(false); }},
+      {"object deactivated", [](Host& h) { h.entity().SetActive(false); }},
       {"sequences stopped", [](Host& h) { h.StopAllSequences(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& owner = host->gameObject().AddChild(c.name).AddComponent<Host>();
+    auto& owner = host->entity().AddChild(c.name).Add<Host>();
     TaskSource<std::string> source;
     int stops = 0;
     source.OnCancel([&stops] { ++stops; });
@@ -186,7 +186,7 @@ struct Downloader : engine::Component {
 };
 
 TEST_F(TaskTest, ACallHeldByAComponentIsCancelledWhenTheComponentIsDestroyed) {
-  auto& downloader = host->gameObject().AddComponent<Downloader>();
+  auto& downloader = host->entity().Add<Downloader>();
   TaskSource<std::string> source;
   downloader.download = source.task();
   Frames(1);

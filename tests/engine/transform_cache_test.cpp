@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);
@@ -18,9 +18,9 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
 }
 
 TEST(TransformCache, AChildFollowsEveryKindOfChangeAboveIt) {
-  auto root = GameObject::Create("Root");
-  GameObject& mid = root->AddChild("Mid");
-  GameObject& leaf = mid.AddChild("Leaf");
+  auto root = Entity::Create("Root");
+  Entity& mid = root->AddChild("Mid");
+  Entity& leaf = mid.AddChild("Leaf");
   leaf.transform().localPosition = {0, 0, 1};
   ExpectNear(leaf.transform().position(), {0, 0, 1});  // cached from here on
 
@@ -43,12 +43,12 @@ TEST(TransformCache, AChildFollowsEveryKindOfChangeAboveIt) {
 }
 
 TEST(TransformCache, ReparentingKeepsOrMovesTheWorldPoseAsAsked) {
-  auto a = GameObject::Create("A");
-  GameObject& holder = a->AddChild("Holder");
+  auto a = Entity::Create("A");
+  Entity& holder = a->AddChild("Holder");
   holder.transform().localPosition = {5, 0, 0};
-  GameObject& other = a->AddChild("Other");
+  Entity& other = a->AddChild("Other");
   other.transform().localPosition = {0, 3, 0};
-  GameObject& thing = holder.AddChild("Thing");
+  Entity& thing = holder.AddChild("Thing");
   thing.transform().localPosition = {1, 0, 0};
   ExpectNear(thing.transform().position(), {6, 0, 0});
 
@@ -62,8 +62,8 @@ TEST(TransformCache, ReparentingKeepsOrMovesTheWorldPoseAsAsked) {
 }
 
 TEST(TransformCache, ACopiedLocalValueIsPlainAndMovesNothing) {
-  auto o = GameObject::Create("O");
-  GameObject& child = o->AddChild("Child");
+  auto o = Entity::Create("O");
+  Entity& child = o->AddChild("Child");
   child.transform().localPosition = {1, 2, 3};
   ExpectNear(child.transform().position(), {1, 2, 3});
   auto copy = child.transform().localPosition;

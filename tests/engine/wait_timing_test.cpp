@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
-#include "engine/time.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Host : engine::Component {};
 
 engine::Sequence WaitThenNote(bool realtime, float seconds, int& endedFrame) {
   co_await (realtime ? engine::WaitRealtime(seconds) : engine::WaitSeconds(seconds));
-  endedFrame = engine::Time::frameCount();
+  endedFrame = engine::GameClock::frameNumber();
 }
 
 TEST(WaitTiming, AWaitLastsTheFramesItsTimeCoversNoMore) {
@@ -33,14 +33,13 @@ TEST(WaitTiming, AWaitLastsTheFramesItsTimeCoversNoMore) {
                                         << " dt " << c.dt << " wait " << c.seconds);
         engine::Engine engine;
         Host* host = nullptr;
-        engine::SceneManager::Register(0, "Test", [&](engine::Scene& s) {
-          host = &s.CreateRoot("Host").AddComponent<Host>();
-        });
+        engine::Scenes::Register(
+            0, "Test", [&](engine::Scene& s) { host = &s.CreateRoot("Host").Add<Host>(); });
         engine.Boot();
         engine.time().time = engine.time().unscaledTime = clock;
         engine.Tick(c.dt);
         int ended = -1;
-        const int started = engine::Time::frameCount();
+        const int started = engine::GameClock::frameNumber();
         host->StartSequence(WaitThenNote(realtime, c.seconds, ended));
         for (int i = 0; i < c.frames * 2 && ended < 0; ++i) engine.Tick(c.dt);
         EXPECT_EQ(ended - started, c.frames);

@@ -23,8 +23,8 @@ class CarDriverTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 3, true});
     Tick(1);
-    car = &engine::SceneManager::GetActiveScene()->CreateRoot("Car");
-    auto& controller = car->AddComponent<platform::VehicleController>();
+    car = &engine::Scenes::Active()->CreateRoot("Car");
+    auto& controller = car->Add<platform::VehicleController>();
     hub = &car->AddChild("FL");
     hub->transform().localPosition = {-0.8f, 0.3f, 1.3f};
     platform::VehicleController::Wheel wheel;
@@ -48,8 +48,8 @@ class CarDriverTest : public ::testing::Test {
 
   fs::path dir;
   std::unique_ptr<runner::Session> session;
-  engine::GameObject* car = nullptr;
-  engine::GameObject* hub = nullptr;
+  engine::Entity* car = nullptr;
+  engine::Entity* hub = nullptr;
 };
 
 TEST_F(CarDriverTest, HandsStayOnTheRimWhileTheWheelTurns) {

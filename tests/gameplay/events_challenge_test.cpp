@@ -24,20 +24,20 @@ TEST_F(Challenge, FormatSecondsGivesAtLeastTwoDigitsEachAndUnboundedMinutes) {
 TEST_F(Challenge, AZoneOffersItsRewardAndLeavingItBeforeTheStartHidesThePanel) {
   TriggerEvent& zone = Zone(TotalEvents::TimeTrial, 3, 60, 3200);
   Enter(zone);
-  EXPECT_TRUE(startPanel->activeSelf());
+  EXPECT_TRUE(startPanel->active());
   EXPECT_EQ(events().targetEvent, TotalEvents::TimeTrial);
   EXPECT_EQ(events().currentEventReward, 3200);
   EXPECT_FLOAT_EQ(events().currentEventTime, 60);
   Exit(zone);
-  EXPECT_FALSE(startPanel->activeSelf());
+  EXPECT_FALSE(startPanel->active());
 }
 
 TEST_F(Challenge, ATimeTrialReadsNoneOfThreeAtGoAndIsWonAtThreeWithTimeLeft) {
   TriggerEvent& zone = Zone(TotalEvents::TimeTrial, 3, 60);
-  EventPath& path = *zone.GetComponent<EventPath>();
+  EventPath& path = *zone.Get<EventPath>();
   Enter(zone);
   events().StartEvent();
-  EXPECT_FALSE(startPanel->activeSelf()) << "the start panel stays over the countdown";
+  EXPECT_FALSE(startPanel->active()) << "the start panel stays over the countdown";
   Frames(1);
   EXPECT_LT(glm::distance(vehicle().transform().position(), path.startPoint->position()), 0.01f);
   Seconds(0.3f);
@@ -48,8 +48,8 @@ TEST_F(Challenge, ATimeTrialReadsNoneOfThreeAtGoAndIsWonAtThreeWithTimeLeft) {
   EXPECT_EQ(events().currentEvent, TotalEvents::TimeTrial);
   EXPECT_TRUE(vehicle().canControl);
   EXPECT_EQ(checkPointText->text, "0/3");
-  EXPECT_TRUE(path.checkPoints[0]->gameObject().activeSelf());
-  EXPECT_FALSE(path.checkPoints[1]->gameObject().activeSelf()) << "only the next one shows";
+  EXPECT_TRUE(path.checkPoints[0]->entity().active());
+  EXPECT_FALSE(path.checkPoints[1]->entity().active()) << "only the next one shows";
 
   events().GoNextPoint(*path.checkPoints[2]);  // not the current one: ignored
   Frames(1);
@@ -61,13 +61,13 @@ TEST_F(Challenge, ATimeTrialReadsNoneOfThreeAtGoAndIsWonAtThreeWithTimeLeft) {
   EXPECT_EQ(events().currentEvent, TotalEvents::Free) << "won on the frame it reads 3/3";
   EXPECT_EQ(checkPointText->text, "3/3");
   EXPECT_GT(events().eventTimer, 50);
-  EXPECT_TRUE(completePanel->activeSelf());
+  EXPECT_TRUE(completePanel->active());
   EXPECT_EQ(events().eventScore, 2500);
   EXPECT_EQ(events().mainEventsAmount, 1);
   EXPECT_EQ(events().currentCheckPoint, -1);
   EXPECT_EQ(ads, 0);
   Seconds(4);
-  EXPECT_FALSE(completePanel->activeSelf());
+  EXPECT_FALSE(completePanel->active());
   EXPECT_EQ(ads, 1) << "a video advertisement 4 s after the win";
   Frames(1);
   EXPECT_EQ(events().CurrentScore(), 2500);
@@ -85,12 +85,12 @@ TEST_F(Challenge, ATimeTrialOfOneSecondIsLostAboutASecondAfterGo) {
   EXPECT_EQ(events().currentEvent, TotalEvents::TimeTrial);
   Seconds(0.15f);
   EXPECT_EQ(events().currentEvent, TotalEvents::Free);
-  EXPECT_TRUE(failedPanel->activeSelf());
+  EXPECT_TRUE(failedPanel->active());
   EXPECT_EQ(events().eventScore, 0);
   EXPECT_EQ(events().mainEventsAmount, 0);
   EXPECT_EQ(timeText->text, "00:00.00");
   Seconds(4);
-  EXPECT_FALSE(failedPanel->activeSelf());
+  EXPECT_FALSE(failedPanel->active());
   EXPECT_EQ(ads, 0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(Challenge, AnExplosionTrialIsWonAtAHundredPercentAndLostAtNinetyNineWhenT
     events().StartEvent();
     UntilGo();
     Frames(1);
-    EXPECT_TRUE(zone.GetComponent<EventPath>()->zone->GetChild(3)->gameObject().activeSelf());
+    EXPECT_TRUE(zone.Get<EventPath>()->zone->GetChild(3)->entity().active());
     engine::Random::InitState(7);
     int hits = 0;
     while (events().eventExplosion < 100 && hits < 30) {
@@ -117,7 +117,7 @@ TEST_F(Challenge, AnExplosionTrialIsWonAtAHundredPercentAndLostAtNinetyNineWhenT
     Frames(1);
     EXPECT_EQ(events().currentEvent, TotalEvents::Free);
     EXPECT_EQ(events().mainEventsAmount, 1);
-    EXPECT_FALSE(zone.GetComponent<EventPath>()->zone->gameObject().activeSelf());
+    EXPECT_FALSE(zone.Get<EventPath>()->zone->entity().active());
     Seconds(4.1f);
   }
   TriggerEvent& zone = Zone(TotalEvents::ExplosionTrial, 0, 2);
@@ -129,13 +129,13 @@ TEST_F(Challenge, AnExplosionTrialIsWonAtAHundredPercentAndLostAtNinetyNineWhenT
   events().eventExplosion = 99;
   Seconds(2.1f);
   EXPECT_EQ(events().currentEvent, TotalEvents::Free);
-  EXPECT_TRUE(failedPanel->activeSelf());
+  EXPECT_TRUE(failedPanel->active());
   EXPECT_EQ(events().mainEventsAmount, 1);
 }
 
 TEST_F(Challenge, TheCheckpointResetIsRefusedBeforeTheFirstWhileCrashingAndInFreeRoam) {
   TriggerEvent& zone = Zone(TotalEvents::ParkourTrial, 3, 1);
-  EventPath& path = *zone.GetComponent<EventPath>();
+  EventPath& path = *zone.Get<EventPath>();
   const glm::vec3 away{500, 0, 500};
   auto resetLandsAt = [&]() {
     vehicle().transform().set_position(away);
@@ -177,7 +177,7 @@ TEST_F(Challenge, TheCountdownOwnsTheChallengeAgainstZonesExitsAndSecondPresses)
   Frames(1);
   EXPECT_EQ(events().currentEvent, TotalEvents::TimeTrial);
   EXPECT_EQ(events().currentEventReward, 1000);
-  EXPECT_EQ(events().currentPath, time.GetComponent<EventPath>());
+  EXPECT_EQ(events().currentPath, time.Get<EventPath>());
   EXPECT_EQ(checkPointText->text, "0/3");
 
   events().StartEvent();  // mid-challenge: no second countdown
@@ -199,17 +199,17 @@ TEST_F(Challenge, MarkersShowWithinTwoHundredMetres) {
     marker.transform().localPosition = {c.distance, 0, 0};
     events().TargetEvents = {&marker};
     Frames(1);
-    EXPECT_EQ(marker.activeSelf(), c.shown) << c.distance;
+    EXPECT_EQ(marker.active(), c.shown) << c.distance;
   }
 }
 
 TEST_F(Challenge, TheAuthoringRuleNamesThePathAndTurnsAFarStartTowardTheFirstCheckpoint) {
   TriggerEvent& zone = Zone(TotalEvents::TimeTrial, 2, 1);
-  EventPath& path = *zone.GetComponent<EventPath>();
+  EventPath& path = *zone.Get<EventPath>();
   ASSERT_EQ(path.checkPoints.size(), 2u);
-  EXPECT_EQ(path.startPoint->gameObject().name, "StartPoint");
-  EXPECT_EQ(path.checkPoints[0]->gameObject().name, "1");
-  EXPECT_EQ(path.checkPoints[1]->gameObject().name, "2");
+  EXPECT_EQ(path.startPoint->entity().name, "StartPoint");
+  EXPECT_EQ(path.checkPoints[0]->entity().name, "1");
+  EXPECT_EQ(path.checkPoints[1]->entity().name, "2");
   // Moved off to the side and up: it turns to face the first checkpoint, level.
   path.startPoint->localPosition = {40, 3, 0};
   path.startPoint->localRotation = glm::quat(1, 0, 0, 0);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -31,7 +31,7 @@ inline constexpr float kCountdown = 4.7f;
 class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "Events", [this](engine::Scene& s) { Build(s); });
+    engine::Scenes::Register(0, "Events", [this](engine::Scene& s) { Build(s); });
     engine_.Boot();
   }
 
@@ -50,13 +50,13 @@ class EventsTest : public ::testing::Test {
   TriggerEvent& Zone(TotalEvents mode, int checkpoints, float time, int reward = 2500) {
     auto& zone = scene_->CreateRoot("Zone" + std::to_string(zones_++));
     zone.transform().localPosition = {0, 0, -100.0f * zones_};
-    auto& trigger = zone.AddComponent<TriggerEvent>();
+    auto& trigger = zone.Add<TriggerEvent>();
     trigger.myEvent = mode;
     trigger.BindStartPanel();
-    auto& reward_ = zone.AddComponent<eventReward>();
+    auto& reward_ = zone.Add<eventReward>();
     reward_.time = time;
     reward_.rewardScore = reward;
-    auto& path = zone.AddComponent<EventPath>();
+    auto& path = zone.Add<EventPath>();
     auto& pathObject = zone.AddChild("Path");
     auto& targets = zone.AddChild("Zone");
     for (int i = 0; i < 4; ++i) targets.AddChild("Target");
@@ -65,7 +65,7 @@ class EventsTest : public ::testing::Test {
       auto& point = pathObject.AddChild("Point");
       point.tag = "CheckPoint";
       point.transform().localPosition = {0, 0, 50.0f * i};
-      point.AddComponent<engine::BoxCollider>().set_isTrigger(true);
+      point.Add<engine::BoxCollider>().set_isTrigger(true);
     }
     path.path = &pathObject.transform();
     path.zone = &targets.transform();
@@ -74,8 +74,8 @@ class EventsTest : public ::testing::Test {
     return trigger;
   }
   // The vehicle drives into the zone (as the physics would report it).
-  void Enter(TriggerEvent& zone) { zone.OnTriggerEnter(*vehicleCollider); }
-  void Exit(TriggerEvent& zone) { zone.OnTriggerExit(*vehicleCollider); }
+  void Enter(TriggerEvent& zone) { zone.OnTriggerBegin(*vehicleCollider); }
+  void Exit(TriggerEvent& zone) { zone.OnTriggerEnd(*vehicleCollider); }
 
   GameEvents& events() { return *events_; }
   platform::VehicleController& vehicle() { return *vehicle_; }
@@ -92,24 +92,24 @@ class EventsTest : public ::testing::Test {
   engine::Text* freeStyleScore = nullptr;
   engine::Text* status = nullptr;
   engine::CanvasGroup* freeStylePanel = nullptr;
-  engine::GameObject* completePanel = nullptr;
-  engine::GameObject* failedPanel = nullptr;
-  engine::GameObject* cameraPanel = nullptr;
-  engine::GameObject* boxPanel = nullptr;
-  engine::GameObject* startPanel = nullptr;
+  engine::Entity* completePanel = nullptr;
+  engine::Entity* failedPanel = nullptr;
+  engine::Entity* cameraPanel = nullptr;
+  engine::Entity* boxPanel = nullptr;
+  engine::Entity* startPanel = nullptr;
   int ads = 0;
 
  private:
   void Build(engine::Scene& s) {
     scene_ = &s;
     auto& ui = s.CreateRoot("UI");
-    auto text = [&ui](const char* name) { return &ui.AddChild(name).AddComponent<engine::Text>(); };
+    auto text = [&ui](const char* name) { return &ui.AddChild(name).Add<engine::Text>(); };
     auto panel = [&ui](const char* name) {
       auto& p = ui.AddChild(name);
       p.SetActive(false);
       return &p;
     };
-    auto& events = s.CreateRoot("GameEvents").AddComponent<GameEvents>();
+    auto& events = s.CreateRoot("GameEvents").Add<GameEvents>();
     TrialStyleEvent& trial = events.gamePlay.trialStyleEvent;
     trial.timeTrial.gameplay.time = timeText = text("Time");
     trial.timeTrial.gameplay.checkPoint = checkPointText = text("CheckPoint");
@@ -125,7 +125,7 @@ class EventsTest : public ::testing::Test {
         trial.explosionTrial.start.panel = startPanel = panel("Start");
     events.gamePlay.freeStyleEvent.score = freeStyleScore = text("FreeStyleScore");
     events.gamePlay.freeStyleEvent.status = status = text("Status");
-    freeStylePanel = &ui.AddChild("FreeStyle").AddComponent<engine::CanvasGroup>();
+    freeStylePanel = &ui.AddChild("FreeStyle").Add<engine::CanvasGroup>();
     freeStylePanel->alpha = 0;
     events.gamePlay.freeStyleEvent.panel = freeStylePanel;
     events.adsInitializer = [this] { ++ads; };
@@ -133,10 +133,10 @@ class EventsTest : public ::testing::Test {
 
     auto& car = s.CreateRoot("PlayerVehicle");
     car.tag = "Player";
-    vehicle_ = &car.AddComponent<platform::VehicleController>();
+    vehicle_ = &car.Add<platform::VehicleController>();
     vehicle_->physicsDriven = true;  // the test writes speed and the drive state
     vehicle_->canControl = true;
-    vehicleCollider = &car.AddComponent<engine::BoxCollider>();
+    vehicleCollider = &car.Add<engine::BoxCollider>();
     events.CurrentVehicle = vehicle_;
   }
   int zones_ = 0;

@@ -152,14 +152,14 @@ TEST_F(Scoring, OnlyTheFirstOfTwoFastCamerasWithinThreeAndAHalfSecondsScores) {
   EXPECT_EQ(cameraText->text, "135 <size=30>KM/H</size>");
   EXPECT_EQ(events().cameraScore, 134);
   Seconds(0.6f);
-  EXPECT_TRUE(cameraPanel->activeSelf());
+  EXPECT_TRUE(cameraPanel->active());
   vehicle().speed = 180;
   events().TrafficCameraEvent();
   Seconds(2.8f);
   events().TrafficCameraEvent();
   EXPECT_EQ(events().cameraScore, 134);
   Seconds(0.2f);
-  EXPECT_FALSE(cameraPanel->activeSelf());
+  EXPECT_FALSE(cameraPanel->active());
   events().TrafficCameraEvent();  // its result is gone: this one counts
   EXPECT_EQ(events().cameraScore, 134 + 180);
 }
@@ -201,9 +201,9 @@ TEST_F(Scoring, ScoreBoxesPayFromAHundredToUnderTwoThousandOneAtATime) {
     EXPECT_GE(paid, 100);
     EXPECT_LE(paid, 1999);
     seen.insert(paid);
-    EXPECT_TRUE(boxPanel->activeSelf());
+    EXPECT_TRUE(boxPanel->active());
     Seconds(3.02f);
-    EXPECT_FALSE(boxPanel->activeSelf());
+    EXPECT_FALSE(boxPanel->active());
   }
   EXPECT_GT(seen.size(), 30u);
 }
@@ -228,15 +228,15 @@ class Police : public EventsTest {
     // The manager is inactive: only its list of police cars is read here.
     auto& holder = scene_->CreateRoot("GamePlayManager");
     holder.SetActive(false);
-    manager = &holder.AddComponent<GamePlayManager>();
+    manager = &holder.Add<GamePlayManager>();
     GamePlayManager::manage = manager;
     auto& car = scene_->CreateRoot("PoliceCar");
-    police = &car.AddComponent<TrafficCar>();
+    police = &car.Add<TrafficCar>();
     police->police = true;
-    police->trafficAIVehicle = &car.AddComponent<TrafficAIVehicle>();
+    police->trafficAIVehicle = &car.Add<TrafficAIVehicle>();
     manager->policeCars.push_back(police);
     auto& slider = scene_->CreateRoot("PoliceSlider");
-    events().policeSlider = &slider.AddComponent<engine::Image>();
+    events().policeSlider = &slider.Add<engine::Image>();
     events().policeArrested = &scene_->CreateRoot("Arrested");
   }
   void TearDown() override { GamePlayManager::manage = nullptr; }
@@ -256,7 +256,7 @@ TEST_F(Police, ANearChaseTakesTwentyFiveEveryFiveHundredFrames) {
   Frames(498);
   EXPECT_EQ(events().CurrentScore(), 100);
   EXPECT_GT(events().policeSlider->fillAmount, 0.99f);
-  EXPECT_TRUE(events().policeArrested->activeSelf());
+  EXPECT_TRUE(events().policeArrested->active());
   Frames(2);
   EXPECT_EQ(events().CurrentScore(), 75);
   EXPECT_EQ(events().policeScore, -25);
@@ -281,7 +281,7 @@ TEST_F(Police, AFarChaseResetsTheBarAndNoChaseKeepsIt) {
   Frames(100);
   Chase(false, 10);
   Frames(1);
-  EXPECT_FALSE(events().policeArrested->activeSelf());
+  EXPECT_FALSE(events().policeArrested->active());
   EXPECT_FALSE(events().policefallow);
   EXPECT_NEAR(events().penaltyWait, 2, 0.05f) << "no chase: the progress stays";
   Chase(true, 20);
@@ -295,9 +295,9 @@ TEST_F(Police, PausedNothingMoves) {
   Chase(true, 10);
   Frames(100);
   const float progress = events().penaltyWait;
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   Frames(1000);
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   EXPECT_EQ(events().penaltyWait, progress);
   EXPECT_EQ(events().CurrentScore(), 100);
 }

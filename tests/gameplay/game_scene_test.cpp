@@ -6,11 +6,11 @@
 #include "content/city/city_materials.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
+#include "engine/game_clock.h"
 #include "engine/object_path.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
@@ -33,17 +33,17 @@ class GameSceneTest : public gravelon::testing::HeadlessGameTest {
  protected:
   GameSceneTest() : HeadlessGameTest("gravelon-game", 1.0f / 50) {}
   void EnterGame() {
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     Frames(2);
   }
-  engine::GameObject* Player() { return engine::FindByPath("PlayerVehicle"); }
+  engine::Entity* Player() { return engine::FindByPath("PlayerVehicle"); }
 };
 
 TEST_F(GameSceneTest, TheVehicleAppearsAfterAFifthOfASecondAtASpawnPointAndIsHandedOver) {
   EnterGame();
   EXPECT_EQ(Player(), nullptr) << "spawned before its 0.2 s";
   Frames(10);
-  engine::GameObject* player = Player();
+  engine::Entity* player = Player();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->tag, "Player");
   GamePlayManager& manager = *GamePlayManager::manage;
@@ -53,7 +53,7 @@ TEST_F(GameSceneTest, TheVehicleAppearsAfterAFifthOfASecondAtASpawnPointAndIsHan
   EXPECT_EQ(manager.InstantiatePoints.size(), 4u);
   EXPECT_EQ(manager.InstantiatePointsOnline.size(), 15u);
   ASSERT_TRUE(GameEvents::manage->CurrentVehicle);
-  EXPECT_EQ(&GameEvents::manage->CurrentVehicle->gameObject(), player);
+  EXPECT_EQ(&GameEvents::manage->CurrentVehicle->entity(), player);
   EXPECT_EQ(manager.minimap->target.get(), player);
   EXPECT_EQ(gravelon::PlayerCamera::manage->target(), player);
   EXPECT_TRUE(GameEvents::manage->CurrentVehicle->canControl);
@@ -74,22 +74,20 @@ TEST_F(GameSceneTest, TrafficOffMeansNoOverlayAndNoTrafficScene) {
   ProfileStore::WriteBool("SettingTrafficSystem", false);
   EnterGame();
   Frames(150);
-  for (engine::Scene* s : engine::SceneManager::loadedScenes())
-    EXPECT_NE(s->name(), "TrafficSystem");
-  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+  for (engine::Scene* s : engine::Scenes::Loaded()) EXPECT_NE(s->name(), "TrafficSystem");
+  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInTree());
   EXPECT_NE(Player(), nullptr);
 }
 
 TEST_F(GameSceneTest, TrafficOnShowsTheOverlayUntilTheTrafficSceneStarts) {
   EnterGame();
   Frames(60);  // 1.2 s: the overlay is up, the traffic scene not yet asked for
-  EXPECT_TRUE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+  EXPECT_TRUE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInTree());
   Frames(60);
   bool loaded = false;
-  for (engine::Scene* s : engine::SceneManager::loadedScenes())
-    loaded |= s->name() == "TrafficSystem";
+  for (engine::Scene* s : engine::Scenes::Loaded()) loaded |= s->name() == "TrafficSystem";
   EXPECT_TRUE(loaded);
-  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInHierarchy());
+  EXPECT_FALSE(engine::FindByPath("Canvas/Loading/LoadingOverlay")->activeInTree());
 }
 
 // This visit earned 1234 in components while the free-roam sum is stale at 50.
@@ -111,11 +109,11 @@ TEST_F(GameSceneTest, LeavingBanksTheCurrentScoreOnceWhateverIsPressedMeanwhile)
   ui.RestartGame();
   ui.ReturnGarage();
   ui.PuaseGame();  // ignored while leaving: it would stop the leave's clock
-  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(engine::GameClock::speed(), 1);
   EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
   EXPECT_EQ(ProfileStore::ReadInt("PlayerEvents", 0), 2);
   Frames(200);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 1);
   EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
 }
 
@@ -144,10 +142,10 @@ TEST_F(GameSceneTest, PausingOfflineStopsTimeAndResumeRestoresIt) {
   gravelon::GameUI& ui = *gravelon::GameUI::manage;
   ui.PuaseGame();
   EXPECT_TRUE(ui.gamePuased);
-  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(engine::GameClock::speed(), 0);
   EXPECT_TRUE(ui.blurEffect->enabled());
   ui.ResumeGame();
-  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(engine::GameClock::speed(), 1);
   EXPECT_FALSE(ui.blurEffect->enabled());
   EXPECT_FALSE(ui.gamePuased);
 }
@@ -167,11 +165,10 @@ TEST_F(GameSceneTest, TheStoredWeatherDressesTheCityAndItsLights) {
     auto* weather = gravelon::WeatherManager::manage;
     ASSERT_NE(weather, nullptr);
     EXPECT_EQ(weather->currentWeather, c.applied) << c.stored;
-    EXPECT_EQ(engine::RenderSettings::skybox, weather->weathers[c.applied].skyboxe) << c.stored;
-    EXPECT_EQ(engine::FindByPath("City/StreetLights/Row4/Lights")->activeSelf(), c.lights)
-        << c.stored;
-    EXPECT_EQ(engine::FindByPath("Weather/Rain")->activeSelf(), c.applied == 3) << c.stored;
-    EXPECT_EQ(engine::FindByPath("Weather/Snow")->activeSelf(), c.applied == 4) << c.stored;
+    EXPECT_EQ(engine::SceneLighting::skybox, weather->weathers[c.applied].skyboxe) << c.stored;
+    EXPECT_EQ(engine::FindByPath("City/StreetLights/Row4/Lights")->active(), c.lights) << c.stored;
+    EXPECT_EQ(engine::FindByPath("Weather/Rain")->active(), c.applied == 3) << c.stored;
+    EXPECT_EQ(engine::FindByPath("Weather/Snow")->active(), c.applied == 4) << c.stored;
     const auto asphalt = content::city::CityMaterial("Asphalt");
     EXPECT_EQ(asphalt->IsKeywordEnabled("REFLECTION"), c.wet) << c.stored;
     EXPECT_EQ(asphalt->IsKeywordEnabled("SPECULAR"), c.wet) << c.stored;

@@ -25,7 +25,7 @@ class GameSoundsTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     Frames(1);
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     Frames(14);  // the vehicle spawns after 0.2 s
   }
   void TearDown() override {
@@ -40,20 +40,20 @@ class GameSoundsTest : public ::testing::Test {
 };
 
 TEST_F(GameSoundsTest, TheSpawnedVehiclesEngineSingsWithItsRevsAndTheCityHums) {
-  engine::GameObject* player = engine::FindByPath("PlayerVehicle");
+  engine::Entity* player = engine::FindByPath("PlayerVehicle");
   ASSERT_NE(player, nullptr);
   platform::EngineSoundPlayer* engineNote = nullptr;
-  for (auto* p : player->GetComponentsInChildren<platform::EngineSoundPlayer>())
+  for (auto* p : player->FindAllInChildren<platform::EngineSoundPlayer>())
     if (p->kind == platform::EngineSoundPlayer::Kind::Engine) engineNote = p;
   ASSERT_NE(engineNote, nullptr) << "no engine sound under the spawned vehicle";
-  auto* note = engineNote->GetComponent<engine::AudioSource>();
+  auto* note = engineNote->Get<engine::AudioSource>();
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->isPlaying());
   ASSERT_NE(note->outputAudioMixerGroup, nullptr);
   EXPECT_EQ(note->outputAudioMixerGroup->mixer->name(), "vehicle");
   const float idlePitch = note->pitch, idleVolume = note->volume;
 
-  auto* driver = player->GetComponent<platform::VehicleDriver>();
+  auto* driver = player->Get<platform::VehicleDriver>();
   ASSERT_NE(driver, nullptr);
   driver->useExternalInput = true;
   driver->externalInput.vertical = 1;
@@ -62,13 +62,13 @@ TEST_F(GameSoundsTest, TheSpawnedVehiclesEngineSingsWithItsRevsAndTheCityHums) {
   EXPECT_GT(note->volume, idleVolume);  // under load
 
   // The driving effects ride along.
-  EXPECT_NE(player->GetComponentInChildren<platform::TyreSmoke>(), nullptr);
-  EXPECT_NE(player->GetComponentInChildren<platform::ExhaustFlame>(), nullptr);
-  EXPECT_NE(player->GetComponent<platform::ImpactSounds>(), nullptr);
+  EXPECT_NE(player->FindInChildren<platform::TyreSmoke>(), nullptr);
+  EXPECT_NE(player->FindInChildren<platform::ExhaustFlame>(), nullptr);
+  EXPECT_NE(player->Get<platform::ImpactSounds>(), nullptr);
 
-  engine::GameObject* bed = engine::FindByPath("CityAmbience");
+  engine::Entity* bed = engine::FindByPath("CityAmbience");
   ASSERT_NE(bed, nullptr);
-  auto* hum = bed->GetComponent<engine::AudioSource>();
+  auto* hum = bed->Get<engine::AudioSource>();
   ASSERT_NE(hum, nullptr);
   EXPECT_TRUE(hum->isPlaying());
   EXPECT_TRUE(hum->loop);

@@ -27,7 +27,7 @@ using gravelon::OnScreenControls;
 using Pad = OnScreenControls::Pad;
 
 glm::vec2 CentreOf(const std::string& path, glm::vec2 offset = glm::vec2(0.0f)) {
-  engine::GameObject* o = engine::FindByPath(path);
+  engine::Entity* o = engine::FindByPath(path);
   EXPECT_NE(o, nullptr) << path;
   if (!o) return glm::vec2(-1.0f);
   auto rect = engine::ScreenRectOf(*o, {1280, 720});
@@ -39,9 +39,9 @@ class OnScreenControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ControllerSettings::Reset();
-    engine::Screen::width = 1280;
-    engine::Screen::height = 720;
-    engine::SceneManager::Register(0, "Hud", [this](engine::Scene& s) {
+    engine::Display::width = 1280;
+    engine::Display::height = 720;
+    engine::Scenes::Register(0, "Hud", [this](engine::Scene& s) {
       auto& canvas = content::ui::Canvas(s.CreateRoot("Canvas"));
       controls = &content::game::AddTouchControls(content::ui::Stretched(canvas, "HUD"));
     });
@@ -67,8 +67,8 @@ class OnScreenControlsTest : public ::testing::Test {
     Frame();
   }
   bool Active(const char* path) {
-    engine::GameObject* o = engine::FindByPath(path);
-    return o && o->activeInHierarchy();
+    engine::Entity* o = engine::FindByPath(path);
+    return o && o->activeInTree();
   }
 
   engine::Engine engine;
@@ -190,9 +190,9 @@ TEST(OnScreenThrottleTest, HoldingTheOnScreenThrottleDrivesThePlayersVehicleAway
       for (int i = 0; i < n; ++i) session.Tick(0.02f);
     };
     frames(1);
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     frames(40);
-    engine::GameObject* player = engine::FindByPath("PlayerVehicle");
+    engine::Entity* player = engine::FindByPath("PlayerVehicle");
     ASSERT_NE(player, nullptr);
     const glm::vec3 start = player->transform().position();
     Input::SetMousePosition(CentreOf("Canvas/HUD/Controls/Throttle"));

@@ -8,12 +8,12 @@
 
 #include "content/game/pedestrians.h"
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/ai_character_control.h"
 #include "gameplay/create_ai.h"
@@ -38,31 +38,31 @@ class PedestriansTest : public ::testing::Test {
     Frames(1);
     for (auto* other : engine::Engine::instance().ListedOf<engine::Camera>())
       other->set_enabled(false);
-    scene = engine::SceneManager::GetActiveScene();
+    scene = engine::Scenes::Active();
     engine::Random::InitState(5);
 
     auto& ground = scene->CreateRoot("Ground");
     ground.transform().localPosition = {0, -0.5f, 0};
-    ground.AddComponent<engine::BoxCollider>().set_size({320, 1, 320});
+    ground.Add<engine::BoxCollider>().set_size({320, 1, 320});
     platform::navigation::WalkableGeometry g;
     g.AddQuad({-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150});
     auto& nav = scene->CreateRoot("Navigation");
-    surface = &nav.AddComponent<platform::navigation::NavigationSurface>();
+    surface = &nav.Add<platform::navigation::NavigationSurface>();
     surface->SetMesh(platform::navigation::BuildNavMesh(g, {.cellSize = 1, .agentRadius = 1}));
     ASSERT_NE(surface->mesh(), nullptr);
 
     auto& cam = scene->CreateRoot("Camera");
     cam.tag = "MainCamera";
-    camera = &cam.AddComponent<engine::Camera>();
+    camera = &cam.Add<engine::Camera>();
     LookAt({0, 30, -200}, {0, 0, 0});
 
-    spawner = &scene->CreateRoot("Spawner").AddComponent<CreateAI>();
+    spawner = &scene->CreateRoot("Spawner").Add<CreateAI>();
     spawner->createHumans = false;  // attempts are made by hand
     prefab = content::game::PedestrianPrefabs()[0];
     Frames(1);
   }
   void TearDown() override {
-    engine::Time::set_timeScale(1);
+    engine::GameClock::set_speed(1);
     session.reset();
     fs::remove_all(dir);
   }
@@ -76,20 +76,19 @@ class PedestriansTest : public ::testing::Test {
   // Attempts until one places a pedestrian (the crowding rule may skip a few).
   AICharacterControl* SpawnOne(int attempts = 60) {
     for (int i = 0; i < attempts; ++i)
-      if (auto* human = spawner->CeateAIHuman(*prefab))
-        return human->GetComponent<AICharacterControl>();
+      if (auto* human = spawner->CeateAIHuman(*prefab)) return human->Get<AICharacterControl>();
     return nullptr;
   }
   // One pedestrian at a known place.
   AICharacterControl& PedestrianAt(const glm::vec3& at) {
-    auto& human = prefab->Instantiate(at, glm::quat(1, 0, 0, 0));
+    auto& human = prefab->Spawn(at, glm::quat(1, 0, 0, 0));
     Frames(1);
-    return *human.GetComponent<AICharacterControl>();
+    return *human.Get<AICharacterControl>();
   }
   std::vector<AICharacterControl*> Living() {
     std::vector<AICharacterControl*> out;
-    for (engine::GameObject* root : engine::Engine::instance().AllRoots())
-      if (auto* c = root->GetComponent<AICharacterControl>()) out.push_back(c);
+    for (engine::Entity* root : engine::Engine::instance().AllRoots())
+      if (auto* c = root->Get<AICharacterControl>()) out.push_back(c);
     return out;
   }
 
@@ -99,7 +98,7 @@ class PedestriansTest : public ::testing::Test {
   platform::navigation::NavigationSurface* surface = nullptr;
   engine::Camera* camera = nullptr;
   CreateAI* spawner = nullptr;
-  const engine::Prefab* prefab = nullptr;
+  const engine::Template* prefab = nullptr;
 };
 
 TEST_F(PedestriansTest, SpawnerStopsAtItsMaximumAndAFarDestroyedOneFreesAPlace) {
@@ -111,8 +110,8 @@ TEST_F(PedestriansTest, SpawnerStopsAtItsMaximumAndAFarDestroyedOneFreesAPlace) 
 
   // The camera looks at the sky: nothing is in view, and one pedestrian's far rule fires.
   LookAt({0, 30, 0}, {0, 100, 0.01f});
-  for (AICharacterControl* h : Living()) h->GetComponent<DestroyFarObject>()->clearDistance = 5000;
-  Living()[3]->GetComponent<DestroyFarObject>()->clearDistance = 0;
+  for (AICharacterControl* h : Living()) h->Get<DestroyFarObject>()->clearDistance = 5000;
+  Living()[3]->Get<DestroyFarObject>()->clearDistance = 0;
   Frames(2);
   EXPECT_EQ(spawner->currentHumans, 7);
   EXPECT_EQ(Living().size(), 7u);
@@ -136,14 +135,14 @@ TEST_F(PedestriansTest, OnlyTheFarRuleOfALiveSpawnerLowersItsCount) {
   AICharacterControl* a = SpawnOne();
   AICharacterControl* b = SpawnOne();
   ASSERT_TRUE(a && b);
-  engine::Destroy(&a->gameObject());  // as a scene unload would
+  engine::Destroy(&a->entity());  // as a scene unload would
   Frames(1);
   EXPECT_EQ(spawner->currentHumans, 2);
 
-  engine::Destroy(&spawner->gameObject());
+  engine::Destroy(&spawner->entity());
   Frames(1);
   LookAt({0, 30, 0}, {0, 100, 0.01f});
-  b->GetComponent<DestroyFarObject>()->clearDistance = 0;
+  b->Get<DestroyFarObject>()->clearDistance = 0;
   Frames(2);  // no spawner to give the place back to, and no crash for want of one
   EXPECT_TRUE(Living().empty());
 }
@@ -157,17 +156,17 @@ TEST_F(PedestriansTest, AVehicleFasterThanTenKilometresAnHourKills) {
     SCOPED_TRACE(testing::Message() << c.speed << " km/h");
     AICharacterControl& human = PedestrianAt({10, 0, 10});
     auto& car = scene->CreateRoot("Car");
-    auto& controller = car.AddComponent<platform::VehicleController>();
-    auto& bumper = car.AddChild("Bumper").AddComponent<engine::BoxCollider>();
+    auto& controller = car.Add<platform::VehicleController>();
+    auto& bumper = car.AddChild("Bumper").Add<engine::BoxCollider>();
     controller.speed = c.speed;
-    human.OnTriggerEnter(bumper);
+    human.OnTriggerBegin(bumper);
     EXPECT_EQ(human.isDeath, c.kills);
     EXPECT_EQ(human.agent->enabled(), !c.kills);
     EXPECT_EQ(human.ownCollider->enabled(), !c.kills);
-    for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+    for (auto* body : human.playerRoot->FindAllInChildren<engine::Rigidbody>())
       EXPECT_EQ(body->isKinematic(), !c.kills) << "the ragdoll takes over only at death";
-    EXPECT_EQ(human.GetComponent<engine::AudioSource>()->isPlaying(), c.kills);
-    engine::Destroy(&human.gameObject());
+    EXPECT_EQ(human.Get<engine::AudioSource>()->isPlaying(), c.kills);
+    engine::Destroy(&human.entity());
     engine::Destroy(&car);
     Frames(1);
   }
@@ -175,7 +174,7 @@ TEST_F(PedestriansTest, AVehicleFasterThanTenKilometresAnHourKills) {
 
 TEST_F(PedestriansTest, ADeadPedestrianInViewStaysDeadHoweverFarTheCamera) {
   AICharacterControl& human = PedestrianAt({0, 0, 0});
-  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;  // keep it for the test
+  human.Get<DestroyFarObject>()->clearDistance = 5000;  // keep it for the test
   human.HumanDeath(true);
   for (float distance : {100.0f, 400.0f, 900.0f}) {
     LookAt({0, 10, -distance}, human.transform().position());
@@ -186,7 +185,7 @@ TEST_F(PedestriansTest, ADeadPedestrianInViewStaysDeadHoweverFarTheCamera) {
   Frames(2);
   EXPECT_FALSE(human.isDeath);
   EXPECT_TRUE(human.agent->enabled());
-  for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+  for (auto* body : human.playerRoot->FindAllInChildren<engine::Rigidbody>())
     EXPECT_TRUE(body->isKinematic());
 }
 
@@ -204,7 +203,7 @@ TEST_F(PedestriansTest, AStoppedClockLeavesTheWalkValuesFinite) {
   AICharacterControl& human = PedestrianAt({0, 0, 0});
   LookAt({0, 30, -60}, {0, 0, 0});
   Frames(20);
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   Frames(5);
   EXPECT_TRUE(std::isfinite(human.anim->GetFloat("vely")));
   EXPECT_TRUE(std::isfinite(human.anim->GetFloat("velx")));
@@ -223,13 +222,13 @@ TEST_F(PedestriansTest, StruckAndRunOverRagdollsComeToRest) {
     for (int i = 0; i < 6; ++i) {
       AICharacterControl& human = PedestrianAt({-10.0f + 4.0f * static_cast<float>(i), 0, 0});
       human.clearDistance = 5000;
-      human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+      human.Get<DestroyFarObject>()->clearDistance = 5000;
       human.HumanDeath(true);
       dead.push_back(&human);
     }
     Frames(1);
     for (AICharacterControl* human : dead)
-      for (auto* body : human->playerRoot->GetComponentsInChildren<engine::Rigidbody>()) {
+      for (auto* body : human->playerRoot->FindAllInChildren<engine::Rigidbody>()) {
         body->set_velocity(engine::Random::insideUnitSphere() * 6.0f + glm::vec3(0, 2, 0));
         body->set_angularVelocity(engine::Random::insideUnitSphere() * 25.0f);
       }
@@ -237,8 +236,8 @@ TEST_F(PedestriansTest, StruckAndRunOverRagdollsComeToRest) {
 
     auto& slab = scene->CreateRoot("Underside");
     slab.transform().localPosition = {-16, 0.3f, 0};
-    slab.AddComponent<engine::BoxCollider>().set_size({2.4f, 0.3f, 4});
-    auto& slabBody = slab.AddComponent<engine::Rigidbody>();
+    slab.Add<engine::BoxCollider>().set_size({2.4f, 0.3f, 4});
+    auto& slabBody = slab.Add<engine::Rigidbody>();
     slabBody.set_isKinematic(true);
     for (int f = 1; f <= 50 * 2; ++f) {
       slabBody.MovePosition({-16.0f + 0.3f * static_cast<float>(f), 0.3f, 0});
@@ -248,12 +247,12 @@ TEST_F(PedestriansTest, StruckAndRunOverRagdollsComeToRest) {
     Frames(50 * 8);
 
     for (AICharacterControl* human : dead) {
-      for (auto* body : human->playerRoot->GetComponentsInChildren<engine::Rigidbody>()) {
+      for (auto* body : human->playerRoot->FindAllInChildren<engine::Rigidbody>()) {
         EXPECT_TRUE(body->IsSleeping())
-            << body->gameObject().name << " still moves at " << glm::length(body->velocity())
+            << body->entity().name << " still moves at " << glm::length(body->velocity())
             << " m/s, " << glm::length(body->angularVelocity()) << " rad/s";
       }
-      engine::Destroy(&human->gameObject());
+      engine::Destroy(&human->entity());
     }
     Frames(1);
   }
@@ -273,17 +272,17 @@ TEST_F(PedestriansTest, ALimbForcedThroughItsLimitComesToRest) {
                                         << " " << axis.y << " " << axis.z << ")");
         AICharacterControl& human = PedestrianAt({0, 0, 0});
         human.clearDistance = 5000;
-        human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+        human.Get<DestroyFarObject>()->clearDistance = 5000;
         human.HumanDeath(true);
         Frames(50 * 2);  // lying on the ground
         engine::Transform& t = *human.playerRoot->transform().Find(part);
         t.set_rotation(glm::angleAxis(glm::radians(degrees), axis) * t.rotation());
         Frames(50 * 8);
-        for (auto* body : human.playerRoot->GetComponentsInChildren<engine::Rigidbody>())
+        for (auto* body : human.playerRoot->FindAllInChildren<engine::Rigidbody>())
           EXPECT_TRUE(body->IsSleeping())
-              << body->gameObject().name << " still moves at " << glm::length(body->velocity())
+              << body->entity().name << " still moves at " << glm::length(body->velocity())
               << " m/s, " << glm::length(body->angularVelocity()) << " rad/s";
-        engine::Destroy(&human.gameObject());
+        engine::Destroy(&human.entity());
         Frames(1);
       }
 }
@@ -293,12 +292,12 @@ TEST_F(PedestriansTest, AFreshRagdollFallsAndFlops) {
   AICharacterControl& human = PedestrianAt({0, 0, 0});
   LookAt({0, 10, -20}, {0, 0, 0});
   human.clearDistance = 5000;
-  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
-  engine::GameObject* chest = &human.playerRoot->transform().Find("Chest")->gameObject();
-  engine::GameObject* leg = &human.playerRoot->transform().Find("LeftLeg")->gameObject();
+  human.Get<DestroyFarObject>()->clearDistance = 5000;
+  engine::Entity* chest = &human.playerRoot->transform().Find("Chest")->entity();
+  engine::Entity* leg = &human.playerRoot->transform().Find("LeftLeg")->entity();
   human.HumanDeath(true);
   Frames(1);
-  chest->GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 3});  // a light shove
+  chest->Get<engine::Rigidbody>()->set_velocity({0, 0, 3});  // a light shove
   float lowest = chest->transform().position().y, widest = 0;
   for (int f = 0; f < 50 * 2; ++f) {
     Frames(1);
@@ -313,7 +312,7 @@ TEST_F(PedestriansTest, AFreshRagdollFallsAndFlops) {
 
 TEST_F(PedestriansTest, ACameraGoneFarRelocatesTheWalkerNearIt) {
   AICharacterControl& human = PedestrianAt({-120, 0, -120});
-  human.GetComponent<DestroyFarObject>()->clearDistance = 5000;
+  human.Get<DestroyFarObject>()->clearDistance = 5000;
   LookAt({120, 30, 120}, {120, 30, 200});
   Frames(2);
   // From 340 m away to somewhere around the camera.

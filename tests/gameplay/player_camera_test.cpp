@@ -24,9 +24,9 @@ class PlayerCameraTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     Frames(1);
-    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    engine::Scene& scene = *engine::Scenes::Active();
     target = &scene.CreateRoot("Target");
-    camera = &scene.CreateRoot("Rig").AddComponent<PlayerCamera>();
+    camera = &scene.CreateRoot("Rig").Add<PlayerCamera>();
     scene_ = &scene;
   }
   void TearDown() override {
@@ -36,7 +36,7 @@ class PlayerCameraTest : public ::testing::Test {
   void Wall() {
     auto& wall = scene_->CreateRoot("Wall");
     wall.transform().localPosition = {0, 2, -3};
-    wall.AddComponent<engine::BoxCollider>().set_size({20, 6, 0.5f});
+    wall.Add<engine::BoxCollider>().set_size({20, 6, 0.5f});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
@@ -46,7 +46,7 @@ class PlayerCameraTest : public ::testing::Test {
   fs::path dir;
   std::unique_ptr<runner::Session> session;
   engine::Scene* scene_ = nullptr;
-  engine::GameObject* target = nullptr;
+  engine::Entity* target = nullptr;
   PlayerCamera* camera = nullptr;
 };
 

@@ -35,14 +35,14 @@ TEST_F(PoliceTest, AChaseStartsCloseByForASpeederAHitOrWhenAnotherCarChases) {
     Frames(1);
     EXPECT_EQ(Steering(car).fallowMe, c.chases);
     EXPECT_EQ(car.vehicleControl->enabled(), c.chases);
-    EXPECT_EQ(car.GetComponent<TrafficVehicle>()->systemDriving(), !c.chases);
-    if (c.chases) EXPECT_FLOAT_EQ(car.GetComponent<engine::Rigidbody>()->drag(), 0.06f);
+    EXPECT_EQ(car.Get<TrafficVehicle>()->systemDriving(), !c.chases);
+    if (c.chases) EXPECT_FLOAT_EQ(car.Get<engine::Rigidbody>()->drag(), 0.06f);
     // Whatever the outcome, the steering's timers run at the traffic's pace.
     EXPECT_EQ(Steering(car).waitTimer, 10);
     // Out of the way for the next case.
     PlacePlayer({0, 0, z + 150}, 0);
     Frames(1);
-    engine::Destroy(&car.gameObject());
+    engine::Destroy(&car.entity());
     z += 200;
   }
 }
@@ -60,7 +60,7 @@ TEST_F(PoliceTest, AChasingCarWantsToStopWithinFifteenAndDrivesAtTwentyFiveBeyon
     Frames(1);
     EXPECT_EQ(Steering(car).forwardSpeed, c.wanted) << c.distance;
   }
-  EXPECT_TRUE(Lights(car)->activeSelf()) << "the light bar shows while the siren plays";
+  EXPECT_TRUE(Lights(car)->active()) << "the light bar shows while the siren plays";
   EXPECT_TRUE(Steering(car).horn->isPlaying());
   EXPECT_TRUE(Steering(car).horn->loop);
 }
@@ -78,11 +78,11 @@ TEST_F(PoliceTest, TheChaseEndsTheFrameThePlayerIsPast200AndTheCarRejoinsTheTraf
   Frames(1);
   EXPECT_FALSE(Steering(car).fallowMe);
   EXPECT_FALSE(car.hiting);
-  EXPECT_FALSE(Lights(car)->activeSelf());
+  EXPECT_FALSE(Lights(car)->active());
   EXPECT_FALSE(Steering(car).horn->isPlaying());
   EXPECT_FALSE(Steering(car).enabled());
   EXPECT_FALSE(car.vehicleControl->enabled());
-  auto* vehicle = car.GetComponent<TrafficVehicle>();
+  auto* vehicle = car.Get<TrafficVehicle>();
   EXPECT_TRUE(vehicle->systemDriving());
   // And it drives off along its lane under the traffic's driver.
   Frames(150);
@@ -100,9 +100,9 @@ TEST_F(PoliceTest, AWallAtASideRayMakesTheCarWaitBrakeAndReverseUntilItsRaysAreC
   // A wall off the car's right front corner, 0.3 m ahead of the right rays' origin and
   // clear of the centre and left rays.
   const glm::vec3 nose = ai.raycastPoint->position();
-  auto& wall = engine::SceneManager::GetActiveScene()->CreateRoot("Wall");
+  auto& wall = engine::Scenes::Active()->CreateRoot("Wall");
   wall.transform().localPosition = nose + glm::vec3(1.75f, 0, 0.3f + 0.25f);
-  wall.AddComponent<engine::BoxCollider>().set_size({2.5f, 2, 0.5f});
+  wall.Add<engine::BoxCollider>().set_size({2.5f, 2, 0.5f});
   Frames(1);
   ASSERT_TRUE(ai.RearGear);
   EXPECT_LT(ai.RightHitDistance, 0) << "a right ray hit";
@@ -136,7 +136,7 @@ TEST_F(PoliceTest, AChasingCarNeverOutrunsThePlayer) {
   TrafficAIVehicle& ai = Steering(car);
   PlacePlayer(car.transform().position() + glm::vec3(0, 0, 100), 0);
   Frames(1);  // the steering's first outputs
-  auto* body = car.GetComponent<engine::Rigidbody>();
+  auto* body = car.Get<engine::Rigidbody>();
   struct Case {
     float metresPerSecond, playerSpeed;
     bool held;
@@ -187,13 +187,13 @@ TEST_F(PoliceTest, PoliceCarsAreListedOnceWhileEnabledAndLeaveTheListWhenTheyGo)
   };
   EXPECT_EQ(listed(a), 1);
   EXPECT_EQ(listed(b), 1);
-  a.gameObject().SetActive(false);
+  a.entity().SetActive(false);
   EXPECT_EQ(listed(a), 0);
-  a.gameObject().SetActive(true);
-  a.gameObject().SetActive(false);
-  a.gameObject().SetActive(true);
+  a.entity().SetActive(true);
+  a.entity().SetActive(false);
+  a.entity().SetActive(true);
   EXPECT_EQ(listed(a), 1) << "started again, still once";
-  engine::Destroy(&b.gameObject());
+  engine::Destroy(&b.entity());
   Frames(1);
   EXPECT_EQ(manager->policeCars.size(), 1u);
   for (const auto& h : manager->policeCars) EXPECT_TRUE(h.get());
@@ -205,31 +205,31 @@ TEST_F(PoliceTest, PoliceCarsAreListedOnceWhileEnabledAndLeaveTheListWhenTheyGo)
 TEST_F(PoliceTest, ThePlayersKnockSetsOffAParkedCarsAlarmAndMarksAPoliceCarAsHit) {
   TrafficCar& parked = Police(100, content::traffic::TrafficRole::Parked);
   TrafficCar& police = Police(300);
-  auto* alarm = parked.GetComponent<CarAlarm>();
+  auto* alarm = parked.Get<CarAlarm>();
   ASSERT_TRUE(alarm && alarm->carAlarm);
   // The player's vehicle as a heavy box thrown at each car's side.
-  auto& body = playerCar->gameObject().AddComponent<engine::Rigidbody>();
+  auto& body = playerCar->entity().Add<engine::Rigidbody>();
   body.set_mass(1200);
-  playerCar->gameObject().AddComponent<engine::BoxCollider>().set_size({1.8f, 1.2f, 4});
+  playerCar->entity().Add<engine::BoxCollider>().set_size({1.8f, 1.2f, 4});
   for (TrafficCar* car : {&parked, &police}) {
     playerCar->transform().set_position(car->transform().position() + glm::vec3(-6, 0.8f, 0));
     body.set_velocity({12, 0, 0});
     Frames(40);
   }
-  EXPECT_TRUE(alarm->carAlarm->activeSelf());
-  EXPECT_FALSE(parked.GetComponent<TrafficAIVehicle>()) << "a parked car never chases";
+  EXPECT_TRUE(alarm->carAlarm->active());
+  EXPECT_FALSE(parked.Get<TrafficAIVehicle>()) << "a parked car never chases";
   EXPECT_TRUE(police.hiting || Steering(police).fallowMe);
 }
 
 TEST_F(PoliceTest, AParkedCarsAlarmSoundsForFiveToTwentySeconds) {
   TrafficCar& parked = Police(100, content::traffic::TrafficRole::Parked);
-  auto* alarm = parked.GetComponent<CarAlarm>();
+  auto* alarm = parked.Get<CarAlarm>();
   float shortest = 1e9f, longest = 0;
   for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
     engine::Random::InitState(seed);
     alarm->AlarmActive();
     int frames = 0;
-    while (alarm->carAlarm->activeSelf() && frames < 2000) Frames(1), ++frames;
+    while (alarm->carAlarm->active() && frames < 2000) Frames(1), ++frames;
     const float seconds = frames * 0.02f;
     EXPECT_GE(seconds, 5.0f - 0.05f);
     EXPECT_LE(seconds, 20.0f + 0.05f);
@@ -244,10 +244,10 @@ TEST_F(PoliceTest, LoosePropsAChasingCarDrivesIntoFallAndGoTwentySecondsLater) {
   PlacePlayer({-20, 0, 100}, 130);
   Frames(1);
   ASSERT_TRUE(Steering(car).fallowMe);
-  auto& props = engine::SceneManager::GetActiveScene()->CreateRoot("Cones");
+  auto& props = engine::Scenes::Active()->CreateRoot("Cones");
   props.tag = "Rigidbody";
   props.transform().localPosition = car.transform().position() + glm::vec3(0, 0.5f, 0);
-  auto& trigger = props.AddComponent<engine::BoxCollider>();
+  auto& trigger = props.Add<engine::BoxCollider>();
   trigger.set_size({3, 1, 3});
   trigger.set_isTrigger(true);
   for (float x : {-0.5f, 0.5f}) {
@@ -256,13 +256,13 @@ TEST_F(PoliceTest, LoosePropsAChasingCarDrivesIntoFallAndGoTwentySecondsLater) {
   }
   Frames(3);
   for (const auto& cone : props.children()) {
-    auto* body = cone->GetComponent<engine::Rigidbody>();
+    auto* body = cone->Get<engine::Rigidbody>();
     ASSERT_TRUE(body);
     EXPECT_FALSE(body->isKinematic());
-    ASSERT_TRUE(cone->GetComponent<engine::Collider>());
-    EXPECT_FALSE(cone->GetComponent<engine::Collider>()->isTrigger());
+    ASSERT_TRUE(cone->Get<engine::Collider>());
+    EXPECT_FALSE(cone->Get<engine::Collider>()->isTrigger());
   }
-  engine::Handle<engine::GameObject> handle(&props);
+  engine::Handle<engine::Entity> handle(&props);
   Frames(static_cast<int>(19 / 0.02f));
   EXPECT_TRUE(handle) << "still there after 19 s";
   Frames(static_cast<int>(1.5f / 0.02f));

@@ -12,7 +12,7 @@
 
 #include "content/traffic/traffic_models.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/physics/collider.h"
@@ -34,44 +34,44 @@ class PoliceTest : public BulletEngineTest {
  protected:
   void SetUp() override {
     StartEngine("gravelon-police-test");
-    engine::SceneManager::Register(0, "Road", [](engine::Scene& scene) {
+    engine::Scenes::Register(0, "Road", [](engine::Scene& scene) {
       auto& ground = scene.CreateRoot("Ground");
       for (int x = -1; x <= 1; ++x)
         for (int z = -2; z < 30; ++z) {
           auto& tile = ground.AddChild("Tile");
           tile.transform().localPosition = {x * 40.0f, -0.5f, z * 40.0f};
-          tile.AddComponent<engine::BoxCollider>().set_size({40, 1, 40});
+          tile.Add<engine::BoxCollider>().set_size({40, 1, 40});
         }
     });
     Boot();
     engine::Random::InitState(7);
-    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
-    events = &scene.CreateRoot("GameEvents").AddComponent<GameEvents>();
-    manager = &scene.CreateRoot("GamePlayManager").AddComponent<GamePlayManager>();
+    engine::Scene& scene = *engine::Scenes::Active();
+    events = &scene.CreateRoot("GameEvents").Add<GameEvents>();
+    manager = &scene.CreateRoot("GamePlayManager").Add<GamePlayManager>();
     manager->set_enabled(false);  // its record only: no spawning, no traffic scene
     roads.AddSegment(
         {.from = roads.AddIntersection({0, 0, -60}), .to = roads.AddIntersection({0, 0, 1100})});
     trafficRoot = &scene.CreateRoot("TrafficSystem");
-    traffic = &trafficRoot->AddComponent<platform::traffic::TrafficSystem>();
+    traffic = &trafficRoot->Add<platform::traffic::TrafficSystem>();
     traffic->SetRoads(roads);
 
     auto& player = scene.CreateRoot("PlayerVehicle");
     player.tag = "Player";
-    playerCar = &player.AddComponent<platform::VehicleController>();
+    playerCar = &player.Add<platform::VehicleController>();
     Frames(1);
   }
   // A police car in the northbound lane at `z`, driven by the traffic, watching the
   // player.
   TrafficCar& Police(float z,
                      content::traffic::TrafficRole role = content::traffic::TrafficRole::Police) {
-    engine::GameObject& root = *trafficRoot;
+    engine::Entity& root = *trafficRoot;
     const auto& model = role == content::traffic::TrafficRole::Parked
                             ? content::traffic::CivilianModels().front()
                             : content::traffic::PoliceModel();
-    engine::GameObject& car =
+    engine::Entity& car =
         content::traffic::BuildTrafficCar(root, model, role, {1.75f, 0.1f, z}, {0, 0, 1});
-    traffic->Add(*car.GetComponent<platform::traffic::TrafficVehicle>());
-    auto* rules = car.GetComponent<TrafficCar>();
+    traffic->Add(*car.Get<platform::traffic::TrafficVehicle>());
+    auto* rules = car.Get<TrafficCar>();
     rules->player = playerCar;
     if (auto* ai = rules->trafficAIVehicle.get()) ai->player = playerCar;
     Frames(1);
@@ -84,14 +84,14 @@ class PoliceTest : public BulletEngineTest {
   }
 
   static TrafficAIVehicle& Steering(TrafficCar& car) { return *car.trafficAIVehicle; }
-  static engine::GameObject* Lights(TrafficCar& car) {
+  static engine::Entity* Lights(TrafficCar& car) {
     return car.trafficAIVehicle->police.lights.get();
   }
 
   platform::traffic::RoadGraph roads;
   GameEvents* events = nullptr;
   GamePlayManager* manager = nullptr;
-  engine::GameObject* trafficRoot = nullptr;
+  engine::Entity* trafficRoot = nullptr;
   platform::traffic::TrafficSystem* traffic = nullptr;
   platform::VehicleController* playerCar = nullptr;
 };

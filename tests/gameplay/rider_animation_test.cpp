@@ -31,13 +31,13 @@ class BikeRiderTest : public ::testing::Test {
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 3, true});
     Frames(1);
     engine::Random::InitState(3);
-    scene = engine::SceneManager::GetActiveScene();
+    scene = engine::Scenes::Active();
     bike = &scene->CreateRoot("Bike");
-    controller = &bike->AddComponent<platform::VehicleController>();
+    controller = &bike->Add<platform::VehicleController>();
     controller->vehicleType = platform::VehicleType::Motorcycle;
     auto& bar = bike->AddChild("Handlebar");
     bar.transform().localPosition = {0, 1.15f, 0.45f};
-    bar.AddComponent<engine::MeshRenderer>().mesh = engine::Mesh::Box({0.65f, 0.035f, 0.035f});
+    bar.Add<engine::MeshRenderer>().mesh = engine::Mesh::Box({0.65f, 0.035f, 0.035f});
     animation = &content::vehicles::AddBikeRider(*bike, {0, 0.9f, -0.1f}, *controller);
     Frames(1);
   }
@@ -56,7 +56,7 @@ class BikeRiderTest : public ::testing::Test {
   fs::path dir;
   std::unique_ptr<runner::Session> session;
   engine::Scene* scene = nullptr;
-  engine::GameObject* bike = nullptr;
+  engine::Entity* bike = nullptr;
   platform::VehicleController* controller = nullptr;
   BikeAnimation* animation = nullptr;
 };
@@ -197,21 +197,21 @@ TEST_F(BikeRiderTest, TheLeftFootJoinsInAsTheBikePicksUpSpeed) {
 
 TEST_F(BikeRiderTest, ACrashFreesTheRagdollWithAPushAndGettingUpPosesItAgain) {
   engine::Transform& spine = Bone("Armature/Spine");
-  auto* spineBody = spine.gameObject().GetComponent<engine::Rigidbody>();
+  auto* spineBody = spine.entity().Get<engine::Rigidbody>();
   // How far forward the body goes in a few frames after a crash at each speed.
   auto thrown = [&](float speed) {
     controller->speed = speed;
     Frames(2);
     const float before = spine.position().z;
     animation->DisableRagdoll(true);
-    for (auto* body : animation->bikerRoot->GetComponentsInChildren<engine::Rigidbody>())
+    for (auto* body : animation->bikerRoot->FindAllInChildren<engine::Rigidbody>())
       EXPECT_FALSE(body->isKinematic());
-    EXPECT_TRUE(spine.gameObject().GetComponent<engine::Collider>()->enabled());
+    EXPECT_TRUE(spine.entity().Get<engine::Collider>()->enabled());
     Frames(10);
     const float travelled = spine.position().z - before;
     animation->DisableRagdoll(false);
     Frames(2);
-    for (auto* body : animation->bikerRoot->GetComponentsInChildren<engine::Rigidbody>())
+    for (auto* body : animation->bikerRoot->FindAllInChildren<engine::Rigidbody>())
       EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(spineBody->isKinematic());
     return travelled;
@@ -232,9 +232,9 @@ TEST_F(BikeRiderTest, ACarRidersHandsStayOnTheirTargets) {
   left.transform().localPosition = {-0.18f, 1.0f, 0.45f};
   auto& right = car.AddChild("WheelRight");
   right.transform().localPosition = {0.18f, 1.05f, 0.42f};
-  auto& hands = car.AddComponent<PlayerAnimation>();
+  auto& hands = car.Add<PlayerAnimation>();
   hands.animator = rider.animator;
-  hands.player = &rider.skeleton->gameObject();
+  hands.player = &rider.skeleton->entity();
   hands.leftHandObj = &left;
   hands.rightHandObj = &right;
   rider.animator->SetFloat("Steer", 0.8f);
@@ -253,19 +253,19 @@ TEST_F(BikeRiderTest, ACarRiderIsARagdollOnlyWhenAsked) {
   auto& car = scene->CreateRoot("Car");
   const auto rider =
       content::vehicles::BuildRiggedRider(car, content::vehicles::RiderPose::Seated, {0, 0.6f, 0});
-  for (auto* c : rider.skeleton->gameObject().GetComponentsInChildren<engine::Collider>(true))
+  for (auto* c : rider.skeleton->entity().FindAllInChildren<engine::Collider>(true))
     c->set_enabled(true);
-  auto& animation = car.AddComponent<CarAnimation>();
-  animation.bikerRoot = &rider.skeleton->gameObject();
-  animation.Awake();  // as when made with its fields
-  auto bodies = rider.skeleton->gameObject().GetComponentsInChildren<engine::Rigidbody>(true);
+  auto& animation = car.Add<CarAnimation>();
+  animation.bikerRoot = &rider.skeleton->entity();
+  animation.OnCreated();  // as when made with its fields
+  auto bodies = rider.skeleton->entity().FindAllInChildren<engine::Rigidbody>(true);
   ASSERT_FALSE(bodies.empty());
   for (auto* b : bodies) EXPECT_TRUE(b->isKinematic());
-  for (auto* c : rider.skeleton->gameObject().GetComponentsInChildren<engine::Collider>(true))
+  for (auto* c : rider.skeleton->entity().FindAllInChildren<engine::Collider>(true))
     EXPECT_FALSE(c->enabled());
   animation.DisableRagdoll(true);
   for (auto* b : bodies) EXPECT_FALSE(b->isKinematic());
-  EXPECT_TRUE(rider.skeleton->gameObject().activeSelf()) << "shown outside the garage";
+  EXPECT_TRUE(rider.skeleton->entity().active()) << "shown outside the garage";
 }
 
 }  // namespace

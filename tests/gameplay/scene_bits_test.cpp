@@ -10,9 +10,9 @@
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/prefab.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
+#include "engine/template.h"
 #include "engine/transform.h"
 #include "gameplay/camera_rotate.h"
 #include "gameplay/create_ai.h"
@@ -32,13 +32,13 @@ constexpr float kFrame = 0.02f;
 class SceneBitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Screen::width = 1280;
-    engine::Screen::height = 720;
-    engine::SceneManager::Register(0, "Bits", [this](engine::Scene& s) {
+    engine::Display::width = 1280;
+    engine::Display::height = 720;
+    engine::Scenes::Register(0, "Bits", [this](engine::Scene& s) {
       scene = &s;
       camera = &s.CreateRoot("Main Camera");
       camera->tag = "MainCamera";
-      camera->AddComponent<engine::Camera>().farClipPlane = 500;
+      camera->Add<engine::Camera>().farClipPlane = 500;
     });
     engine.Boot();
   }
@@ -46,20 +46,20 @@ class SceneBitsTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Tick(kFrame);
   }
-  engine::GameObject& Root(const std::string& name, glm::vec3 at = glm::vec3(0.0f)) {
+  engine::Entity& Root(const std::string& name, glm::vec3 at = glm::vec3(0.0f)) {
     auto& o = scene->CreateRoot(name);
     o.transform().localPosition = at;
     return o;
   }
-  engine::MeshRenderer& Body(engine::GameObject& o) {
-    auto& r = o.AddComponent<engine::MeshRenderer>();
+  engine::MeshRenderer& Body(engine::Entity& o) {
+    auto& r = o.Add<engine::MeshRenderer>();
     r.mesh = engine::Mesh::Box({1, 2, 1});
     return r;
   }
 
   engine::Engine engine;
   engine::Scene* scene = nullptr;
-  engine::GameObject* camera = nullptr;
+  engine::Entity* camera = nullptr;
 };
 
 TEST_F(SceneBitsTest, ObjectRotateTurnsAboutItsOwnAxesByAxleTimesSpeedPerSecond) {
@@ -79,7 +79,7 @@ TEST_F(SceneBitsTest, ObjectRotateTurnsAboutItsOwnAxesByAxleTimesSpeedPerSecond)
     auto& parent = Root("Parent");
     parent.transform().set_localEulerAngles(c.parentEuler);
     auto& spinner = parent.AddChild("Spinner");
-    auto& rotate = spinner.AddComponent<objectRotate>();
+    auto& rotate = spinner.Add<objectRotate>();
     rotate.axle = c.axle;
     rotate.speed = c.speed;
     Frames(10);
@@ -93,8 +93,8 @@ TEST_F(SceneBitsTest, ObjectRotateTurnsAboutItsOwnAxesByAxleTimesSpeedPerSecond)
 TEST_F(SceneBitsTest, DestroyObjectTRemovesItsObjectDestroyTimeAfterItsFirstFrame) {
   for (float destroyTime : {0.1f, 1.0f}) {
     auto& o = Root("Debris");
-    o.AddComponent<DestroyObjectT>().destroyTime = destroyTime;
-    engine::Handle<engine::GameObject> handle(&o);
+    o.Add<DestroyObjectT>().destroyTime = destroyTime;
+    engine::Handle<engine::Entity> handle(&o);
     const int frames = static_cast<int>(destroyTime / kFrame + 0.5f);
     Frames(frames - 1);
     EXPECT_TRUE(handle) << destroyTime << " s: gone early";
@@ -105,8 +105,8 @@ TEST_F(SceneBitsTest, DestroyObjectTRemovesItsObjectDestroyTimeAfterItsFirstFram
 
 TEST_F(SceneBitsTest, DestroyObjectTSwitchedOffPastItsTimeGoesWhenSwitchedBackOn) {
   auto& o = Root("Debris");
-  o.AddComponent<DestroyObjectT>().destroyTime = 0.1f;
-  engine::Handle<engine::GameObject> handle(&o);
+  o.Add<DestroyObjectT>().destroyTime = 0.1f;
+  engine::Handle<engine::Entity> handle(&o);
   Frames(1);
   o.SetActive(false);
   Frames(20);
@@ -131,7 +131,7 @@ TEST_F(SceneBitsTest, RotateAroundFacesTheCameraAtItsOwnHeightOnlyBeyondTenMetre
     camera->transform().localPosition = c.cameraAt;
     auto& sign = Root("Sign", {0, 1, 0});
     sign.transform().set_localEulerAngles({0, 45, 0});
-    sign.AddComponent<RotateAround>();
+    sign.Add<RotateAround>();
     Frames(1);
     const glm::vec3 forward = sign.transform().forward();
     if (c.turns) {
@@ -167,10 +167,10 @@ TEST_F(SceneBitsTest, DestroyFarObjectClearsOnlyWhatIsFarAndOutOfEveryView) {
     auto& part = root.AddChild("Brain");
     auto& body = Body(root.AddChild("Body"));
     body.set_enabled(c.bodyShown);
-    auto& far = part.AddComponent<DestroyFarObject>();
+    auto& far = part.Add<DestroyFarObject>();
     far.myRoot = &root;
     far.myBody = &body;
-    engine::Handle<engine::GameObject> handle(&root);
+    engine::Handle<engine::Entity> handle(&root);
     Frames(2);
     EXPECT_EQ(!handle, c.cleared) << c.what;
     if (handle) engine::Destroy(&root);
@@ -180,12 +180,12 @@ TEST_F(SceneBitsTest, DestroyFarObjectClearsOnlyWhatIsFarAndOutOfEveryView) {
 
 TEST_F(SceneBitsTest, DestroyFarObjectGivesAPedestriansPlaceBackOnlyByTheFarRule) {
   auto& spawnerRoot = Root("Spawner");
-  auto& spawner = spawnerRoot.AddComponent<CreateAI>();
+  auto& spawner = spawnerRoot.Add<CreateAI>();
   spawner.createHumans = false;
   spawner.currentHumans = 3;
-  auto pedestrian = [&](const char* name, bool human, glm::vec3 at) -> engine::GameObject& {
+  auto pedestrian = [&](const char* name, bool human, glm::vec3 at) -> engine::Entity& {
     auto& root = Root(name, at);
-    auto& far = root.AddComponent<DestroyFarObject>();
+    auto& far = root.Add<DestroyFarObject>();
     far.myRoot = &root;
     far.myBody = &Body(root);
     far.human = human;
@@ -194,14 +194,14 @@ TEST_F(SceneBitsTest, DestroyFarObjectGivesAPedestriansPlaceBackOnlyByTheFarRule
   };
   pedestrian("FarHuman", true, {0, 0, -300});
   pedestrian("FarCar", false, {0, 0, -300});
-  engine::GameObject& unloaded = pedestrian("NearHuman", true, {0, 0, 20});
+  engine::Entity& unloaded = pedestrian("NearHuman", true, {0, 0, 20});
   Frames(3);
   EXPECT_EQ(spawner.currentHumans, 2);  // only the far human counted down
   engine::Destroy(&unloaded);           // as a scene unload would: no count
   Frames(1);
   EXPECT_EQ(spawner.currentHumans, 2);
   // A pedestrian whose spawner is gone clears away without touching it.
-  engine::Handle<engine::GameObject> orphan(&pedestrian("Orphan", true, {0, 0, 20}));
+  engine::Handle<engine::Entity> orphan(&pedestrian("Orphan", true, {0, 0, 20}));
   engine::Destroy(&spawnerRoot);
   Frames(1);
   orphan->transform().set_position({0, 0, -300});
@@ -211,11 +211,11 @@ TEST_F(SceneBitsTest, DestroyFarObjectGivesAPedestriansPlaceBackOnlyByTheFarRule
 
 TEST_F(SceneBitsTest, SpoilerHandleShowsTheChosenTemplateWithItsPivotsOrNothing) {
   auto wing = [](const char* name) {
-    return engine::Prefab(name, [](engine::GameObject& root) { root.AddChild("Blade"); });
+    return engine::Template(name, [](engine::Entity& root) { root.AddChild("Blade"); });
   };
-  const engine::Prefab low = wing("LowWing"), high = wing("HighWing");
+  const engine::Template low = wing("LowWing"), high = wing("HighWing");
   auto& mount = Root("SpoilerMount");
-  auto& handle = mount.AddComponent<SpoilerHandle>();
+  auto& handle = mount.Add<SpoilerHandle>();
   handle.Spoilers = {&low, &high};
   handle.PositionPivot = {0, 0.2f, 0};
   handle.ScalePivot = {1.5f, 1, 1};
@@ -237,7 +237,7 @@ TEST_F(SceneBitsTest, SpoilerHandleShowsTheChosenTemplateWithItsPivotsOrNothing)
     }
     ASSERT_EQ(mount.children().size(), 1u) << c.current;
     const engine::Transform& placed = mount.children()[0]->transform();
-    EXPECT_EQ(placed.gameObject().name, c.shown);
+    EXPECT_EQ(placed.entity().name, c.shown);
     EXPECT_EQ(placed.localScale, handle.ScalePivot);
     EXPECT_GT(std::abs(glm::dot(placed.localRotation, handle.RotationPivot)), 0.99999f);
     // Moved along its own (rolled) up, which is the mount's -X.
@@ -249,12 +249,12 @@ TEST_F(SceneBitsTest, DemoPushForwardPushesItsBodyAlongItsForwardOnce) {
   engine.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
   auto& box = Root("DemoCar", {0, 5, 0});
   box.transform().set_localEulerAngles({0, 90, 0});  // forward is +X
-  box.AddComponent<engine::BoxCollider>();
-  auto& body = box.AddComponent<engine::Rigidbody>();
+  box.Add<engine::BoxCollider>();
+  auto& body = box.Add<engine::Rigidbody>();
   body.set_useGravity(false);
   body.set_mass(1);
-  box.AddComponent<DemoPushForward>().force = 10;
-  Root("Empty").AddComponent<DemoPushForward>();  // no body: nothing to push, no harm
+  box.Add<DemoPushForward>().force = 10;
+  Root("Empty").Add<DemoPushForward>();  // no body: nothing to push, no harm
   Frames(3);
   const glm::vec3 early = body.velocity();
   EXPECT_GT(early.x, 0.05f);
@@ -268,7 +268,7 @@ class CameraRotateTest : public SceneBitsTest {
  protected:
   CameraRotate& Orbit(float rotateOnOff) {
     auto& rig = Root("Orbit", {0, 0, -5});
-    auto& orbit = rig.AddComponent<CameraRotate>();
+    auto& orbit = rig.Add<CameraRotate>();
     orbit.rotateOnOff = rotateOnOff;
     return orbit;
   }
@@ -298,7 +298,7 @@ TEST_F(CameraRotateTest, AutoRotatesOnlyAfterRotateOnOffSecondsIdleAndNeverAtZer
     EXPECT_EQ(orbit.xDeg != start, c.turnsBy52) << c.rotateOnOff;
     Frames(100);
     EXPECT_EQ(orbit.xDeg != start, c.turnsBy52) << c.rotateOnOff;
-    engine::Destroy(&orbit.gameObject());
+    engine::Destroy(&orbit.entity());
   }
 }
 

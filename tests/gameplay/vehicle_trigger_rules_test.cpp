@@ -15,14 +15,14 @@ class VehicleRules : public EventsTest {
  protected:
   void SetUp() override {
     EventsTest::SetUp();
-    rules = &vehicle().gameObject().AddComponent<VehicleTriggerRules>();
+    rules = &vehicle().entity().Add<VehicleTriggerRules>();
   }
   void TearDown() override { GamePlayManager::manage = nullptr; }
   engine::BoxCollider& Trigger(const char* name, const char* tag, glm::vec3 at = glm::vec3(0)) {
     auto& o = scene_->CreateRoot(name);
     o.tag = tag;
     o.transform().localPosition = at;
-    auto& box = o.AddComponent<engine::BoxCollider>();
+    auto& box = o.Add<engine::BoxCollider>();
     box.set_isTrigger(true);
     return box;
   }
@@ -31,21 +31,21 @@ class VehicleRules : public EventsTest {
 
 TEST_F(VehicleRules, OnlyTheCurrentGateAdvancesTheTrial) {
   TriggerEvent& zone = Zone(TotalEvents::TimeTrial, 2, 60);
-  EventPath& path = *zone.GetComponent<EventPath>();
+  EventPath& path = *zone.Get<EventPath>();
   auto& stray = Trigger("Stray", "CheckPoint");
-  rules->OnTriggerEnter(stray);
+  rules->OnTriggerBegin(stray);
   EXPECT_EQ(events().currentCheckPoint, -1) << "no trial runs";
   Enter(zone);
   events().StartEvent();
   UntilGo();
   Frames(1);
   auto gate = [&](int i) -> engine::Collider& {
-    return *path.checkPoints[i]->gameObject().GetComponent<engine::BoxCollider>();
+    return *path.checkPoints[i]->entity().Get<engine::BoxCollider>();
   };
-  rules->OnTriggerEnter(stray);
-  rules->OnTriggerEnter(gate(1));
+  rules->OnTriggerBegin(stray);
+  rules->OnTriggerBegin(gate(1));
   EXPECT_EQ(events().currentCheckPoint, 0) << "a stray gate and the one after next count nothing";
-  rules->OnTriggerEnter(gate(0));
+  rules->OnTriggerBegin(gate(0));
   EXPECT_EQ(events().currentCheckPoint, 1);
 }
 
@@ -59,7 +59,7 @@ class OwnedView : public platform::network::NetworkView {
 TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnASpawnPointOnlineOnlyForItsOwner) {
   auto& holder = scene_->CreateRoot("GamePlayManager");
   holder.SetActive(false);
-  auto& manager = holder.AddComponent<GamePlayManager>();
+  auto& manager = holder.Add<GamePlayManager>();
   GamePlayManager::manage = &manager;
   auto& point = scene_->CreateRoot("Point0");
   point.transform().localPosition = {30, 0, 40};
@@ -79,10 +79,10 @@ TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnASpawnPointOnlineOnlyForItsOwn
   auto& below = Trigger("Below", "Reset");
   for (const auto& c : cases) {
     manager.OnlineMode = c.online;
-    if (c.hasView && !view) view = &vehicle().gameObject().AddComponent<OwnedView>();
+    if (c.hasView && !view) view = &vehicle().entity().Add<OwnedView>();
     if (view) view->mine = c.mine;
     vehicle().transform().set_position({0, -30, 0});
-    rules->OnTriggerEnter(below);
+    rules->OnTriggerBegin(below);
     Seconds(0.3f);
     const bool reset =
         glm::distance(vehicle().transform().position(), glm::vec3(30, 0, 40)) < 0.01f;
@@ -92,11 +92,11 @@ TEST_F(VehicleRules, AResetTriggerPutsTheVehicleOnASpawnPointOnlineOnlyForItsOwn
 
 TEST_F(VehicleRules, ALiftCarriesTheVehicleUntilItLeavesOrAChallengeEnds) {
   auto& lift = Trigger("Lift", "Lift", {10, 0, 0});
-  rules->OnTriggerEnter(lift);
+  rules->OnTriggerBegin(lift);
   EXPECT_EQ(vehicle().transform().parent(), &lift.transform());
   lift.transform().localPosition = {10, 9, 0};  // the platform rises
   EXPECT_NEAR(vehicle().transform().position().y, 9, 1e-4f);
-  rules->OnTriggerExit(lift);
+  rules->OnTriggerEnd(lift);
   EXPECT_EQ(vehicle().transform().parent(), nullptr);
   EXPECT_NEAR(vehicle().transform().position().y, 9, 1e-4f) << "detached where it stands";
 
@@ -104,11 +104,11 @@ TEST_F(VehicleRules, ALiftCarriesTheVehicleUntilItLeavesOrAChallengeEnds) {
   Enter(zone);
   events().StartEvent();
   Seconds(1);
-  rules->OnTriggerEnter(lift);
+  rules->OnTriggerBegin(lift);
   UntilGo();
   Seconds(0.5f);
   EXPECT_EQ(events().currentEvent, TotalEvents::Free) << "lost: out of time";
-  EXPECT_TRUE(failedPanel->activeSelf());
+  EXPECT_TRUE(failedPanel->active());
   EXPECT_EQ(vehicle().transform().parent(), nullptr);
 }
 

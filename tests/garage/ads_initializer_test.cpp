@@ -37,12 +37,12 @@ class AdsInitializerTest : public gravelon::store_test::StoreTest {
     engine::MainThread::RunPending();
     engine::log::ClearCapture();
     provider = &ads::UseEmbeddedProvider({.initializeFrames = 2, .loadFrames = 3, .adSeconds = 1});
-    engine::SceneManager::Register(0, "Empty", [](engine::Scene&) {});
-    engine::SceneManager::Register(1, "Garage", [this](engine::Scene& scene) {
-      menu = &scene.CreateRoot("MainMenu").AddComponent<CoinCounter>();
+    engine::Scenes::Register(0, "Empty", [](engine::Scene&) {});
+    engine::Scenes::Register(1, "Garage", [this](engine::Scene& scene) {
+      menu = &scene.CreateRoot("MainMenu").Add<CoinCounter>();
       adsInitializer = &content::AddAdsInitializer(scene);
     });
-    engine::SceneManager::Register(2, "Game", [this](engine::Scene& scene) {
+    engine::Scenes::Register(2, "Game", [this](engine::Scene& scene) {
       menu = nullptr;
       adsInitializer = &content::AddAdsInitializer(scene);
     });
@@ -52,14 +52,14 @@ class AdsInitializerTest : public gravelon::store_test::StoreTest {
     StoreTest::TearDown();
   }
   void Go(int scene) {
-    engine::SceneManager::LoadScene(scene);
+    engine::Scenes::Load(scene);
     engine.Tick(0.1f);
   }
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 10 + 0.5f); ++i) engine.Tick(0.1f);
   }
   bool AdShowing() { return engine::FindByPath("AdOverlay") != nullptr; }
-  void Skip() { engine::FindByPath("AdOverlay/Skip")->GetComponent<engine::Button>()->Press(); }
+  void Skip() { engine::FindByPath("AdOverlay/Skip")->Get<engine::Button>()->Press(); }
 
   engine::Engine engine;
   ads::EmbeddedAdProvider* provider = nullptr;

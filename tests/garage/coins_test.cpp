@@ -100,7 +100,7 @@ TEST_F(CoinsInTheGarage, BalancesAtTheEdgesCountAndStoreWithinRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ProfileStore::WriteInt("PlayerCoins", c.stored);
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     session->Tick(1.0f / 60);
     MainMenu& menu = *MainMenu::manage;
     Watch(menu, 70);  // the count-up of the stored balance (20 steps of 0.05 s)

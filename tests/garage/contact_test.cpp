@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/device_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/object.h"
 #include "engine/session_resets.h"
 #include "settings/game_config.h"
@@ -44,18 +44,18 @@ class ContactTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("gravelon-contact-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(dir);
-    object = engine::GameObject::Create("Settings");
-    contact = &object->AddComponent<Contact>();
+    engine::App::SetDataFolder(dir);
+    object = engine::Entity::Create("Settings");
+    contact = &object->Add<Contact>();
   }
   void TearDown() override {
     engine::SessionResets::BeginSession();
     fs::remove_all(dir);
   }
-  const std::string& Link() { return engine::Application::lastOpenedURL(); }
+  const std::string& Link() { return engine::App::lastOpenedLink(); }
 
   fs::path dir;
-  std::unique_ptr<engine::GameObject> object;
+  std::unique_ptr<engine::Entity> object;
   Contact* contact = nullptr;
 };
 
@@ -64,8 +64,8 @@ TEST_F(ContactTest, TheFeedbackMailCarriesTheDeviceDetailsWithNoPlusOrSpace) {
   const std::string body =
       "Please%20Enter%20your%20message%20here%0A%0A%0A%0A________%0A%0A"
       "Please%20Do%20Not%20Modify%20This%0A%0AModel%3A%20" +
-      Contact::MyEscapeURL(engine::Application::deviceModel()) + "%0A%0AOS%3A%20" +
-      Contact::MyEscapeURL(engine::Application::operatingSystem()) + "%0A%0A________";
+      Contact::MyEscapeURL(engine::App::deviceModel()) + "%0A%0AOS%3A%20" +
+      Contact::MyEscapeURL(engine::App::operatingSystem()) + "%0A%0A________";
   EXPECT_EQ(Link(), "mailto:" + GameConfig::Get().supportEmail +
                         "?subject=FEEDBACK%2FGravelon&body=" + body);
   EXPECT_EQ(Link().find('+'), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(ContactTest, LinksOpenEveryTimeAndTheSocialOnesMarkTheDeviceOnce) {
 
   EXPECT_FALSE(DeviceStore::HasValue("ZK4_Instagram"));
   for (int press = 0; press < 2; ++press) {
-    engine::Application::OpenURL("");
+    engine::App::OpenLink("");
     contact->ClickInstaButton();
     EXPECT_EQ(Link(), "instagram://user?username=" + config.instagramUserName);
     EXPECT_EQ(DeviceStore::ReadString("ZK4_Instagram"), "True");

@@ -74,7 +74,7 @@ TEST_F(PaintTest, PaintHandlersApplyTheFieldsEditedInThisVisit) {
   EXPECT_EQ(v.currrentwheel, 2);
   Click(kPanel + "BodyKit/Rims/PaintRims");
   Frames(2);
-  EXPECT_TRUE(Find(kPanel + "Paint/Rim")->activeInHierarchy());
+  EXPECT_TRUE(Find(kPanel + "Paint/Rim")->activeInTree());
 }
 
 TEST_F(PaintTest, LightsAndSmokeReachTheVehicle) {
@@ -90,9 +90,9 @@ TEST_F(PaintTest, LightsAndSmokeReachTheVehicle) {
 
   Widget<engine::Toggle>(kPanel + "Lights/Neon").set_isOn(true);
   EXPECT_TRUE(Vehicle().neonLight);
-  EXPECT_TRUE(Vehicle().vehiclePaint.lights.neon->gameObject().activeSelf());
+  EXPECT_TRUE(Vehicle().vehiclePaint.lights.neon->entity().active());
   Widget<engine::Toggle>(kPanel + "Lights/Police").set_isOn(false);
-  EXPECT_FALSE(Vehicle().vehiclePaint.lights.police->activeSelf());
+  EXPECT_FALSE(Vehicle().vehiclePaint.lights.police->active());
   struct Case {
     const char* picker;
     engine::Color VehicleProperties::*field;
@@ -155,9 +155,9 @@ TEST_F(PaintTest, LeavingDecalModeGivesTheCameraBackAndKeepsTheMode) {
   EXPECT_FLOAT_EQ(Camera().maxVerticalAngle, 60);
   EnterDecalTab();
   EXPECT_FLOAT_EQ(Camera().maxVerticalAngle, 80);
-  EXPECT_TRUE(Brush().gameObject().activeSelf());
-  EXPECT_FALSE(menu->EditGarage->activeSelf());
-  EXPECT_TRUE(menu->DecalGarage->activeSelf());
+  EXPECT_TRUE(Brush().entity().active());
+  EXPECT_FALSE(menu->EditGarage->active());
+  EXPECT_TRUE(menu->DecalGarage->active());
   for (const char* t : {"Free", "Move", "Rotate", "Size"})
     EXPECT_TRUE(DecalToggle(t).IsInteractable()) << t;
   DecalToggle("Move").set_isOn(true);
@@ -165,9 +165,9 @@ TEST_F(PaintTest, LeavingDecalModeGivesTheCameraBackAndKeepsTheMode) {
 
   OpenTab("Paint");  // another tab ends decal mode
   EXPECT_FALSE(menu->DecalMode);
-  EXPECT_FALSE(Brush().gameObject().activeSelf());
-  EXPECT_TRUE(menu->EditGarage->activeSelf());
-  EXPECT_FALSE(menu->DecalGarage->activeSelf());
+  EXPECT_FALSE(Brush().entity().active());
+  EXPECT_TRUE(menu->EditGarage->active());
+  EXPECT_FALSE(menu->DecalGarage->active());
   EXPECT_TRUE(Camera().canOrbit);
   EXPECT_FALSE(Camera().canPan);
   EXPECT_FLOAT_EQ(Camera().maxVerticalAngle, 60);
@@ -235,7 +235,7 @@ TEST_F(PaintTest, TheRiderTakesEachChoiceAndItsDialogSavesOrRestoresThem) {
     Widget<engine::Toggle>(rider + c.toggle).set_isOn(true);
     EXPECT_EQ(skin.*c.field, c.value) << c.toggle;
   }
-  EXPECT_TRUE(skin.characterParts.head.Hat[1]->activeSelf());
+  EXPECT_TRUE(skin.characterParts.head.Hat[1]->active());
 
   Click("Canvas/Panels/Driver/Save");
   EXPECT_EQ(Widget<engine::Text>("Canvas/Notifications/saveSkin/Window/Title").text, "SAVE SKIN");
@@ -249,8 +249,8 @@ TEST_F(PaintTest, TheRiderTakesEachChoiceAndItsDialogSavesOrRestoresThem) {
   Click("Canvas/Panels/Driver/Save");
   Answer("saveSkin", "Close");  // don't save: the stored clothes come back
   EXPECT_EQ(skin.Hat, 2);
-  EXPECT_TRUE(skin.characterParts.head.Hat[1]->activeSelf());
-  EXPECT_FALSE(skin.characterParts.head.Hat[0]->activeSelf());
+  EXPECT_TRUE(skin.characterParts.head.Hat[1]->active());
+  EXPECT_FALSE(skin.characterParts.head.Hat[0]->active());
   EXPECT_EQ(ProfileStore::ReadInt("Hat", -1), 2);
   Frames(3);
   EXPECT_TRUE(Widget<engine::Toggle>(rider + "Hat/Cap").isOn());  // and the rows follow

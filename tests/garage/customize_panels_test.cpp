@@ -99,13 +99,13 @@ TEST_F(CustomizeTest, EachTabButtonShowsItsOwnPageAndThePanelOpensOnTheFirst) {
   for (std::size_t t = 0; t < std::size(tabs); ++t) {
     OpenTab(tabs[t]);
     for (std::size_t i = 0; i < pages.size(); ++i)
-      EXPECT_EQ(pages[i]->activeSelf(), i == t) << tabs[t] << " shows " << pages[i]->name;
+      EXPECT_EQ(pages[i]->active(), i == t) << tabs[t] << " shows " << pages[i]->name;
     EXPECT_EQ(pages[t]->name, tabs[t]);
   }
   Open(Panels::garage);
   Open(Panels::customize);
-  EXPECT_TRUE(pages[0]->activeSelf());
-  EXPECT_FALSE(pages.back()->activeSelf());
+  EXPECT_TRUE(pages[0]->active());
+  EXPECT_FALSE(pages.back()->active());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class CustomizeTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     Frames(1);  // the boot scene opens the profile
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     Frames(2);
     menu = MainMenu::manage;
     ASSERT_NE(menu, nullptr);
@@ -60,12 +60,12 @@ class CustomizeTest : public ::testing::Test {
     Frames(2);
   }
 
-  engine::GameObject* Find(const std::string& path) { return engine::FindByPath(path); }
+  engine::Entity* Find(const std::string& path) { return engine::FindByPath(path); }
   template <class T>
   T& Widget(const std::string& path) {
-    engine::GameObject* o = Find(path);
+    engine::Entity* o = Find(path);
     EXPECT_NE(o, nullptr) << path;
-    T* w = o ? o->GetComponent<T>() : nullptr;
+    T* w = o ? o->Get<T>() : nullptr;
     EXPECT_NE(w, nullptr) << path;
     if (!w) throw std::runtime_error(path + " is missing");
     return *w;

@@ -116,7 +116,7 @@ TEST_F(TuningTest, WheelSlidersMapToTheSettersAndShowTheStoredValuesAgain) {
   OpenTab("Wheels");
   for (const Case& c : cases) {
     Widget<engine::Toggle>(wheels + "Tabs/" + c.kind).set_isOn(true);
-    EXPECT_TRUE(Find(wheels + c.kind)->activeInHierarchy()) << c.kind;
+    EXPECT_TRUE(Find(wheels + c.kind)->activeInTree()) << c.kind;
     Widget<engine::Slider>(wheels + c.kind + "/" + c.end).set_value(c.slider);
     EXPECT_NEAR(Vehicle().*c.field, c.stored, 1e-5f) << c.kind << " " << c.end;
   }
@@ -145,8 +145,8 @@ TEST_F(TuningTest, AMotorcycleTunesOnlyItsWheelSizes) {
     EXPECT_FALSE(Widget<engine::Toggle>(wheels + "Tabs/" + kind).IsInteractable()) << kind;
   EXPECT_TRUE(Widget<engine::Toggle>(wheels + "Tabs/WidthSize").isOn());
   EXPECT_TRUE(Widget<engine::Toggle>(wheels + "Tabs/HightSize").IsInteractable());
-  EXPECT_TRUE(Find(wheels + "WidthSize")->activeInHierarchy());
-  EXPECT_FALSE(Find(wheels + "Suspension")->activeInHierarchy());
+  EXPECT_TRUE(Find(wheels + "WidthSize")->activeInTree());
+  EXPECT_FALSE(Find(wheels + "Suspension")->activeInTree());
 }
 
 TEST_F(TuningTest, SoundTogglesSetTheSoundSetAndTheTabShowsItAgain) {

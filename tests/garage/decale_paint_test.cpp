@@ -92,7 +92,7 @@ TEST_F(DecalePaintTest, ADragTurnsOrSizesTheBrushByTheCameraMode) {
     brush->brush.scale.z = 3;
     menu->DecalCameraStatus(c.mode);
     menu->orbitCamera->dragVelocity = c.drag;
-    brush->Update();
+    brush->OnFrame();
     EXPECT_FLOAT_EQ(brush->brush.angle, c.angle) << c.mode;
     EXPECT_NEAR(brush->brush.scale.x, c.scale.x, 1e-5f) << c.mode;
     EXPECT_NEAR(brush->brush.scale.y, c.scale.y, 1e-5f) << c.mode;
@@ -109,7 +109,7 @@ TEST_F(DecalePaintTest, LookingAtNothingLeavesTheBrushAndPaintsNothing) {
   eye.LookAt(eye.position() + (eye.position() - before));  // away from the vehicle
   menu->DecalCameraStatus(2);
   menu->orbitCamera->dragVelocity = {10, 0, 0};
-  brush->Update();
+  brush->OnFrame();
   EXPECT_EQ(brush->transform().position(), before);
   EXPECT_FLOAT_EQ(brush->brush.angle, 0);
   brush->PrintDecale();

@@ -4,7 +4,7 @@
 
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
@@ -25,13 +25,13 @@ class GarageTest : public gravelon::testing::HeadlessGameTest {
  protected:
   GarageTest() : HeadlessGameTest("gravelon-garage", 1.0f / 60) {}
   MainMenu& EnterGarage() {
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     Frames(2);
     return *MainMenu::manage;
   }
   std::string Text(const char* path) {
     auto* o = engine::FindByPath(path);
-    return o ? o->GetComponent<engine::Text>()->text : "(none)";
+    return o ? o->Get<engine::Text>()->text : "(none)";
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(GarageTest, AStoredCurrentVehicleOutsideTheOwnedListShowsTheStarter) {
 TEST_F(GarageTest, TheHomePanelHidesEveryPanelAndStillShowsTheCurrentVehicle) {
   MainMenu& menu = EnterGarage();
   menu.ActiveCurrentPanel(Panels::home);
-  for (engine::GameObject* root : menu.PanelsList) EXPECT_FALSE(root->activeSelf()) << root->name;
+  for (engine::Entity* root : menu.PanelsList) EXPECT_FALSE(root->active()) << root->name;
   Frames(1);
   ASSERT_NE(menu.CurrentVehicle, nullptr);
   EXPECT_EQ(menu.vehicleRoot->childCount(), 1);
@@ -83,7 +83,7 @@ TEST_F(GarageTest, ClearDataRemovesBothProfileFilesSoTheNextStartIsNew) {
   EXPECT_FALSE(fs::exists(dir / "game.bin"));
   EXPECT_TRUE(gravelon::DeviceStore::Values().empty());
   Frames(70);  // the reset loads the boot scene, which opens a fresh user.bin
-  ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
+  ASSERT_EQ(engine::Scenes::Active()->buildIndex(), 0);
   Frames(1);
   EXPECT_EQ(fs::path(ProfileStore::FilePath()).filename(), "user.bin");
   EXPECT_FALSE(ProfileStore::HasValue("PlayerCoins"));

@@ -37,7 +37,7 @@ TEST_F(OnlineGameTest, ConnectingGoesThroughItsStatesAndEntersTheLobby) {
 
 TEST_F(OnlineGameTest, TheConnectionOutlivesSceneLoads) {
   NetworkClient& client = Connected();
-  engine::SceneManager::LoadScene(1);
+  engine::Scenes::Load(1);
   Frames(3);
   ASSERT_EQ(NetworkClient::manage, &client);
   EXPECT_TRUE(client.IsConnectedAndReady());

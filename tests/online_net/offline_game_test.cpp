@@ -25,7 +25,7 @@ TEST_F(OnlineGameTest, AnOfflineGameStaysWhenTheLobbysConnectionDrops) {
   Frames(5);
   ASSERT_NE(GameUI::manage, nullptr);
   EXPECT_FALSE(GameUI::manage->returningGame) << "not sent back to the garage";
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 2);
   EXPECT_NE(GamePlayManager::manage->InstantiatedVehicle, nullptr);
 }
 

@@ -39,7 +39,7 @@ VehicleState At(float x, float z) {
 
 TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsText) {
   VehicleProperties& mine = PlayInNewRoom();
-  EXPECT_EQ(mine.gameObject().name, "Rider12");
+  EXPECT_EQ(mine.entity().name, "Rider12");
   EXPECT_TRUE(mine.controller && mine.controller->canControl);
   EXPECT_EQ(DeviceStore::ReadInt("CurrentGameWeather", -1), 3);
   EXPECT_TRUE(RunUntil([] {
@@ -61,11 +61,11 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   ASSERT_TRUE(RunUntil([] { return OnlineVehicles::manage->remotes().size() == 1; }));
   VehicleProperties* copy = OnlineVehicles::manage->remotes().begin()->second.get();
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->gameObject().name, "Other");
+  EXPECT_EQ(copy->entity().name, "Other");
   EXPECT_TRUE(copy->controller->isNetworkCopy);
   EXPECT_FALSE(copy->controller->canControl);
-  ASSERT_NE(copy->GetComponent<engine::Rigidbody>(), nullptr);
-  EXPECT_TRUE(copy->GetComponent<engine::Rigidbody>()->isKinematic());
+  ASSERT_NE(copy->Get<engine::Rigidbody>(), nullptr);
+  EXPECT_TRUE(copy->Get<engine::Rigidbody>()->isKinematic());
 
   // The owner drives along +x: the copy follows, a little behind.
   for (int i = 0; i < 10; ++i) {
@@ -83,7 +83,7 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
     other.Send(SendVehicleState{.objectId = made->object.objectId, .state = look});
     RunUntil([] { return false; }, 0.05f);
   }
-  auto* smoke = copy->gameObject().GetComponentInChildren<platform::TyreSmoke>();
+  auto* smoke = copy->entity().FindInChildren<platform::TyreSmoke>();
   ASSERT_NE(smoke, nullptr);
   ASSERT_TRUE(RunUntil([&] { return copy->controller->tyreSmoke && smoke->smoking(); }, 2));
   EXPECT_TRUE(copy->controller->lowBeamHeadLightsOn());
@@ -102,8 +102,8 @@ TEST_F(OnlineSceneTest, TwoPlayersSeeEachOthersVehiclesAndChatWithMarkupShownAsT
   RoomChat::manage->UpdatePlayerList();
   Frames(1);
   std::vector<std::string> names;
-  for (const auto& item : RoomChat::manage->playersList->gameObject().children())
-    if (auto* label = item->GetComponentInChildren<engine::Text>()) names.push_back(label->text);
+  for (const auto& item : RoomChat::manage->playersList->entity().children())
+    if (auto* label = item->FindInChildren<engine::Text>()) names.push_back(label->text);
   EXPECT_EQ(names, (std::vector<std::string>{"(You)Rider12", "Player"}));
 
   other.Send(LeaveRoom{});
@@ -134,7 +134,7 @@ TEST_F(OnlineSceneTest, AnotherPlayersBikeShowsItsRidersTrickAndFollowsItsLampsA
   ASSERT_NE(copy, nullptr);
   platform::VehicleController& bike = *copy->controller;
   ASSERT_EQ(bike.vehicleType, platform::VehicleType::Motorcycle);
-  auto* rider = copy->gameObject().GetComponentInChildren<BikeAnimation>(true);
+  auto* rider = copy->entity().FindInChildren<BikeAnimation>(true);
   ASSERT_NE(rider, nullptr);
   ASSERT_GT(rider->IKPoints.BSP->ridePoints.size(), 7u);
 
@@ -227,7 +227,7 @@ TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInT
   // The plate is published from the garage's copy of the vehicle, as the profile has it.
   ASSERT_TRUE(host->properties.count("plate"));
   EXPECT_TRUE(std::holds_alternative<std::string>(host->properties.at("plate")));
-  const auto* myRider = mine.gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  const auto* myRider = mine.entity().FindInChildren<CustomizedCharacter>(true);
   ASSERT_NE(myRider, nullptr);
   EXPECT_EQ(property("currentHat"), PropertyValue(std::int32_t{myRider->Hat}));
 
@@ -241,7 +241,7 @@ TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInT
   EXPECT_NEAR(copy->bodyColor.b, 1, 1e-4f);
   EXPECT_NEAR(copy->bodyColor.g, 0.5f, 1e-4f);
   EXPECT_EQ(copy->currrenPlate, "ZX-81");
-  const auto* rider = copy->gameObject().GetComponentInChildren<CustomizedCharacter>(true);
+  const auto* rider = copy->entity().FindInChildren<CustomizedCharacter>(true);
   ASSERT_NE(rider, nullptr);
   EXPECT_EQ(rider->Hat, 1);
   platform::painting::Paintable* decal = copy->bodyPaint();
@@ -256,8 +256,7 @@ TEST_F(OnlineSceneTest, EachSeesTheOthersLookAndTheFirstToLeaveLeavesTheOtherInT
   auto left = other.WaitFor<PlayerLeft>(5000);
   ASSERT_TRUE(left);
   EXPECT_EQ(left->actor, host->actor);
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 1; }, 10));
   EXPECT_FALSE(other.WaitFor<LeftRoom>(200)) << "the other player keeps its seat";
 }
 
@@ -267,14 +266,12 @@ TEST_F(OnlineSceneTest, AnEditedPrefabPathSpawnsNothingAndReturnsToTheGarage) {
   ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
   lobby.UpdateRoomName("Edit");
   lobby.CreateRoom();
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 2; }, 10));
   // Edited while the scene waits its second before the spawn.
   Frames(2);
   ASSERT_NE(VehicleList::manage, nullptr);
   ProfileStore::WriteString("prefabPath_" + VehicleList::manage->Starter()->ID, "../../etc/x");
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 1; }, 10));
   EXPECT_TRUE(RunUntil([] { return LastDialog() == kNoVehicleNotice; }, 2)) << LastDialog();
 }
 
@@ -306,7 +303,7 @@ TEST_P(OutOfRangeVehicleTest, SpawnsTheFirstOwnedVehicleAsOffline) {
   ASSERT_TRUE(joined);
   ASSERT_EQ(joined->objects.size(), 1u);
   EXPECT_EQ(joined->objects[0].resourcePath, game.prefabPath);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
+  EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, OutOfRangeVehicleTest, ::testing::Values(99, -1));
@@ -320,8 +317,7 @@ TEST_F(OnlineSceneTest, ADisconnectionDuringTheSpawnWaitReturnsToTheGarageAndSpa
   ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InLobby(); }));
   lobby.UpdateRoomName("Gone");
   lobby.CreateRoom();
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 2; }, 10));
   Frames(2);
   ASSERT_NE(GamePlayManager::manage, nullptr);
   ASSERT_EQ(GamePlayManager::manage->InstantiatedVehicle, nullptr) << "still waiting";
@@ -334,7 +330,7 @@ TEST_F(OnlineSceneTest, ADisconnectionDuringTheSpawnWaitReturnsToTheGarageAndSpa
   ASSERT_TRUE(RunUntil(
       [&] {
         if (GamePlayManager::manage && GamePlayManager::manage->InstantiatedVehicle) spawned = true;
-        return engine::SceneManager::GetActiveScene()->buildIndex() == 1;
+        return engine::Scenes::Active()->buildIndex() == 1;
       },
       10));
   EXPECT_FALSE(spawned);
@@ -352,8 +348,7 @@ TEST_F(OnlineSceneTest, AServerThatGoesAwayDuringTheGameSendsThePlayerToTheGarag
   PlayInNewRoom();
   AccountServer::Configure({});
   runner::EmbeddedServer::Stop();
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 1; }, 10));
   EXPECT_EQ(NetworkClient::Get().state(), ClientState::Disconnected);
 }
 

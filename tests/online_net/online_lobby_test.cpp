@@ -10,7 +10,7 @@ namespace {
 
 using protocol::PropertyTable;
 
-bool Active(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+bool Active(engine::Entity* o) { return o && o->activeInTree(); }
 
 TEST_F(OnlineGameTest, TheRegionLabelShowsKnownCodesAndKeepsItsTextForOthers) {
   OnlineLobby& lobby = OpenGarage();
@@ -56,7 +56,7 @@ TEST_F(OnlineGameTest, APanelOutsideTheFourHidesEveryRootAndStillRefreshes) {
   lobby.SelectNetworkPanel(NetworkPanels::Settings);
   ASSERT_TRUE(Active(lobby.panels.settings.root));
   lobby.SelectNetworkPanel(static_cast<NetworkPanels>(7));
-  for (engine::GameObject* root : lobby.PanelsList) EXPECT_FALSE(root->activeSelf());
+  for (engine::Entity* root : lobby.PanelsList) EXPECT_FALSE(root->active());
   EXPECT_TRUE(Active(lobby.DiscounctedPanel));
 }
 
@@ -115,8 +115,7 @@ TEST_F(OnlineGameTest, ALockedRainRoomIsListedRefusesAWrongPasswordAndJoinsWithT
       2000, [](const auto& m) { return m.properties.count("PlayerName") == 1; });
   ASSERT_TRUE(named);
   EXPECT_EQ(std::get<std::string>(named->properties.at("PlayerName")), "Rider12");
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 2; }, 10));
 }
 
 TEST_F(OnlineGameTest, ASecondCreatePressWhileOneIsPendingIsIgnored) {
@@ -132,8 +131,7 @@ TEST_F(OnlineGameTest, ASecondCreatePressWhileOneIsPendingIsIgnored) {
   ASSERT_TRUE(RunUntil([] { return NetworkClient::Get().InRoom(); }));
   EXPECT_EQ(NetworkClient::Get().room()->maxPlayers, 10);
   EXPECT_EQ(DeviceStore::ReadInt("CurrentGameWeather", -1), 4);
-  ASSERT_TRUE(
-      RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; }, 10));
+  ASSERT_TRUE(RunUntil([] { return engine::Scenes::Active()->buildIndex() == 2; }, 10));
   EXPECT_EQ(LastDialog().find("Room Name Already Exists"), std::string::npos);
 }
 

@@ -105,7 +105,7 @@ class OnlineGameTest : public ::testing::Test {
       auto renamed = AccountServer::Client()->UpdateDisplayName(name);
       EXPECT_TRUE(RunUntil([&] { return renamed.ready(); }));
     }
-    engine::SceneManager::LoadScene(1);
+    engine::Scenes::Load(1);
     Frames(2);
     EXPECT_NE(UserService::manage, nullptr);
     UserService::manage->UserSigned = true;
@@ -140,7 +140,7 @@ class OnlineGameTest : public ::testing::Test {
   static std::vector<std::string> OpenDialogs() { return gravelon::testing::OpenDialogs(); }
   // Types `text` into the newest dialog and accepts it as the room password dialog does.
   static void AnswerPasswordDialog(const std::string& text) {
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    auto dialogs = GameNotification::manage->entity().FindAllInChildren<NotificationUI>();
     ASSERT_FALSE(dialogs.empty());
     NotificationUI* ui = dialogs.back();
     ui->input->SubmitText(text);

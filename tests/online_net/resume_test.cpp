@@ -3,7 +3,7 @@
 // or against a restarted server, the game ends and the player is back in the garage
 // with the lobby's "Connection Error: " warning. The timings are short here: a 1 s link
 // timeout and an 8 s give-up on the client, a 1.5 s timeout and an 8 s grace on the server.
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/object_path.h"
 #include "engine/ui/graphic.h"
 #include "gameplay/game_play_manager.h"
@@ -78,9 +78,7 @@ class OnlineResumeTest : public OnlineGameTest {
       for (const auto& s : states->states)
         if (s.objectId == mine_) ++statesOfMine_;
   }
-  static bool InScene(int index) {
-    return engine::SceneManager::GetActiveScene()->buildIndex() == index;
-  }
+  static bool InScene(int index) { return engine::Scenes::Active()->buildIndex() == index; }
 
   server::rooms::ProtocolClient* other_ = nullptr;
   std::uint32_t mine_ = 0;
@@ -131,9 +129,9 @@ TEST_F(OnlineResumeTest, ACutLongerThanTheLinkTimeoutKeepsTheSeatAndTheGameGoesO
 TEST_F(OnlineResumeTest, TheHudSaysReconnectingDuringTheCutAndNotOnceTheSeatIsBack) {
   ASSERT_NO_FATAL_FAILURE(PlayWithAnother());
   NetworkClient& client = NetworkClient::Get();
-  engine::GameObject* notice = engine::FindByPath("Canvas/HUD/Reconnecting");
+  engine::Entity* notice = engine::FindByPath("Canvas/HUD/Reconnecting");
   ASSERT_NE(notice, nullptr);
-  auto shown = [notice] { return notice->activeInHierarchy(); };
+  auto shown = [notice] { return notice->activeInTree(); };
   Play([] { return false; }, 0.3f);
   EXPECT_FALSE(shown()) << "hidden while the link holds";
 
@@ -141,8 +139,8 @@ TEST_F(OnlineResumeTest, TheHudSaysReconnectingDuringTheCutAndNotOnceTheSeatIsBa
   ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
   Play([] { return false; }, 0.1f);
   EXPECT_TRUE(shown()) << "shown while reconnecting";
-  ASSERT_NE(notice->GetComponent<engine::Text>(), nullptr);
-  EXPECT_EQ(notice->GetComponent<engine::Text>()->text, "RECONNECTING...");
+  ASSERT_NE(notice->Get<engine::Text>(), nullptr);
+  EXPECT_EQ(notice->Get<engine::Text>()->text, "RECONNECTING...");
   client.SetLinkCut(false);
 
   ASSERT_TRUE(Play([&] { return client.IsConnectedAndReady(); }, 10))
@@ -173,7 +171,7 @@ TEST_F(OnlineResumeTest, WhatChangedInTheRoomDuringTheCutIsCaughtUpOnResume) {
   ASSERT_TRUE(Play([] {
     const auto& remotes = OnlineVehicles::manage->remotes();
     return remotes.size() == 1 && remotes.begin()->second.get() &&
-           remotes.begin()->second->gameObject().name == "Third";
+           remotes.begin()->second->entity().name == "Third";
   })) << "the copy of the one who left is gone, the newcomer's is there";
   EXPECT_EQ(client.room()->players.size(), 2u);
   ASSERT_TRUE(Play([] { return ChatText().find("Left Room") != std::string::npos; }));
@@ -241,7 +239,7 @@ TEST_F(OnlineResumeTest, AServerRestartedDuringACutSendsThePlayerToTheGarageOnce
   // The accounts client goes first, so the server need not wait out its kept-alive link.
   const AccountServerSettings settings = AccountServer::settings();
   const runner::EmbeddedServerOptions embedded{.headless = true,
-                                               .dataDir = engine::Application::persistentDataPath(),
+                                               .dataDir = engine::App::dataFolder(),
                                                .roomPeerTimeoutMs = kServerPeerTimeoutMs,
                                                .roomSeatGraceMs = kServerSeatGraceMs};
   AccountServer::Configure(settings, [embedded](std::string* error) {

@@ -11,8 +11,8 @@ TEST_F(RoomsTest, ARowShowsTheLockOnlyForAPasswordAndKeepsTheTemplatesTextForNoW
   OnlineLobby& lobby = RoomList({"Open", "Plain"});
   ASSERT_EQ(lobby.roomListEntries.size(), 2u);
   // What a row says before it is filled in.
-  engine::GameObject& blank = lobby.panels.join.roomInfo->Instantiate();
-  const std::string templateWeather = blank.GetComponent<RoomListEntry>()->WeatherText->text;
+  engine::Entity& blank = lobby.panels.join.roomInfo->Spawn();
+  const std::string templateWeather = blank.Get<RoomListEntry>()->WeatherText->text;
   engine::Destroy(&blank);
 
   const RoomListEntry& open = *lobby.roomListEntries.at("Open");
@@ -46,8 +46,7 @@ TEST_F(RoomsTest, OnlyAnOpenRoomWithASeatLeftOffersTheJoinButton) {
     row.GetInfo(&info);
     EXPECT_EQ(Active(row.JoinButton), c.joinable) << c.name;
     EXPECT_EQ(Active(row.FullText), !c.joinable) << c.name;
-    if (c.shown)
-      EXPECT_EQ(row.FullText->GetComponentInChildren<engine::Text>()->text, c.shown) << c.name;
+    if (c.shown) EXPECT_EQ(row.FullText->FindInChildren<engine::Text>()->text, c.shown) << c.name;
   }
 }
 
@@ -88,7 +87,7 @@ TEST_F(RoomsTest, ARoomNameOfFourToTenCharactersIsTakenAndOthersAreRefused) {
     lobby.ChangeRoomName();
     Frames(1);
     ASSERT_EQ(LastDialog(), "room Name: Change room name ?");
-    auto dialogs = GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>();
+    auto dialogs = GameNotification::manage->entity().FindAllInChildren<NotificationUI>();
     NotificationUI* ui = dialogs.back();
     ui->input->SubmitText(c.typed);
     ui->AcceptInputRoomName(ui->input);
@@ -104,8 +103,8 @@ TEST_F(RoomsTest, ARoomNameOfFourToTenCharactersIsTakenAndOthersAreRefused) {
       EXPECT_EQ(open.size(), 1u) << c.typed << ": the name dialog closed";
     }
     for (NotificationUI* dialog :
-         GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>())
-      engine::Destroy(&dialog->gameObject());
+         GameNotification::manage->entity().FindAllInChildren<NotificationUI>())
+      engine::Destroy(&dialog->entity());
     Frames(1);
   }
 }

@@ -55,11 +55,10 @@ class RoomsTest : public OnlineGameTest {
   }
 
   bool InGameScene(float seconds = 10) {
-    return RunUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 2; },
-                    seconds);
+    return RunUntil([] { return engine::Scenes::Active()->buildIndex() == 2; }, seconds);
   }
 };
 
-inline bool Active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+inline bool Active(const engine::Entity* o) { return o && o->activeInTree(); }
 
 }  // namespace gravelon::online_test

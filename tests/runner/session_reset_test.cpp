@@ -13,7 +13,7 @@
 #include "core/game_loading.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/render/renderer.h"
@@ -55,7 +55,7 @@ class SessionResetTest : public ::testing::Test {
   // As runner::Session begins one, on the test's data folder.
   void NewSession() {
     SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(dir);
+    engine::App::SetDataFolder(dir);
   }
   void TearDown() override {
     SessionResets::BeginSession();
@@ -67,8 +67,8 @@ class SessionResetTest : public ::testing::Test {
   template <class T>
   std::function<void()> Publish() {
     return [this] {
-      auto& holder = *holders.emplace_back(engine::GameObject::Create("Holder"));
-      T::manage = &holder.AddComponent<T>();
+      auto& holder = *holders.emplace_back(engine::Entity::Create("Holder"));
+      T::manage = &holder.Add<T>();
     };
   }
   template <class T>
@@ -77,7 +77,7 @@ class SessionResetTest : public ::testing::Test {
   }
 
   fs::path dir;
-  std::vector<std::unique_ptr<engine::GameObject>> holders;
+  std::vector<std::unique_ptr<engine::Entity>> holders;
 };
 
 struct StateCase {
@@ -155,16 +155,16 @@ TEST_F(SessionResetTest, TheGamesSessionStartsCleanAndNeverRunsTheLastSessionsWo
   bool lateReplyRan = false;
   engine::MainThread::Post([&lateReplyRan] { lateReplyRan = true; });
   gravelon::AccountHooks::cloudSave = [] {};
-  engine::Screen::fullScreen = true;
+  engine::Display::fullScreen = true;
   platform::ads::SetService(std::make_unique<InstalledAds>());
 
   runner::Session session(runner::SessionOptions{dir, 1, true});
   session.Tick(1.0f / 60);
   EXPECT_FALSE(lateReplyRan);
   EXPECT_FALSE(gravelon::AccountHooks::cloudSave);
-  EXPECT_FALSE(engine::Screen::fullScreen);
+  EXPECT_FALSE(engine::Display::fullScreen);
   EXPECT_EQ(dynamic_cast<InstalledAds*>(&platform::ads::Service()), nullptr);
-  EXPECT_EQ(engine::Application::persistentDataPath(), dir);
+  EXPECT_EQ(engine::App::dataFolder(), dir);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include "content/ui_builder.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/object_path.h"
 #include "engine/render/renderer.h"
 #include "engine/session_resets.h"
-#include "engine/time.h"
 #include "gameplay/camera_shake.h"
 #include "platform/grading/color_grading.h"
 #include "platform/vehicle/controller_settings.h"
@@ -43,7 +43,7 @@ class SettingsTest : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(dir);
+    engine::App::SetDataFolder(dir);
     ProfileStore::Open("user.bin");
   }
   void TearDown() override {
@@ -57,47 +57,41 @@ class SettingsTest : public ::testing::Test {
     auto build = [this](engine::Scene& scene) {
       auto& cameraObject = scene.CreateRoot("Main Camera");
       cameraObject.tag = "MainCamera";
-      auto& camera = cameraObject.AddComponent<engine::Camera>();
-      cameraObject.AddComponent<gravelon::CameraShake>();
+      auto& camera = cameraObject.Add<engine::Camera>();
+      cameraObject.Add<gravelon::CameraShake>();
       shadow = &scene.CreateRoot("Shadow");
       content::SettingsTargets targets{
           &camera, shadow, {&scene.CreateRoot("Detail1"), &scene.CreateRoot("Detail2")}};
       auto& canvas = content::ui::Canvas(scene.CreateRoot("Canvas"));
       settings = &content::AddSettingsPanel(scene, canvas, targets).settings;
     };
-    engine::SceneManager::Register(1, "Garage", build);
-    engine::SceneManager::Register(2, "Game", build);
+    engine::Scenes::Register(1, "Garage", build);
+    engine::Scenes::Register(2, "Game", build);
     engine->Boot(sceneIndex);
     engine->Tick(1.0f / 60);  // GetSettings runs on the first frame
   }
 
-  engine::GameObject* At(const std::string& path) {
+  engine::Entity* At(const std::string& path) {
     auto* o = engine::FindByPath("Canvas/Settings/" + path);
     EXPECT_NE(o, nullptr) << path;
     return o;
   }
-  engine::Toggle& ToggleAt(const std::string& path) {
-    return *At(path)->GetComponent<engine::Toggle>();
-  }
-  engine::Slider& SliderAt(const std::string& path) {
-    return *At(path)->GetComponent<engine::Slider>();
-  }
+  engine::Toggle& ToggleAt(const std::string& path) { return *At(path)->Get<engine::Toggle>(); }
+  engine::Slider& SliderAt(const std::string& path) { return *At(path)->Get<engine::Slider>(); }
   float Db(const char* mixer) {
     float db = 1;
     EXPECT_TRUE(engine::AudioMixer::Get(mixer).GetFloat("volume", db));
     return db;
   }
   engine::Camera& Camera() { return *engine::Camera::main(); }
-  platform::ColorGrading& Grading() {
-    return *Camera().gameObject().GetComponent<platform::ColorGrading>();
-  }
+  platform::ColorGrading& Grading() { return *Camera().entity().Get<platform::ColorGrading>(); }
   const auto& Luts() { return content::GradingLookupTables(); }
-  bool FpsShown() { return engine::FindByPath("Canvas/FPS")->activeSelf(); }
+  bool FpsShown() { return engine::FindByPath("Canvas/FPS")->active(); }
 
   fs::path dir;
   std::unique_ptr<engine::Engine> engine;
   GameSettings* settings = nullptr;
-  engine::GameObject* shadow = nullptr;
+  engine::Entity* shadow = nullptr;
 };
 
 TEST_F(SettingsTest, AFreshProfileLoadsTheDefaultsAppliesThemAndStoresNothing) {
@@ -125,15 +119,15 @@ TEST_F(SettingsTest, AFreshProfileLoadsTheDefaultsAppliesThemAndStoresNothing) {
   EXPECT_FLOAT_EQ(Db("music"), -16);
   EXPECT_FLOAT_EQ(Db("vehicle"), -8);
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1);
-  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
-  EXPECT_FALSE(engine::RenderSettings::fog);
-  EXPECT_FALSE(engine::FindByPath("Detail1")->activeSelf());
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_EQ(engine::RenderQuality::level(), 1);
+  EXPECT_FALSE(engine::SceneLighting::fog);
+  EXPECT_FALSE(engine::FindByPath("Detail1")->active());
+  EXPECT_EQ(engine::App::targetFramesPerSecond, 60);
   EXPECT_FLOAT_EQ(Camera().farClipPlane, 1000);  // the garage keeps its camera's far plane
-  EXPECT_FALSE(Camera().gameObject().GetComponent<gravelon::CameraShake>()->enabled());
+  EXPECT_FALSE(Camera().entity().Get<gravelon::CameraShake>()->enabled());
   EXPECT_EQ(Grading().lookupTable, Luts()[0]);
   EXPECT_FALSE(Grading().enabled());
-  EXPECT_FALSE(shadow->activeSelf());
+  EXPECT_FALSE(shadow->active());
   EXPECT_FALSE(FpsShown());
 
   // What the panel shows.
@@ -161,10 +155,10 @@ TEST_F(SettingsTest, AFreshProfileLoadsTheDefaultsAppliesThemAndStoresNothing) {
                          {"MusicVolume", 0.8f},
                          {"VehicleVolume", 0.9f}}) {
     auto* o = At(s.path);
-    if (auto* t = o->GetComponent<engine::Toggle>())
+    if (auto* t = o->Get<engine::Toggle>())
       EXPECT_EQ(t->isOn(), s.value == 1) << s.path;
     else
-      EXPECT_FLOAT_EQ(o->GetComponent<engine::Slider>()->value(), s.value) << s.path;
+      EXPECT_FLOAT_EQ(o->Get<engine::Slider>()->value(), s.value) << s.path;
   }
   EXPECT_TRUE(SliderAt("MusicVolume").IsInteractable());
   // Loading only reads: the profile gains no keys.
@@ -201,7 +195,7 @@ TEST_F(SettingsTest, StoredValuesAreLoadedAndAppliedInTheGameScene) {
   EXPECT_FLOAT_EQ(c.buttonGravity, 5);
   EXPECT_TRUE(c.vibration);
   EXPECT_TRUE(ToggleAt("Vibrate").isOn());
-  EXPECT_TRUE(Camera().gameObject().GetComponent<gravelon::CameraShake>()->enabled());
+  EXPECT_TRUE(Camera().entity().Get<gravelon::CameraShake>()->enabled());
   EXPECT_EQ(c.units, 1);
   EXPECT_FALSE(ToggleAt("Units").isOn());
   EXPECT_FALSE(ToggleAt("Traffic").isOn());
@@ -217,15 +211,15 @@ TEST_F(SettingsTest, StoredValuesAreLoadedAndAppliedInTheGameScene) {
   EXPECT_FLOAT_EQ(SliderAt("VehicleVolume").value(), 0.25f);
 
   // Ultra where the engine has it; the engine clamps to its highest level otherwise.
-  const int highest = static_cast<int>(engine::QualitySettings::names().size()) - 1;
-  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), std::min(3, highest));
+  const int highest = static_cast<int>(engine::RenderQuality::names().size()) - 1;
+  EXPECT_EQ(engine::RenderQuality::level(), std::min(3, highest));
   EXPECT_EQ(c.qualityCode, 3);
   EXPECT_TRUE(ToggleAt("Quality/Ultra").isOn());
   EXPECT_FLOAT_EQ(Camera().farClipPlane, 500);
-  EXPECT_TRUE(engine::RenderSettings::fog);
-  EXPECT_TRUE(engine::FindByPath("Detail2")->activeSelf());
+  EXPECT_TRUE(engine::SceneLighting::fog);
+  EXPECT_TRUE(engine::FindByPath("Detail2")->active());
 
-  EXPECT_EQ(engine::Application::targetFrameRate, 40);
+  EXPECT_EQ(engine::App::targetFramesPerSecond, 40);
   EXPECT_EQ(c.frameRateCode, 0);
   EXPECT_TRUE(ToggleAt("FrameRate/Fps40").isOn());
   EXPECT_EQ(c.gradingCode, 2);
@@ -233,7 +227,7 @@ TEST_F(SettingsTest, StoredValuesAreLoadedAndAppliedInTheGameScene) {
   EXPECT_TRUE(ToggleAt("Grading/Effect3").isOn());
   EXPECT_TRUE(Grading().enabled());
   EXPECT_TRUE(c.effects);
-  EXPECT_TRUE(shadow->activeSelf());
+  EXPECT_TRUE(shadow->active());
   EXPECT_TRUE(c.shadows);
   EXPECT_TRUE(FpsShown());
   EXPECT_TRUE(c.showFrameRate);
@@ -261,7 +255,7 @@ TEST_F(SettingsTest, EveryControlAppliesAndStoresItsChangeAtOnce) {
       {"Vibrate", 1, "SettingVibration", true, [&] { return c.vibration; }},
       {"Units", 0, "SettingUnits", false, [&] { return c.units == 1; }},
       {"CameraShake", 1, "SettingCameraShake", true,
-       [&] { return Camera().gameObject().GetComponent<gravelon::CameraShake>()->enabled(); }},
+       [&] { return Camera().entity().Get<gravelon::CameraShake>()->enabled(); }},
       {"GameVolume", 0.5f, "SettingGameVolume", 0.5f,
        [&] { return Db("game") == -40 && c.gameVolume == 0.5f; }},
       {"MusicVolume", 0.25f, "SettingMusicVolume", 0.25f,
@@ -270,23 +264,23 @@ TEST_F(SettingsTest, EveryControlAppliesAndStoresItsChangeAtOnce) {
        [&] { return Db("vehicle") == -80 && c.vehicleVolume == 0; }},
       {"Quality/Low", 1, "SettingQuality", 0,
        [&] {
-         return engine::QualitySettings::GetQualityLevel() == 0 && c.qualityCode == 0 &&
-                Camera().farClipPlane == 200 && !engine::RenderSettings::fog &&
-                !engine::FindByPath("Detail1")->activeSelf();
+         return engine::RenderQuality::level() == 0 && c.qualityCode == 0 &&
+                Camera().farClipPlane == 200 && !engine::SceneLighting::fog &&
+                !engine::FindByPath("Detail1")->active();
        }},
       {"Quality/High", 1, "SettingQuality", 2,
        [&] {
-         return Camera().farClipPlane == 400 && engine::RenderSettings::fog &&
-                engine::FindByPath("Detail1")->activeSelf();
+         return Camera().farClipPlane == 400 && engine::SceneLighting::fog &&
+                engine::FindByPath("Detail1")->active();
        }},
       {"FrameRate/Fps50", 1, "SettingFrameRate", 1,
-       [&] { return engine::Application::targetFrameRate == 50 && c.frameRateCode == 1; }},
+       [&] { return engine::App::targetFramesPerSecond == 50 && c.frameRateCode == 1; }},
       {"FrameRate/Fps120", 1, "SettingFrameRate", 3,
-       [&] { return engine::Application::targetFrameRate == 120; }},
+       [&] { return engine::App::targetFramesPerSecond == 120; }},
       {"Grading/Effect4", 1, "SettingGradingColorEffect", 3,
        [&] { return c.gradingCode == 3 && Grading().lookupTable == Luts()[3]; }},
       {"Effects", 1, "SettingEffects", true, [&] { return c.effects && Grading().enabled(); }},
-      {"Shadows", 1, "SettingShadow", true, [&] { return c.shadows && shadow->activeSelf(); }},
+      {"Shadows", 1, "SettingShadow", true, [&] { return c.shadows && shadow->active(); }},
       {"ShowFPS", 1, "SettingShowFPS", true, [&] { return c.showFrameRate && FpsShown(); }},
       {"ShowFPS", 0, "SettingShowFPS", false, [&] { return !c.showFrameRate && !FpsShown(); }},
       {"MuteAll", 1, "SettingMuteVolume", true,
@@ -302,10 +296,10 @@ TEST_F(SettingsTest, EveryControlAppliesAndStoresItsChangeAtOnce) {
   };
   for (const Case& k : cases) {
     auto* o = At(k.path);
-    if (auto* t = o->GetComponent<engine::Toggle>())
+    if (auto* t = o->Get<engine::Toggle>())
       t->set_isOn(k.input == 1);
     else
-      o->GetComponent<engine::Slider>()->set_value(k.input);
+      o->Get<engine::Slider>()->set_value(k.input);
     std::visit(
         [&](auto expected) {
           using T = decltype(expected);
@@ -333,8 +327,8 @@ TEST_F(SettingsTest, ChoicesOutsideTheTablesAreStoredButChangeNothing) {
   auto& c = platform::ControllerSettings::Get();
   // Nothing was applied, nothing selected: the start state stays.
   EXPECT_EQ(c.qualityCode, 1);
-  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
-  EXPECT_EQ(engine::Application::targetFrameRate, -1);
+  EXPECT_EQ(engine::RenderQuality::level(), 1);
+  EXPECT_EQ(engine::App::targetFramesPerSecond, -1);
   EXPECT_FALSE(ToggleAt("Quality/Medium").isOn());
   EXPECT_FALSE(ToggleAt("Controls/Buttons").isOn());
   EXPECT_FLOAT_EQ(Db("music"), 0);  // clamped to full volume, never above 0 dB
@@ -354,7 +348,7 @@ TEST_F(SettingsTest, ChoicesOutsideTheTablesAreStoredButChangeNothing) {
 TEST_F(SettingsTest, OptionTogglesAreDecoratedAndAPickedOptionStaysPicked) {
   Boot();
   auto& high = ToggleAt("Quality/High");
-  auto* setting = high.gameObject().GetComponent<gravelon::ToggleSetting>();
+  auto* setting = high.entity().Get<gravelon::ToggleSetting>();
   ASSERT_NE(setting, nullptr);
   EXPECT_EQ(setting->toggleUI.textUI->text, "HIGH");
   EXPECT_EQ(setting->toggleUI.checkmark->color, content::ui::kAccent);
@@ -371,11 +365,11 @@ TEST_F(SettingsTest, OptionTogglesAreDecoratedAndAPickedOptionStaysPicked) {
 TEST_F(SettingsTest, TheFrameCounterAveragesRealFrameTimeAlsoWhilePaused) {
   ProfileStore::WriteBool("SettingShowFPS", true);
   Boot();
-  engine::Time::set_timeScale(0);
+  engine::GameClock::set_speed(0);
   for (int i = 0; i < 300; ++i) engine->Tick(1.0f / 64);
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   EXPECT_NEAR(settings->deltaTime, 1.0f / 64, 1e-5);
-  const int shown = std::stoi(engine::FindByPath("Canvas/FPS")->GetComponent<engine::Text>()->text);
+  const int shown = std::stoi(engine::FindByPath("Canvas/FPS")->Get<engine::Text>()->text);
   EXPECT_NEAR(shown, 64, 1);
 }
 
@@ -396,8 +390,8 @@ TEST(FrameRateLimiter, SleepsWhatIsLeftOfTheFrameBelowSixtyAndClampsAtFour) {
 
   engine::Engine engine;
   gravelon::FrameRateLimiter* limiter = nullptr;
-  engine::SceneManager::Register(0, "T", [&](engine::Scene& s) {
-    limiter = &s.CreateRoot("Limiter").AddComponent<gravelon::FrameRateLimiter>();
+  engine::Scenes::Register(0, "T", [&](engine::Scene& s) {
+    limiter = &s.CreateRoot("Limiter").Add<gravelon::FrameRateLimiter>();
   });
   engine.Boot();
   std::vector<int> slept;

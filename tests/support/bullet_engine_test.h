@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/session_resets.h"
@@ -27,7 +27,7 @@ class BulletEngineTest : public ::testing::Test {
               (folder + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(folder_);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
+    engine::App::SetDataFolder(folder_);
     ProfileStore::Open("user.bin");
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());

@@ -14,7 +14,7 @@ inline std::vector<std::string> OpenDialogs() {
   std::vector<std::string> texts;
   if (!GameNotification::manage) return texts;
   for (const NotificationUI* dialog :
-       GameNotification::manage->gameObject().GetComponentsInChildren<NotificationUI>())
+       GameNotification::manage->entity().FindAllInChildren<NotificationUI>())
     texts.push_back((dialog->title ? dialog->title->text : "") + ": " +
                     (dialog->massage ? dialog->massage->text : ""));
   return texts;

@@ -12,7 +12,7 @@ using gravelon::CustomizedCharacter;
 int Shown(const CustomizedCharacter::Pieces& pieces) {
   int shown = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i)
-    if (pieces[i]->activeSelf()) shown = shown ? -1 : static_cast<int>(i) + 1;  // -1: more than one
+    if (pieces[i]->active()) shown = shown ? -1 : static_cast<int>(i) + 1;  // -1: more than one
   return shown;
 }
 
@@ -20,7 +20,7 @@ class RiderTest : public VehicleSceneTest {
  protected:
   // The garage's rider: standing on its own, no vehicle above it.
   CustomizedCharacter& GarageRider() {
-    auto& spot = engine::SceneManager::GetActiveScene()->CreateRoot("DriverSpot");
+    auto& spot = engine::Scenes::Active()->CreateRoot("DriverSpot");
     auto& rider =
         content::vehicles::BuildRider(spot, content::vehicles::RiderPose::Standing, {0, 0, 0});
     Frame();
@@ -68,7 +68,7 @@ TEST_F(RiderTest, SavedClothesDressEveryLocalRiderAndUnsavedOnesAreDiscarded) {
   EXPECT_EQ(ProfileStore::ReadInt("Buttom", -1), 2);
   EXPECT_EQ(ProfileStore::ReadInt("EyeWear", -1), 2);
 
-  auto* onVehicle = Spawn(kSportbike).gameObject().GetComponentInChildren<CustomizedCharacter>();
+  auto* onVehicle = Spawn(kSportbike).entity().FindInChildren<CustomizedCharacter>();
   ASSERT_TRUE(onVehicle->controller);
   EXPECT_EQ((std::array{onVehicle->Skin, onVehicle->Eyewear, onVehicle->Top, onVehicle->Bottom}),
             (std::array{1, 2, 3, 2}));
@@ -85,15 +85,15 @@ TEST_F(RiderTest, SavedClothesDressEveryLocalRiderAndUnsavedOnesAreDiscarded) {
 
 TEST_F(VehicleSceneTest, ClothingRipplesInStepsOfFiveKilometresPerHour) {
   VehicleProperties& v = Spawn(kSportbike);
-  auto waves = v.gameObject().GetComponentsInChildren<gravelon::MaterialWave>(true);
+  auto waves = v.entity().FindAllInChildren<gravelon::MaterialWave>(true);
   ASSERT_FALSE(waves.empty());
   auto* piece = waves.front();
-  piece->gameObject().SetActive(true);
-  auto* material = piece->GetComponent<engine::MeshRenderer>()->sharedMaterials[0].get();
+  piece->entity().SetActive(true);
+  auto* material = piece->Get<engine::MeshRenderer>()->sharedMaterials[0].get();
   EXPECT_FLOAT_EQ(material->GetFloat("_ZOffset"), 0.02f);
   for (auto [speed, sway] : {std::pair{4.9f, 0}, {5.2f, 1}, {23.0f, 4}, {27.6f, 5}}) {
     v.controller->speed = speed;
-    piece->Update();
+    piece->OnFrame();
     EXPECT_FLOAT_EQ(material->GetFloat("_PlantSwaySpeed"), static_cast<float>(sway)) << speed;
   }
 }

@@ -25,7 +25,7 @@ TEST_F(VehicleSceneTest, CatalogHasSevenStockedCategoriesWithUniqueIdsAndResolva
       // Entry n of a category is resource n of its folder.
       const auto* prefab = cv::FindVehicleTemplate(cv::VehiclePath(type, static_cast<int>(i)));
       ASSERT_NE(prefab, nullptr);
-      EXPECT_EQ(prefab->templateInstance().GetComponent<VehicleProperties>(), category[i]);
+      EXPECT_EQ(prefab->templateInstance().Get<VehicleProperties>(), category[i]);
     }
     total += category.size();
   }
@@ -37,7 +37,7 @@ TEST_F(VehicleSceneTest, CatalogHasSevenStockedCategoriesWithUniqueIdsAndResolva
   EXPECT_EQ(cv::VehiclePath(4, 0), VehicleList::kStarterPath);
   EXPECT_EQ(cv::FindVehicleTemplate("Vehicles/Cars/classic/1")
                 ->templateInstance()
-                .GetComponent<VehicleProperties>(),
+                .Get<VehicleProperties>(),
             list.Starter());
   EXPECT_EQ(cv::FindVehicleTemplate("Vehicles/Cars/classic/99"), nullptr);
 
@@ -59,20 +59,20 @@ TEST_F(VehicleSceneTest, EveryTemplateCarriesThePartsTheRecordNeeds) {
     const auto& paint = v->vehiclePaint;
     EXPECT_TRUE(paint.lights.shadow);
     EXPECT_TRUE(paint.lights.police);
-    EXPECT_FALSE(paint.lights.police->activeSelf());
+    EXPECT_FALSE(paint.lights.police->active());
     EXPECT_TRUE(paint.body.myMeshRenderer);
     EXPECT_TRUE(v->vehicleBodykit.plateText);
     EXPECT_NE(v->prefab, nullptr);
     withNeon += static_cast<bool>(paint.lights.neon);
 
-    auto* controller = v->GetComponent<platform::VehicleController>();
+    auto* controller = v->Get<platform::VehicleController>();
     ASSERT_NE(controller, nullptr);
     const bool car = controller->vehicleType == platform::VehicleType::Car;
     EXPECT_EQ(controller->wheels.size(), car ? 4u : 2u);
     EXPECT_TRUE(controller->wheels.front().canSteer);
     EXPECT_FALSE(controller->wheels.back().canSteer);
     EXPECT_GE(controller->wheelCatalogue.size(), 4u);
-    EXPECT_TRUE(v->gameObject().GetComponentInChildren<gravelon::CustomizedCharacter>(true));
+    EXPECT_TRUE(v->entity().FindInChildren<gravelon::CustomizedCharacter>(true));
   }
   EXPECT_GT(withNeon, static_cast<int>(VehicleList::manage->AllVehicles.size()) / 2);
 
@@ -108,7 +108,7 @@ TEST_F(VehicleSceneTest, OwnedListFollowsPurchaseOrderWhateverTheCatalogOrder) {
     ProfileStore::WriteBool(std::string("bought_") + id, true);
     ProfileStore::WriteInt(std::string("sort_") + id, ++sort);
   }
-  engine::SceneManager::LoadScene(0);
+  engine::Scenes::Load(0);
   Frame(2);
 
   std::vector<std::string> owned;

@@ -16,7 +16,7 @@
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet/bullet_physics_server.h"
 #include "engine/physics/collider.h"
@@ -67,14 +67,14 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
  protected:
   void SetUp() override {
     StartEngine("gravelon-driving-test");
-    engine::SceneManager::Register(0, "Straight", [](engine::Scene& scene) {
+    engine::Scenes::Register(0, "Straight", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
       // Tiles: Bullet's ray against one huge box is off by centimetres.
       auto& ground = scene.CreateRoot("Ground");
       for (int z = -1; z < 220; ++z) {
         auto& tile = ground.AddChild("Tile");
         tile.transform().localPosition = {0, -0.5f, z * 40.0f};
-        tile.AddComponent<engine::BoxCollider>().set_size({40, 1, 40});
+        tile.Add<engine::BoxCollider>().set_size({40, 1, 40});
       }
     });
     Boot();
@@ -94,17 +94,17 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
     ProfileStore::WriteInt(Key(kPowerEngine, id), engineLevel);
     ProfileStore::WriteInt(Key(kPowerBrake, id), brakeLevel);
     ProfileStore::WriteInt(Key(kPowerTopspeed, id), topLevel);
-    if (current_) engine::Destroy(&current_->gameObject());
+    if (current_) engine::Destroy(&current_->entity());
     VehicleProperties* v = content::vehicles::SpawnDrivable(Entry(id), {0, 0, 0}, {1, 0, 0, 0});
     current_ = v;
-    auto* driver = v->GetComponent<platform::VehicleDriver>();
+    auto* driver = v->Get<platform::VehicleDriver>();
     driver->useExternalInput = true;
     Frames(10);  // settled on its springs
     return *driver;
   }
 
   static float Speed(platform::VehicleDriver& d) {
-    return d.GetComponent<platform::VehicleController>()->speed;
+    return d.Get<platform::VehicleController>()->speed;
   }
 
   // Seconds at full throttle from the speed it has to `kmh`; 99 when it never gets there.
@@ -119,13 +119,13 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
   }
 
   static void Launch(platform::VehicleDriver& d, float kmh) {
-    d.GetComponent<engine::Rigidbody>()->set_velocity({0, 0, kmh / 3.6f});
+    d.Get<engine::Rigidbody>()->set_velocity({0, 0, kmh / 3.6f});
   }
 
   // The speed it holds at full throttle on the long straight, from a flying start just
   // under its rated top speed (a slower vehicle falls back to what it holds).
   float TopSpeed(platform::VehicleDriver& d) {
-    Launch(d, d.GetComponent<platform::VehicleController>()->maxSpeed * 0.95f);
+    Launch(d, d.Get<platform::VehicleController>()->maxSpeed * 0.95f);
     d.externalInput = {};
     d.externalInput.vertical = 1;
     float last = 0;
@@ -140,7 +140,7 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
 
   // Metres from 100 km/h to rest on the brake pedal (a motorcycle's both brakes).
   float Brake(platform::VehicleDriver& d) {
-    d.GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 100 / 3.6f});
+    d.Get<engine::Rigidbody>()->set_velocity({0, 0, 100 / 3.6f});
     d.externalInput = {};
     d.externalInput.vertical = -1;
     Frames(1);
@@ -148,7 +148,7 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
     for (int i = 0; i < 1500 && Speed(d) > 0.5f; ++i) {
       Frames(1);
       if (getenv("CAT_DBG") && i % 20 == 0) {
-        auto* c = d.GetComponent<platform::VehicleController>();
+        auto* c = d.Get<platform::VehicleController>();
         std::printf(
             "  i %d speed %.1f brake %.2f thr %.2f crashed %d dir %d gear %d lean %.1f front %d "
             "rear %d\n",

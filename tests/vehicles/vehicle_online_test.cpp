@@ -61,7 +61,7 @@ TEST_F(VehicleSceneTest, ARemoteCarLooksAsItsOwnerPublished) {
   platform::ControllerSettings::SetBehavior(2);
 
   VehicleProperties& v = SpawnRemote(kFullCar, Published());
-  const auto& templ = *Entry(kFullCar).GetComponent<platform::VehicleController>();
+  const auto& templ = *Entry(kFullCar).Get<platform::VehicleController>();
   EXPECT_FLOAT_EQ(v.controller->maxEngineTorque, templ.maxEngineTorque + 200);
   EXPECT_TRUE(v.ABS);
   EXPECT_EQ(platform::ControllerSettings::Get().behaviorSelectedIndex, 2);  // not the copy's to set
@@ -82,13 +82,13 @@ TEST_F(VehicleSceneTest, ARemoteCarLooksAsItsOwnerPublished) {
   EXPECT_EQ(v.controller->headLightsColor(), (Color{1, 1, 0, 1}));
   EXPECT_EQ(v.controller->brakeLightsColor(), (Color{1, 0, 1, 1}));
   EXPECT_EQ(v.controller->groundMaterials[0].smokeColor, (Color{0.5f, 0.5f, 0.5f, 1}));
-  EXPECT_TRUE(v.vehiclePaint.lights.neon->gameObject().activeSelf());
+  EXPECT_TRUE(v.vehiclePaint.lights.neon->entity().active());
   EXPECT_EQ(v.NeonMaterial->GetColor("_Color"), Color::green());
-  EXPECT_TRUE(v.vehiclePaint.lights.police->activeSelf());
+  EXPECT_TRUE(v.vehiclePaint.lights.police->active());
   EXPECT_EQ(v.currrentwheel, 2);
   EXPECT_EQ(v.vehicleBodykit.plateText->text, "OWNER");
 
-  auto* rider = v.gameObject().GetComponentInChildren<gravelon::CustomizedCharacter>();
+  auto* rider = v.entity().FindInChildren<gravelon::CustomizedCharacter>();
   ASSERT_NE(rider, nullptr);
   EXPECT_EQ((std::array{rider->Skin, rider->Eyewear, rider->Hat, rider->Top, rider->Bottom,
                         rider->Shoes}),
@@ -106,7 +106,7 @@ TEST_F(VehicleSceneTest, ARemoteMotorcycleTakesScalesButKeepsItsOwnGeometry) {
 
   // Without neon, glass or rim paint the groups are skipped without harm.
   VehicleProperties& plain = SpawnRemote(kOffroad, Published());
-  EXPECT_TRUE(plain.vehiclePaint.lights.shadow->gameObject().activeSelf());
+  EXPECT_TRUE(plain.vehiclePaint.lights.shadow->entity().active());
   EXPECT_EQ(plain.RimMaterial, nullptr);
   EXPECT_EQ(plain.BodyMaterial->GetColor("_Color"), (Color{0.1f, 0.2f, 0.3f, 1}));
 }
@@ -147,7 +147,7 @@ TEST_F(VehicleSceneTest, ReceivedIndexesOutsideTheCataloguesFallBack) {
   EXPECT_EQ(v.bodyPattern, 0);
   EXPECT_EQ(v.currrentwheel, Entry(kFullCar).currrentwheel);
   EXPECT_FLOAT_EQ(v.bodyRef, 0.25f);
-  auto* rider = v.gameObject().GetComponentInChildren<gravelon::CustomizedCharacter>();
+  auto* rider = v.entity().FindInChildren<gravelon::CustomizedCharacter>();
   EXPECT_EQ(rider->Skin, 0);
   EXPECT_EQ(rider->Hat, 0);
 }

@@ -19,7 +19,7 @@ TEST_F(VehicleSceneTest, CopiesOfOneTemplatePaintTheirOwnMaterials) {
   EXPECT_EQ(shared->GetColor("_Color"), before);
   // Every other body part shows the copy; the first body renderer has its own copy,
   // painted alike, which alone carries the decal canvas.
-  for (auto* r : a.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (auto* r : a.entity().FindAllInChildren<engine::MeshRenderer>(true))
     for (auto& m : r->sharedMaterials) EXPECT_NE(m, shared) << r->name();
   for (auto* r :
        {a.vehiclePaint.body.myMeshRenderer2.get(), a.vehiclePaint.body.myMeshRenderer3.get()})
@@ -60,20 +60,20 @@ TEST_F(VehicleSceneTest, PaintSettersFillTheShaderProperties) {
 
 TEST_F(VehicleSceneTest, NeonTakesTheShadowsPlaceAndThePoliceBarFollowsItsSwitch) {
   VehicleProperties& v = Spawn(kFullCar);
-  auto& shadow = v.vehiclePaint.lights.shadow->gameObject();
-  auto& neon = v.vehiclePaint.lights.neon->gameObject();
-  EXPECT_TRUE(shadow.activeSelf());
-  EXPECT_FALSE(neon.activeSelf());
+  auto& shadow = v.vehiclePaint.lights.shadow->entity();
+  auto& neon = v.vehiclePaint.lights.neon->entity();
+  EXPECT_TRUE(shadow.active());
+  EXPECT_FALSE(neon.active());
   v.Set_NeonLight(true);
-  EXPECT_FALSE(shadow.activeSelf());
-  EXPECT_TRUE(neon.activeSelf());
+  EXPECT_FALSE(shadow.active());
+  EXPECT_TRUE(neon.active());
   v.Set_NeonLight(false);
-  EXPECT_TRUE(shadow.activeSelf());
-  EXPECT_FALSE(neon.activeSelf());
+  EXPECT_TRUE(shadow.active());
+  EXPECT_FALSE(neon.active());
   v.Set_PoliceLight(true);
-  EXPECT_TRUE(v.vehiclePaint.lights.police->activeSelf());
+  EXPECT_TRUE(v.vehiclePaint.lights.police->active());
   v.Set_PoliceLight(false);
-  EXPECT_FALSE(v.vehiclePaint.lights.police->activeSelf());
+  EXPECT_FALSE(v.vehiclePaint.lights.police->active());
 }
 
 // The garage's handlers and the online reader call every setter, whatever the vehicle has.
@@ -89,16 +89,16 @@ TEST_F(VehicleSceneTest, AVehicleWithoutNeonGlassOrRimPaintTakesEverySetter) {
   v.Set_WheelStyle(2);
   EXPECT_TRUE(v.neonLight);
   EXPECT_EQ(v.neonColor, Color::blue());
-  EXPECT_TRUE(v.vehiclePaint.lights.shadow->gameObject().activeSelf());  // nothing to replace it
+  EXPECT_TRUE(v.vehiclePaint.lights.shadow->entity().active());  // nothing to replace it
   EXPECT_EQ(v.rimColor, Color::red());
   EXPECT_EQ(v.currrentwheel, 2);
   EXPECT_EQ(v.NeonMaterial, nullptr);
   EXPECT_EQ(v.RimMaterial, nullptr);
 }
 
-int SlotsHolding(engine::GameObject& model, const std::shared_ptr<engine::Material>& m) {
+int SlotsHolding(engine::Entity& model, const std::shared_ptr<engine::Material>& m) {
   int n = 0;
-  for (auto* r : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (auto* r : model.FindAllInChildren<engine::MeshRenderer>(true))
     for (auto& slot : r->sharedMaterials) n += slot == m;
   return n;
 }

@@ -139,8 +139,8 @@ TEST_F(VehicleSceneTest, SavedCustomisationComesBackOnRebuild) {
   EXPECT_EQ(w.controller->brakeLightsColor(), (Color{1, 0, 1, 1}));
   EXPECT_EQ(w.controller->groundMaterials[0].smokeColor, (Color{0, 1, 0, 1}));
   EXPECT_EQ(w.NeonMaterial->GetColor("_Color"), (Color{0, 0, 1, 1}));
-  EXPECT_TRUE(w.vehiclePaint.lights.neon->gameObject().activeSelf());
-  EXPECT_TRUE(w.vehiclePaint.lights.police->activeSelf());
+  EXPECT_TRUE(w.vehiclePaint.lights.neon->entity().active());
+  EXPECT_TRUE(w.vehiclePaint.lights.police->active());
   EXPECT_EQ(w.currrentwheel, 3);
   EXPECT_EQ(w.vehicleBodykit.plateText->text, "FAST 1");
   EXPECT_EQ(w.enigne, 1);  // the bought level counts from the next build
@@ -214,7 +214,7 @@ TEST_F(VehicleSceneTest, StoredIndexesOutsideTheirCatalogueFallBackToTheKeyDefau
 }
 
 TEST_F(VehicleSceneTest, UpgradeLevelsChangeTheControllerWhenTheVehicleIsCreated) {
-  const auto& templ = *Entry(kFullCar).GetComponent<platform::VehicleController>();
+  const auto& templ = *Entry(kFullCar).Get<platform::VehicleController>();
   struct Case {
     int engine, brake, turbo, topspeed;
     float torque, brakeTorque, nitrous, speed;  // added to the template, nitrous absolute

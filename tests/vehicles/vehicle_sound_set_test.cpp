@@ -14,7 +14,7 @@ TEST_F(VehicleSceneTest, ExtrasHangUnderTheEngineAndZeroRemovesThem) {
   ASSERT_TRUE(v.vehicleSound.GearBoxSound);
   EXPECT_EQ(v.vehicleSound.GearBoxSound->name, Catalogue().gearboxes[2].gearbox->name());
   EXPECT_EQ(v.vehicleSound.GearBoxSound->parent(), v.vehicleSound.EngineSound.get());
-  EXPECT_EQ(v.vehicleSound.EngineSound->parent(), &v.gameObject());
+  EXPECT_EQ(v.vehicleSound.EngineSound->parent(), &v.entity());
   v.Set_GearboxSound(0);
   Frame();
   EXPECT_FALSE(v.vehicleSound.GearBoxSound);

@@ -11,7 +11,7 @@
 
 #include "content/vehicles/vehicle_catalog.h"
 #include "core/profile_store.h"
-#include "engine/application.h"
+#include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -47,11 +47,11 @@ class VehicleSceneTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     engine::SessionResets::BeginSession();
-    engine::Application::SetPersistentDataPath(folder_);
+    engine::App::SetDataFolder(folder_);
     ProfileStore::Open("user.bin");
     engine::log::ClearCapture();
     engine_ = std::make_unique<engine::Engine>();
-    engine::SceneManager::Register(0, "Vehicles", [](engine::Scene& scene) {
+    engine::Scenes::Register(0, "Vehicles", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
     });
     engine_->Boot();
@@ -90,16 +90,16 @@ class VehicleSceneTest : public ::testing::Test {
   VehicleProperties& SpawnRemote(const std::string& id,
                                  const platform::network::PlayerProperties& owner) {
     auto copy = Entry(id).prefab->Build();
-    copy->AddComponent<FakeNetworkView>().owner = owner;
-    copy->GetComponent<platform::VehicleController>()->isNetworkCopy = true;
-    auto& object = engine::SceneManager::GetActiveScene()->AddRoot(std::move(copy));
+    copy->Add<FakeNetworkView>().owner = owner;
+    copy->Get<platform::VehicleController>()->isNetworkCopy = true;
+    auto& object = engine::Scenes::Active()->AddRoot(std::move(copy));
     Frame();
-    return *object.GetComponent<VehicleProperties>();
+    return *object.Get<VehicleProperties>();
   }
 
   // Destroys a live vehicle (at the end of the frame, as the garage does).
   void Remove(VehicleProperties& v) {
-    engine::Destroy(&v.gameObject());
+    engine::Destroy(&v.entity());
     Frame();
   }
 

@@ -14,33 +14,33 @@ namespace {
 
 using gravelon::TotalEvents;
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+engine::Entity* Child(engine::Entity& parent, const std::string& name) {
   for (const auto& child : parent.children())
     if (child->name == name) return child.get();
   return nullptr;
 }
 
-engine::MeshRenderer& Draw(engine::GameObject& parent, const std::string& name,
+engine::MeshRenderer& Draw(engine::Entity& parent, const std::string& name,
                            std::shared_ptr<engine::Mesh> mesh, const std::string& material,
                            const glm::vec3& at) {
   auto& object = parent.AddChild(name);
   object.transform().localPosition = at;
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  auto& renderer = object.Add<engine::MeshRenderer>();
   renderer.mesh = std::move(mesh);
   renderer.sharedMaterials = {CityMaterial(material)};
   renderer.castShadows = false;
   return renderer;
 }
 
-void Trigger(engine::GameObject& object, const glm::vec3& size, const glm::vec3& centre) {
-  auto& box = object.AddComponent<engine::BoxCollider>();
+void Trigger(engine::Entity& object, const glm::vec3& size, const glm::vec3& centre) {
+  auto& box = object.Add<engine::BoxCollider>();
   box.set_size(size);
   box.set_center(centre);
   box.set_isTrigger(true);
 }
 
 // A gate across the road: two posts and a banner, its trigger filling the opening.
-void GateObject(engine::GameObject& path, const Gate& gate) {
+void GateObject(engine::Entity& path, const Gate& gate) {
   auto& o = path.AddChild("Gate");
   o.tag = "CheckPoint";
   o.transform().localPosition = gate.position;
@@ -100,13 +100,13 @@ TotalEvents ModeOf(const std::string& name) {
   return TotalEvents::TimeTrial;
 }
 
-engine::GameObject& Challenge(engine::GameObject& zone, engine::GameObject& paths,
-                              const ChallengeLayout& layout) {
-  auto& rules = zone.AddComponent<gravelon::TriggerEvent>();
+engine::Entity& Challenge(engine::Entity& zone, engine::Entity& paths,
+                          const ChallengeLayout& layout) {
+  auto& rules = zone.Add<gravelon::TriggerEvent>();
   rules.myEvent = ModeOf(layout.name);
-  zone.AddComponent<engine::AudioSource>().playOnAwake = false;
+  zone.Add<engine::AudioSource>().playWhenCreated = false;
   rules.BindStartPanel();
-  auto& reward = zone.AddComponent<gravelon::eventReward>();
+  auto& reward = zone.Add<gravelon::eventReward>();
   reward.time = layout.time;
   reward.rewardScore = layout.reward;
 
@@ -123,12 +123,12 @@ engine::GameObject& Challenge(engine::GameObject& zone, engine::GameObject& path
     crate.transform().localPosition = at;
     crate.transform().set_localEulerAngles({0, 17.0f * n, 0});
     Trigger(crate, {1.8f, 1.8f, 1.8f}, {0, 0.9f, 0});
-    crate.AddComponent<gravelon::ExplosionTarget>();
+    crate.Add<gravelon::ExplosionTarget>();
     Draw(crate, "Crate", engine::Mesh::Box({1.2f, 1.2f, 1.2f}), n % 3 ? "Props" : "Marker",
          {0, 0.6f, 0});
   }
 
-  auto& eventPath = zone.AddComponent<gravelon::EventPath>();
+  auto& eventPath = zone.Add<gravelon::EventPath>();
   eventPath.path = &path.transform();
   eventPath.zone = &targets.transform();
   gravelon::AuthorEventPath(eventPath);
@@ -152,20 +152,19 @@ const std::vector<ChallengeLayout>& ChallengeLayouts() {
   return layouts;
 }
 
-std::vector<engine::GameObject*> AddChallenges(engine::GameObject& city) {
-  std::vector<engine::GameObject*> beacons;
-  engine::GameObject* events = Child(city, "Events");
+std::vector<engine::Entity*> AddChallenges(engine::Entity& city) {
+  std::vector<engine::Entity*> beacons;
+  engine::Entity* events = Child(city, "Events");
   if (!events) return beacons;
   if (auto* cameras = Child(*events, "SpeedCameras"))
-    for (const auto& camera : cameras->children())
-      camera->AddComponent<gravelon::SpeedCameraSensor>();
+    for (const auto& camera : cameras->children()) camera->Add<gravelon::SpeedCameraSensor>();
   if (auto* boxes = Child(*events, "ScoreBoxes"))
-    for (const auto& box : boxes->children()) box->AddComponent<gravelon::ScoreBoxSensor>();
-  engine::GameObject* zones = Child(*events, "Challenges");
+    for (const auto& box : boxes->children()) box->Add<gravelon::ScoreBoxSensor>();
+  engine::Entity* zones = Child(*events, "Challenges");
   if (!zones) return beacons;
   auto& paths = events->AddChild("ChallengePaths");
   for (const ChallengeLayout& layout : ChallengeLayouts())
-    if (engine::GameObject* zone = Child(*zones, layout.name))
+    if (engine::Entity* zone = Child(*zones, layout.name))
       beacons.push_back(&Challenge(*zone, paths, layout));
   return beacons;
 }

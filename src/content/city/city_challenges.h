@@ -37,6 +37,6 @@ const std::vector<ChallengeLayout>& ChallengeLayouts();
 
 // Adds the rules and the challenges' paths; returns the beacons, nearest first in the
 // order of the start zones.
-std::vector<engine::GameObject*> AddChallenges(engine::GameObject& city);
+std::vector<engine::Entity*> AddChallenges(engine::Entity& city);
 
 }  // namespace content::city

@@ -19,9 +19,9 @@ platform::navigation::WalkableGeometry CityWalkableGeometry() {
   return gravelon::CityWalkways(CityRoadGraph(), kSidewalk, kCurb, open);
 }
 
-engine::GameObject& AddCityNavigation(engine::GameObject& city) {
+engine::Entity& AddCityNavigation(engine::Entity& city) {
   auto& object = city.AddChild("Navigation");
-  auto& surface = object.AddComponent<platform::navigation::NavigationSurface>();
+  auto& surface = object.Add<platform::navigation::NavigationSurface>();
   // Built at load rather than shipped: it takes a fraction of a second (bench/nav_mesh)
   // and so can never fall out of step with the city's plan.
   auto mesh = platform::navigation::BuildNavMesh(CityWalkableGeometry());

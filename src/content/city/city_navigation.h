@@ -8,6 +8,6 @@ namespace content::city {
 
 platform::navigation::WalkableGeometry CityWalkableGeometry();
 // A child "Navigation" of `city` carrying the scene's NavigationSurface.
-engine::GameObject& AddCityNavigation(engine::GameObject& city);
+engine::Entity& AddCityNavigation(engine::Entity& city);
 
 }  // namespace content::city

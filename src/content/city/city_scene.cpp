@@ -11,32 +11,32 @@
 namespace content::city {
 namespace {
 
-engine::MeshRenderer& Draw(engine::GameObject& parent, const std::string& name,
+engine::MeshRenderer& Draw(engine::Entity& parent, const std::string& name,
                            std::shared_ptr<engine::Mesh> mesh, const std::string& material) {
   auto& object = parent.AddChild(name);
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  auto& renderer = object.Add<engine::MeshRenderer>();
   renderer.mesh = std::move(mesh);
   renderer.sharedMaterials = {CityMaterial(material)};
   return renderer;
 }
 
-engine::GameObject& At(engine::GameObject& parent, const Place& place) {
+engine::Entity& At(engine::Entity& parent, const Place& place) {
   auto& object = parent.AddChild(place.name);
   object.transform().localPosition = place.position;
   object.transform().set_localEulerAngles({0, place.yaw, 0});
   return object;
 }
 
-engine::BoxCollider& Trigger(engine::GameObject& object, const glm::vec3& size,
+engine::BoxCollider& Trigger(engine::Entity& object, const glm::vec3& size,
                              const glm::vec3& centre = glm::vec3(0)) {
-  auto& box = object.AddComponent<engine::BoxCollider>();
+  auto& box = object.Add<engine::BoxCollider>();
   box.set_size(size);
   box.set_center(centre);
   box.set_isTrigger(true);
   return box;
 }
 
-void Static(engine::GameObject& city, const CityGeometry& geometry) {
+void Static(engine::Entity& city, const CityGeometry& geometry) {
   auto& statics = city.AddChild("Static");
   for (const auto& [material, chunks] : geometry.meshes) {
     auto& group = statics.AddChild(material);
@@ -47,14 +47,14 @@ void Static(engine::GameObject& city, const CityGeometry& geometry) {
     }
   }
   auto& ground = statics.AddChild("Ground");
-  auto& collider = ground.AddComponent<engine::MeshCollider>();
+  auto& collider = ground.Add<engine::MeshCollider>();
   collider.set_mesh(geometry.ground);
   // Upright boxes share one object (a collider each, offset by its centre): the physics
   // watches every static collider's object for moves, so fewer objects step faster.
   // Turned boxes (ramps) need objects of their own.
   auto& colliders = statics.AddChild("Colliders");
   for (const StaticBox& b : geometry.boxes) {
-    engine::GameObject* o = &colliders;
+    engine::Entity* o = &colliders;
     glm::vec3 centre = b.centre;
     if (b.eulerDegrees != glm::vec3(0)) {
       o = &colliders.AddChild(b.name);
@@ -62,19 +62,19 @@ void Static(engine::GameObject& city, const CityGeometry& geometry) {
       o->transform().set_localEulerAngles(b.eulerDegrees);
       centre = glm::vec3(0);
     }
-    auto& box = o->AddComponent<engine::BoxCollider>();
+    auto& box = o->Add<engine::BoxCollider>();
     box.set_size(b.size);
     box.set_center(centre);
   }
   Draw(city, "ObjectsLow", geometry.lowObjects, "Props").castShadows = false;
 }
 
-void StreetLights(engine::GameObject& city, const CityGeometry& geometry) {
+void StreetLights(engine::Entity& city, const CityGeometry& geometry) {
   auto& lights = city.AddChild("StreetLights");
-  std::vector<engine::GameObject*> groups;
+  std::vector<engine::Entity*> groups;
   for (int row = 0; row <= kBlocks; ++row) {
     auto& group = lights.AddChild("Row" + std::to_string(row));
-    group.AddComponent<gravelon::CreateLights>();
+    group.Add<gravelon::CreateLights>();
     auto& on = group.AddChild("Lights");
     Draw(on, "Glow", geometry.lampGlow[row], "LampGlow").castShadows = false;
     on.SetActive(false);  // day until the weather says otherwise
@@ -86,7 +86,7 @@ void StreetLights(engine::GameObject& city, const CityGeometry& geometry) {
     if (n++ % 2) continue;
     auto& o = groups[lamp.row]->AddChild("Lamp");
     o.transform().localPosition = lamp.head;
-    auto& light = o.AddComponent<engine::Light>();
+    auto& light = o.Add<engine::Light>();
     light.type = engine::Light::Type::Point;
     light.color = {1, 0.82f, 0.55f, 1};
     light.intensity = 1.6f;
@@ -94,7 +94,7 @@ void StreetLights(engine::GameObject& city, const CityGeometry& geometry) {
   }
 }
 
-void Places(engine::GameObject& city) {
+void Places(engine::Entity& city) {
   auto& spawns = city.AddChild("SpawnPoints");
   auto& offline = spawns.AddChild("Offline");
   for (const Place& p : OfflineSpawnPoints()) At(offline, p);
@@ -110,21 +110,21 @@ void Places(engine::GameObject& city) {
     Trigger(o, {2 * kLaneWidth, 4, 2}, {0, 2, 0});
     auto post = engine::Mesh::Box({0.3f, 5, 0.3f});
     auto& r = Draw(o, "Post", post, "Metal");
-    r.gameObject().transform().localPosition = {kLaneWidth + 1.2f, 2.5f, 0};
+    r.entity().transform().localPosition = {kLaneWidth + 1.2f, 2.5f, 0};
   }
   auto& boxes = events.AddChild("ScoreBoxes");
   for (const Place& p : ScoreBoxPlaces()) {
     auto& o = At(boxes, p);
     Trigger(o, {2.5f, 2.5f, 2.5f}, {0, 1.25f, 0});
     auto& r = Draw(o, "Crate", engine::Mesh::Box({1.2f, 1.2f, 1.2f}), "Marker");
-    r.gameObject().transform().localPosition = {0, 1.2f, 0};
+    r.entity().transform().localPosition = {0, 1.2f, 0};
   }
   auto& challenges = events.AddChild("Challenges");
   for (const Place& p : ChallengeStartPlaces()) {
     auto& o = At(challenges, p);
     Trigger(o, {8, 3, 8}, {0, 1.5f, 0});
     auto& r = Draw(o, "Zone", engine::Mesh::Plane(8, 8), "Marker");
-    r.gameObject().transform().localPosition = {0, 0.04f, 0};
+    r.entity().transform().localPosition = {0, 0.04f, 0};
     r.castShadows = false;
   }
 
@@ -134,11 +134,11 @@ void Places(engine::GameObject& city) {
   Trigger(liftObject, {6, 3, 6}, {0, 1.5f, 0});
   auto& deck = liftObject.AddChild("Platform");
   deck.transform().localPosition = {0, 0.1f, 0};
-  deck.AddComponent<engine::BoxCollider>().set_size({6.4f, 0.2f, 6.4f});
+  deck.Add<engine::BoxCollider>().set_size({6.4f, 0.2f, 6.4f});
   Draw(deck, "Mesh", engine::Mesh::Box({6.4f, 0.2f, 6.4f}), "Metal");
 }
 
-void Resets(engine::GameObject& city) {
+void Resets(engine::Entity& city) {
   auto& resets = city.AddChild("Resets");
   const float e = CityHalfExtent();
   auto reset = [&](const std::string& name, glm::vec3 centre, glm::vec3 size) {
@@ -157,7 +157,7 @@ void Resets(engine::GameObject& city) {
 
 }  // namespace
 
-engine::GameObject& BuildCity(engine::Scene& scene) {
+engine::Entity& BuildCity(engine::Scene& scene) {
   const CityGeometry& geometry = BuildCityGeometry();
   auto& city = scene.CreateRoot("City");
   Static(city, geometry);

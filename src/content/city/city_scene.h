@@ -14,6 +14,6 @@
 
 namespace content::city {
 
-engine::GameObject& BuildCity(engine::Scene& scene);
+engine::Entity& BuildCity(engine::Scene& scene);
 
 }  // namespace content::city

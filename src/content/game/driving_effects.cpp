@@ -5,7 +5,7 @@
 
 namespace content::game {
 
-void AddDrivingEffects(engine::GameObject& vehicle) {
+void AddDrivingEffects(engine::Entity& vehicle) {
   platform::VehicleEffectSounds sounds;
   sounds.skid = sounds::Skid();
   sounds.impacts = sounds::Impacts();
@@ -15,13 +15,13 @@ void AddDrivingEffects(engine::GameObject& vehicle) {
 
 engine::AudioSource& AddCityAmbience(engine::Scene& scene) {
   auto& bed = scene.CreateRoot("CityAmbience");
-  auto& source = bed.AddComponent<engine::AudioSource>();
+  auto& source = bed.Add<engine::AudioSource>();
   source.loop = true;
   source.volume = 0.6f;
   source.spatialBlend = 0;  // all around the listener
   source.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
   source.clip = sounds::CityAmbience();
-  source.playOnAwake = true;
+  source.playWhenCreated = true;
   // Added before its clip was set, so it could not start on waking.
   if (!source.isPlaying()) source.Play();
   return source;

@@ -9,7 +9,7 @@
 
 namespace content::game {
 
-void AddDrivingEffects(engine::GameObject& vehicle);
+void AddDrivingEffects(engine::Entity& vehicle);
 
 // A root "CityAmbience" playing the loop from the scene's start; it goes with the scene.
 engine::AudioSource& AddCityAmbience(engine::Scene& scene);

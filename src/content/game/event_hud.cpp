@@ -19,7 +19,7 @@ std::shared_ptr<engine::AudioClip> Clip(const char* name, float seconds, const c
   return std::make_shared<engine::AudioClip>(name, seconds, recipe);
 }
 
-engine::GameObject& Hidden(engine::GameObject& object) {
+engine::Entity& Hidden(engine::Entity& object) {
   object.SetActive(false);
   return object;
 }
@@ -42,9 +42,9 @@ std::shared_ptr<engine::Texture2D> Icon(const char* name, Color color, float mar
   return texture;
 }
 
-gravelon::StartPanel StartPanel(engine::GameObject& parent, const char* title,
+gravelon::StartPanel StartPanel(engine::Entity& parent, const char* title,
                                 const std::function<void()>& start) {
-  auto& panel = Hidden(ui::Panel(parent, "Start", {{0.5f, 0}, {0, 230}, {440, 170}}).gameObject());
+  auto& panel = Hidden(ui::Panel(parent, "Start", {{0.5f, 0}, {0, 230}, {440, 170}}).entity());
   ui::Label(panel, "Title", title, {{0.5f, 1}, {0, -28}, {420, 40}}, 30).color = ui::kAccent;
   ui::Label(panel, "RewardLabel", "REWARD", {{0.5f, 1}, {-90, -72}, {140, 30}}, 18);
   auto& reward = ui::Label(panel, "Reward", "$ 0", {{0.5f, 1}, {70, -72}, {200, 34}}, 26);
@@ -54,20 +54,19 @@ gravelon::StartPanel StartPanel(engine::GameObject& parent, const char* title,
 
 // A trial's full-screen holder, with its start panel moved inside so the two show and
 // hide together.
-engine::GameObject& TrialScreen(engine::GameObject& events, const char* name, const char* title,
-                                const std::function<void()>& start,
-                                gravelon::StartPanel& startPanel) {
+engine::Entity& TrialScreen(engine::Entity& events, const char* name, const char* title,
+                            const std::function<void()>& start, gravelon::StartPanel& startPanel) {
   auto& screen = ui::Stretched(events, name);
   startPanel = StartPanel(events, title, start);
   startPanel.panel->transform().SetParent(&screen.transform(), false);
   return screen;
 }
 
-engine::GameObject& Gameplay(engine::GameObject& parent, float width) {
-  return Hidden(ui::Panel(parent, "Gameplay", {{0.5f, 1}, {0, -112}, {width, 64}}).gameObject());
+engine::Entity& Gameplay(engine::Entity& parent, float width) {
+  return Hidden(ui::Panel(parent, "Gameplay", {{0.5f, 1}, {0, -112}, {width, 64}}).entity());
 }
 
-void Trials(engine::GameObject& events, GameEvents& e) {
+void Trials(engine::Entity& events, GameEvents& e) {
   gravelon::TrialStyleEvent& trial = e.gamePlay.trialStyleEvent;
   auto start = [&e] { e.StartEvent(); };
 
@@ -97,13 +96,12 @@ void Trials(engine::GameObject& events, GameEvents& e) {
                             {1, 0.35f, 0.1f, 1});
 
   auto& complete =
-      Hidden(ui::Panel(events, "Complete", {{0.5f, 0.5f}, {0, 120}, {520, 150}}).gameObject());
+      Hidden(ui::Panel(events, "Complete", {{0.5f, 0.5f}, {0, 120}, {520, 150}}).entity());
   ui::Label(complete, "Title", "CHALLENGE COMPLETE", {{0.5f, 1}, {0, -40}, {500, 50}}, 36).color = {
       0.4f, 1, 0.45f, 1};
   trial.eventComplete = {
       &complete, &ui::Label(complete, "Reward", "$ 0", {{0.5f, 0}, {0, 40}, {300, 44}}, 32)};
-  auto& failed =
-      Hidden(ui::Panel(events, "Failed", {{0.5f, 0.5f}, {0, 120}, {520, 110}}).gameObject());
+  auto& failed = Hidden(ui::Panel(events, "Failed", {{0.5f, 0.5f}, {0, 120}, {520, 110}}).entity());
   ui::Label(failed, "Title", "CHALLENGE FAILED", {{0.5f, 0.5f}, {0, 0}, {500, 50}}, 36).color = {
       1, 0.35f, 0.3f, 1};
   trial.eventFailed.panel = &failed;
@@ -111,37 +109,35 @@ void Trials(engine::GameObject& events, GameEvents& e) {
   auto& countdown = ui::Label(events, "Countdown", "", {{0.5f, 0.5f}, {0, 40}, {500, 220}}, 150);
   countdown.color = ui::kAccent;
   countdown.raycastTarget = false;
-  sounds::UiSource(countdown.gameObject(), nullptr);
-  Hidden(countdown.gameObject());
+  sounds::UiSource(countdown.entity(), nullptr);
+  Hidden(countdown.entity());
   trial.startTimer = &countdown;
 }
 
-void Scoring(engine::GameObject& events, GameEvents& e) {
+void Scoring(engine::Entity& events, GameEvents& e) {
   gravelon::TrialStyleEvent& trial = e.gamePlay.trialStyleEvent;
   auto& flash = ui::FullScreenPanel(events, "CameraFlash", {1, 1, 1, 0.85f});
   flash.raycastTarget = false;
-  trial.trafficCamera.whiteFlash = &Hidden(flash.gameObject());
+  trial.trafficCamera.whiteFlash = &Hidden(flash.entity());
   auto& camera =
-      Hidden(ui::Panel(events, "TrafficCamera", {{1, 0.5f}, {-170, 110}, {300, 110}}).gameObject());
+      Hidden(ui::Panel(events, "TrafficCamera", {{1, 0.5f}, {-170, 110}, {300, 110}}).entity());
   ui::Label(camera, "Title", "SPEED CAMERA", {{0.5f, 1}, {0, -22}, {280, 30}}, 20);
   trial.trafficCamera.panel = &camera;
   trial.trafficCamera.targetSpeed =
       &ui::Label(camera, "Speed", "", {{0.5f, 0}, {0, 36}, {280, 56}}, 44);
 
-  auto& box =
-      Hidden(ui::Panel(events, "ScoreBox", {{1, 0.5f}, {-170, -20}, {300, 100}}).gameObject());
+  auto& box = Hidden(ui::Panel(events, "ScoreBox", {{1, 0.5f}, {-170, -20}, {300, 100}}).entity());
   ui::Label(box, "Title", "SCORE BOX", {{0.5f, 1}, {0, -22}, {280, 30}}, 20);
   trial.scoreBox = {&box, &ui::Label(box, "Score", "$ 0", {{0.5f, 0}, {0, 32}, {280, 50}}, 40)};
 
   // Free style: hidden by its opacity, which the runs fade.
   auto& style = ui::Node(events, "FreeStyle", {{0, 1}, {170, -150}, {300, 140}});
-  auto& group = style.AddComponent<engine::CanvasGroup>();
+  auto& group = style.Add<engine::CanvasGroup>();
   group.alpha = 0;
   group.blocksRaycasts = false;
   auto& f = e.gamePlay.freeStyleEvent;
   f.panel = &group;
-  auto& wheel =
-      ui::Node(style, "Wheel", {{0, 0.5f}, {40, 10}, {64, 64}}).AddComponent<engine::Image>();
+  auto& wheel = ui::Node(style, "Wheel", {{0, 0.5f}, {40, 10}, {64, 64}}).Add<engine::Image>();
   wheel.raycastTarget = false;
   f.wheelUI.wheel = &wheel;
   f.wheelUI.wheelBar = &ui::Bar(style, "WheelBar", {{0, 0}, {150, 14}, {280, 10}}, 0);
@@ -173,7 +169,7 @@ void Scoring(engine::GameObject& events, GameEvents& e) {
 
 // A flat arrow in front of the camera that turns toward the next checkpoint.
 engine::Transform& Arrow(engine::Camera& camera) {
-  auto& arrow = camera.gameObject().AddChild("ChallengeArrow");
+  auto& arrow = camera.entity().AddChild("ChallengeArrow");
   arrow.transform().localPosition = {0, 0.35f, 4.5f};
   // The arrow turns about the vertical only; its shape leans back so that the camera,
   // about level with it, sees its face.
@@ -183,7 +179,7 @@ engine::Transform& Arrow(engine::Camera& camera) {
     auto& part = face.AddChild(name);
     part.transform().localPosition = at;
     part.transform().set_localEulerAngles({0, yaw, 0});
-    auto& r = part.AddComponent<engine::MeshRenderer>();
+    auto& r = part.Add<engine::MeshRenderer>();
     r.mesh = engine::Mesh::Box(size);
     r.sharedMaterials = {city::CityMaterial("Marker")};
     r.castShadows = false;
@@ -196,15 +192,15 @@ engine::Transform& Arrow(engine::Camera& camera) {
 
 }  // namespace
 
-void BuildEventHud(engine::GameObject& hud, engine::Camera& camera, GameEvents& events) {
+void BuildEventHud(engine::Entity& hud, engine::Camera& camera, GameEvents& events) {
   auto& root = ui::Stretched(hud, "Events");
   auto& fade = ui::FullScreenPanel(root, "FadeBackground", {0, 0, 0, 0.35f});
   fade.raycastTarget = false;
-  events.gamePlay.fadeBackground = &Hidden(fade.gameObject());
+  events.gamePlay.fadeBackground = &Hidden(fade.entity());
   auto& effect = ui::FullScreenPanel(root, "Effect", {1, 1, 1, 0.15f});
   effect.raycastTarget = false;
   events.gamePlay.trialStyleEvent.effect = &effect;
-  Hidden(effect.gameObject());
+  Hidden(effect.entity());
   Trials(root, events);
   Scoring(root, events);
   events.gamePlay.trialStyleEvent.arrow = &Arrow(camera);

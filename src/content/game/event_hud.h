@@ -10,6 +10,6 @@
 
 namespace content::game {
 
-void BuildEventHud(engine::GameObject& hud, engine::Camera& camera, gravelon::GameEvents& events);
+void BuildEventHud(engine::Entity& hud, engine::Camera& camera, gravelon::GameEvents& events);
 
 }  // namespace content::game

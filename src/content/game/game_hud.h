@@ -19,7 +19,7 @@ struct GameHud {
   platform::Minimap& minimap;
 };
 
-GameHud BuildGameHud(engine::Scene& scene, engine::GameObject& canvas, engine::Camera& camera,
-                     std::vector<engine::GameObject*> objectsLow);
+GameHud BuildGameHud(engine::Scene& scene, engine::Entity& canvas, engine::Camera& camera,
+                     std::vector<engine::Entity*> objectsLow);
 
 }  // namespace content::game

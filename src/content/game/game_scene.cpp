@@ -33,14 +33,14 @@
 namespace content::game {
 namespace {
 
-std::vector<engine::Transform*> ChildrenOf(engine::GameObject& parent) {
+std::vector<engine::Transform*> ChildrenOf(engine::Entity& parent) {
   std::vector<engine::Transform*> out;
   for (const auto& child : parent.children()) out.push_back(&child->transform());
   return out;
 }
 
-engine::GameObject& Find(engine::GameObject& root, std::initializer_list<const char*> path) {
-  engine::GameObject* at = &root;
+engine::Entity& Find(engine::Entity& root, std::initializer_list<const char*> path) {
+  engine::Entity* at = &root;
   for (const char* name : path)
     for (const auto& child : at->children())
       if (child->name == name) {
@@ -53,13 +53,13 @@ engine::GameObject& Find(engine::GameObject& root, std::initializer_list<const c
 gravelon::PlayerCamera& CameraRig(engine::Scene& scene) {
   auto& rig = scene.CreateRoot("CameraRig");
   rig.transform().localPosition = {0, 3, -7};
-  auto& follow = rig.AddComponent<gravelon::PlayerCamera>();
+  auto& follow = rig.Add<gravelon::PlayerCamera>();
   auto& camera = rig.AddChild("Main Camera");
   camera.tag = "MainCamera";
-  auto& lens = camera.AddComponent<engine::Camera>();
+  auto& lens = camera.Add<engine::Camera>();
   lens.nearClipPlane = 0.3f;
-  camera.AddComponent<engine::AudioListener>();
-  auto& shake = camera.AddComponent<gravelon::CameraShake>();
+  camera.Add<engine::AudioListener>();
+  auto& shake = camera.Add<gravelon::CameraShake>();
   shake.playerCamera = &follow;
   return follow;
 }
@@ -70,43 +70,40 @@ void BuildGameWorld(engine::Scene& scene) {
   gravelon::PlayerCamera& camera = CameraRig(scene);
   auto& sun = scene.CreateRoot("Sun");
   sun.transform().set_localEulerAngles({50, -30, 0});
-  auto& sunLight = sun.AddComponent<engine::Light>();
+  auto& sunLight = sun.Add<engine::Light>();
   sunLight.type = engine::Light::Type::Directional;
-  sun.AddComponent<platform::LensFlareHolder>();
+  sun.Add<platform::LensFlareHolder>();
   AddWeather(scene, sunLight);
   AddCityAmbience(scene);
 
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
-  engine::GameObject& city = city::BuildCity(scene);
-  const std::vector<engine::GameObject*> beacons = city::AddChallenges(city);
+  engine::Entity& city = city::BuildCity(scene);
+  const std::vector<engine::Entity*> beacons = city::AddChallenges(city);
   city::AddCityNavigation(city);
   // The spawner rides with the camera rig, so pedestrians appear around the player.
-  AddPedestrianSpawner(camera.gameObject());
+  AddPedestrianSpawner(camera.entity());
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
-  GameHud hud =
-      BuildGameHud(scene, canvas, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
-                   {&Find(city, {"ObjectsLow"})});
+  GameHud hud = BuildGameHud(scene, canvas, *camera.entity().FindInChildren<engine::Camera>(),
+                             {&Find(city, {"ObjectsLow"})});
   // Last, so that it covers the HUD while the traffic loads.
   AddLoadingOverlay(canvas);
   platform::Minimap& minimap = hud.minimap;
-  for (engine::GameObject* beacon : beacons)
-    minimap.icons.push_back({beacon->parent()->name, beacon});
+  for (engine::Entity* beacon : beacons) minimap.icons.push_back({beacon->parent()->name, beacon});
   // The score boxes' crates turn slowly, so they read as something to drive through.
   for (const auto& box : Find(city, {"Events", "ScoreBoxes"}).children())
     for (const auto& part : box->children())
-      if (part->name == "Crate") part->AddComponent<gravelon::objectRotate>().axle = {0, 60, 0};
+      if (part->name == "Crate") part->Add<gravelon::objectRotate>().axle = {0, 60, 0};
 
-  auto& events = scene.CreateRoot("GameEvents").AddComponent<gravelon::GameEvents>();
-  BuildEventHud(*hud.ui.gameUIRect, *camera.gameObject().GetComponentInChildren<engine::Camera>(),
-                events);
+  auto& events = scene.CreateRoot("GameEvents").Add<gravelon::GameEvents>();
+  BuildEventHud(*hud.ui.gameUIRect, *camera.entity().FindInChildren<engine::Camera>(), events);
   events.TargetEvents = beacons;
   events.adsInitializer =
       [ads = engine::Handle<gravelon::AdsInitializer>(&AddAdsInitializer(scene))] {
         if (ads) ads->ShowVideoAdAd();
       };
-  auto& manager = scene.CreateRoot("GamePlayManager").AddComponent<gravelon::GamePlayManager>();
+  auto& manager = scene.CreateRoot("GamePlayManager").Add<gravelon::GamePlayManager>();
   manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
   manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
   manager.theGameEvents.gameEvents = &events;
@@ -116,11 +113,11 @@ void BuildGameWorld(engine::Scene& scene) {
   // The blob shadow the shadows setting shows or hides is the player's vehicle's.
   // After dark the headlights come on, and the shadow takes the weather's shade.
   manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
-    vehicle.gameObject().AddComponent<gravelon::VehicleTriggerRules>();
-    for (const auto& child : vehicle.gameObject().children())
+    vehicle.entity().Add<gravelon::VehicleTriggerRules>();
+    for (const auto& child : vehicle.entity().children())
       if (child->name == "Shadow") {
         settings->settings.graphics.projectedShadow = child.get();
-        auto* projector = child->GetComponent<engine::Projector>();
+        auto* projector = child->Get<engine::Projector>();
         if (projector && projector->material && gravelon::WeatherManager::manage) {
           projector->material = std::make_shared<engine::Material>(*projector->material);
           gravelon::WeatherManager::manage->ShadeShadow(*projector->material);
@@ -134,7 +131,7 @@ void BuildGameWorld(engine::Scene& scene) {
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
     gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
-    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    if (vehicle) AddDrivingEffects(vehicle->entity());
     return vehicle;
   };
   AddOnlineGame(scene, canvas, hud, manager);

@@ -3,7 +3,7 @@
 #include "content/game/driving_effects.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_spawn.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "online/online_vehicles.h"
 #include "online/reconnect_notice.h"
 #include "online/room_chat.h"
@@ -11,10 +11,10 @@
 namespace content::game {
 namespace {
 
-const engine::Prefab& FriendItem() {
-  static const engine::Prefab prefab("Friend", [](engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {220, 30});
-    root.AddComponent<engine::Image>().color = engine::Color::white();
+const engine::Template& FriendItem() {
+  static const engine::Template prefab("Friend", [](engine::Entity& root) {
+    root.Add<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {220, 30});
+    root.Add<engine::Image>().color = engine::Color::white();
     // Dark on the player's colour: the colours are bright, white among them.
     ui::Label(root, "Name", "", {{0.5f, 0.5f}, {0, 0}, {210, 28}}, 18).color = {0.05f, 0.05f, 0.07f,
                                                                                 1};
@@ -25,10 +25,10 @@ const engine::Prefab& FriendItem() {
 // The player list top-down, one item under the other.
 class StackedItems : public engine::Component {
  public:
-  void LateUpdate() override {
+  void OnLateFrame() override {
     float y = -18;
-    for (const auto& child : gameObject().children())
-      if (auto* rect = child->GetComponent<engine::RectTransform>()) {
+    for (const auto& child : entity().children())
+      if (auto* rect = child->Get<engine::RectTransform>()) {
         rect->anchoredPosition = {0, y};
         y -= 34;
       }
@@ -45,8 +45,8 @@ constexpr std::size_t kChatLines = 4;
 
 // `o` anchored to its parent's left edge at `left`, `width` wide, and stretched over its
 // parent's height less `bottom` below and `top` above.
-void Band(engine::GameObject& o, float left, float width, float bottom, float top) {
-  auto* rect = o.GetComponent<engine::RectTransform>();
+void Band(engine::Entity& o, float left, float width, float bottom, float top) {
+  auto* rect = o.Get<engine::RectTransform>();
   rect->anchorMin = {0, 0};
   rect->anchorMax = {0, 1};
   rect->pivot = {0.5f, 0.5f};
@@ -55,8 +55,8 @@ void Band(engine::GameObject& o, float left, float width, float bottom, float to
 }
 
 // `o` stretched over its parent less `side` left and right, `top` and `bottom`.
-void Inset(engine::GameObject& o, float side, float top, float bottom) {
-  auto* rect = o.GetComponent<engine::RectTransform>();
+void Inset(engine::Entity& o, float side, float top, float bottom) {
+  auto* rect = o.Get<engine::RectTransform>();
   rect->anchorMin = {0, 0};
   rect->anchorMax = {1, 1};
   rect->pivot = {0.5f, 0.5f};
@@ -65,46 +65,45 @@ void Inset(engine::GameObject& o, float side, float top, float bottom) {
 }
 
 // "RECONNECTING..." under the score bar while the link is being made again.
-void AddReconnectNotice(engine::Scene& scene, engine::GameObject& hud) {
+void AddReconnectNotice(engine::Scene& scene, engine::Entity& hud) {
   auto& label =
       ui::Label(hud, "Reconnecting", "RECONNECTING...", {{0.5f, 1}, {0, -95}, {300, 30}}, 22);
   label.color = ui::kAccent;
-  label.gameObject().SetActive(false);
-  scene.CreateRoot("ReconnectNotice").AddComponent<gravelon::ReconnectNotice>().notice =
-      &label.gameObject();
+  label.entity().SetActive(false);
+  scene.CreateRoot("ReconnectNotice").Add<gravelon::ReconnectNotice>().notice = &label.entity();
 }
 
 }  // namespace
 
-void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hud,
+void AddOnlineGame(engine::Scene& scene, engine::Entity& canvas, GameHud& hud,
                    gravelon::GamePlayManager& manager) {
-  auto& vehicles = scene.CreateRoot("OnlineVehicles").AddComponent<gravelon::OnlineVehicles>();
+  auto& vehicles = scene.CreateRoot("OnlineVehicles").Add<gravelon::OnlineVehicles>();
   vehicles.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                             const glm::quat& facing) {
     gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
-    if (vehicle) AddDrivingEffects(vehicle->gameObject());
+    if (vehicle) AddDrivingEffects(vehicle->entity());
     return vehicle;
   };
 
   // The chat sits left, between the CHAT and CLOSE buttons above and the steering below,
   // in the band no control, dial or bar uses; it stretches with the window's height so
   // that a wider window narrows the band rather than pushing it over the steering.
-  auto& panel = ui::Panel(canvas, "Chat", {{0, 0}, {0, 0}, {0, 0}}).gameObject();
+  auto& panel = ui::Panel(canvas, "Chat", {{0, 0}, {0, 0}, {0, 0}}).entity();
   Band(panel, kChatLeft, kChatWidth, kChatBottom, kChatTop);
   auto& chatObject = scene.CreateRoot("RoomChat");
-  auto& chat = chatObject.AddComponent<gravelon::RoomChat>();
+  auto& chat = chatObject.Add<gravelon::RoomChat>();
   chat.chatTextMassages = &ui::Label(panel, "Messages", "", {{0, 0}, {0, 0}, {0, 0}}, 16,
                                      engine::TextAnchor::UpperLeft);
-  Inset(chat.chatTextMassages->gameObject(), 10, 4, kInputHeight + 4);
+  Inset(chat.chatTextMassages->entity(), 10, 4, kInputHeight + 4);
   chat.shownLines = kChatLines;
   // The player list hangs to the right of the chat, its top level with the chat's.
   auto& list = ui::Node(panel, "Players", {{1, 1}, {125, -150}, {220, 300}});
-  list.AddComponent<StackedItems>();
+  list.Add<StackedItems>();
   chat.playersList = &list.transform();
   chat.friendItem = &FriendItem();
   auto& input = ui::Panel(panel, "Input",
                           {{0.5f, 0}, {0, kInputHeight / 2 + 2}, {kChatWidth - 10, kInputHeight}})
-                    .gameObject();
+                    .entity();
   chat.inputMassage = &ui::InputField(input, "Field", {{0, 0.5f}, {175, 0}, {340, 38}}, "say...",
                                       static_cast<int>(gravelon::RoomChat::kMaxMessageChars));
   ui::Button(input, "Send", "SEND", {{1, 0.5f}, {-47, 0}, {80, 38}},

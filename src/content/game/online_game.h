@@ -8,7 +8,7 @@
 
 namespace content::game {
 
-void AddOnlineGame(engine::Scene& scene, engine::GameObject& canvas, GameHud& hud,
+void AddOnlineGame(engine::Scene& scene, engine::Entity& canvas, GameHud& hud,
                    gravelon::GamePlayManager& manager);
 
 }  // namespace content::game

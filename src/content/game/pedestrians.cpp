@@ -50,20 +50,20 @@ std::shared_ptr<engine::AudioClip> Cry(const std::string& name, float pitch) {
 
 // A ragdoll part: a box body with its collider; `pivot` is where it hangs from (its
 // object's origin), the box hangs `offset` from there.
-engine::GameObject& Part(engine::GameObject& ragdoll, const char* name, const glm::vec3& pivot,
-                         const glm::vec3& size, const glm::vec3& offset, float mass,
-                         std::shared_ptr<engine::Material> material) {
+engine::Entity& Part(engine::Entity& ragdoll, const char* name, const glm::vec3& pivot,
+                     const glm::vec3& size, const glm::vec3& offset, float mass,
+                     std::shared_ptr<engine::Material> material) {
   auto& part = ragdoll.AddChild(name);
   part.transform().localPosition = pivot;
   auto& mesh = part.AddChild("Mesh");
   mesh.transform().localPosition = offset;
-  auto& r = mesh.AddComponent<engine::MeshRenderer>();
+  auto& r = mesh.Add<engine::MeshRenderer>();
   r.mesh = engine::Mesh::Box(size);
   r.sharedMaterials = {std::move(material)};
-  auto& box = part.AddComponent<engine::BoxCollider>();
+  auto& box = part.Add<engine::BoxCollider>();
   box.set_size(size);
   box.set_center(offset);
-  auto& body = part.AddComponent<engine::Rigidbody>();
+  auto& body = part.Add<engine::Rigidbody>();
   body.set_mass(mass);
   // A part pressed through its joint's limit (a wheel over a limb) is pushed back by the
   // limit every step; with next to no angular drag that push turns into a spin about
@@ -75,30 +75,30 @@ engine::GameObject& Part(engine::GameObject& ragdoll, const char* name, const gl
   return part;
 }
 
-void Hinge(engine::GameObject& part, engine::GameObject& to, engine::JointType type,
+void Hinge(engine::Entity& part, engine::Entity& to, engine::JointType type,
            const glm::vec3& anchor, const glm::vec3& axis) {
-  auto& joint = part.AddComponent<engine::Joint>();
+  auto& joint = part.Add<engine::Joint>();
   joint.type = type;
-  joint.connectedBody = to.GetComponent<engine::Rigidbody>();
+  joint.connectedBody = to.Get<engine::Rigidbody>();
   joint.anchor = anchor;
   joint.axis = axis;
   joint.lowerAngle = -10, joint.upperAngle = 120;  // knees and elbows bend one way
   joint.swingSpan1 = 50, joint.swingSpan2 = 40, joint.twistSpan = 25;
 }
 
-void BuildPedestrian(engine::GameObject& root, const Outfit& outfit, int index) {
+void BuildPedestrian(engine::Entity& root, const Outfit& outfit, int index) {
   root.tag = "Human";
-  auto& trigger = root.AddComponent<engine::CapsuleCollider>();
+  auto& trigger = root.Add<engine::CapsuleCollider>();
   trigger.set_radius(0.35f);
   trigger.set_height(1.8f);
   trigger.set_center({0, 0.9f, 0});
   trigger.set_isTrigger(true);
 
-  auto& agent = root.AddComponent<platform::navigation::NavMeshAgent>();
+  auto& agent = root.Add<platform::navigation::NavMeshAgent>();
   agent.speed = 1.2f;
-  auto& animator = root.AddComponent<gravelon::Animator>();
-  auto& voice = root.AddComponent<engine::AudioSource>();
-  voice.playOnAwake = false;
+  auto& animator = root.Add<gravelon::Animator>();
+  auto& voice = root.Add<engine::AudioSource>();
+  voice.playWhenCreated = false;
   voice.spatialBlend = 1;
   voice.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
 
@@ -112,7 +112,7 @@ void BuildPedestrian(engine::GameObject& root, const Outfit& outfit, int index) 
   auto& head = Part(ragdoll, "Head", {0, 1.56f, 0}, {0.22f, 0.26f, 0.24f}, {0, 0.13f, 0}, 4, skin);
   Hinge(chest, hips, engine::JointType::ConeTwist, {}, {0, 1, 0});
   Hinge(head, chest, engine::JointType::ConeTwist, {}, {0, 1, 0});
-  gravelon::PedestrianBody& body = root.AddComponent<gravelon::PedestrianBody>();
+  gravelon::PedestrianBody& body = root.Add<gravelon::PedestrianBody>();
   body.animator = &animator;
   for (auto* bone : {&hips, &chest, &head}) body.bones.push_back(bone);
   for (int s = 0; s < 2; ++s) {
@@ -130,17 +130,17 @@ void BuildPedestrian(engine::GameObject& root, const Outfit& outfit, int index) 
     body.bones.push_back(&arm);
   }
 
-  auto& control = root.AddComponent<gravelon::AICharacterControl>();
+  auto& control = root.Add<gravelon::AICharacterControl>();
   control.anim = &animator;
   control.agent = &agent;
   control.playerRoot = &ragdoll;
   control.ownCollider = &trigger;
-  control.rendererbody = chest.GetComponentInChildren<engine::MeshRenderer>();
+  control.rendererbody = chest.FindInChildren<engine::MeshRenderer>();
   control.usualSpeed = agent.speed;
   control.deathSoundClips = {Cry("Cry" + std::to_string(index) + "a", 520 + 60.0f * index),
                              Cry("Cry" + std::to_string(index) + "b", 430 + 60.0f * index)};
 
-  auto& far = root.AddComponent<gravelon::DestroyFarObject>();
+  auto& far = root.Add<gravelon::DestroyFarObject>();
   far.clearDistance = control.clearDistance;
   far.myRoot = &root;
   far.myBody = control.rendererbody;
@@ -149,25 +149,25 @@ void BuildPedestrian(engine::GameObject& root, const Outfit& outfit, int index) 
 
 }  // namespace
 
-const std::vector<const engine::Prefab*>& PedestrianPrefabs() {
+const std::vector<const engine::Template*>& PedestrianPrefabs() {
   static const Outfit outfits[] = {
       {"Walker", {0.86f, 0.67f, 0.52f}, {0.2f, 0.45f, 0.75f}, {0.2f, 0.2f, 0.25f}},
       {"Jogger", {0.55f, 0.38f, 0.26f}, {0.9f, 0.3f, 0.2f}, {0.1f, 0.1f, 0.1f}},
       {"Shopper", {0.95f, 0.8f, 0.68f}, {0.35f, 0.6f, 0.3f}, {0.55f, 0.45f, 0.3f}},
   };
   auto make = [](int i) {
-    return engine::Prefab("Pedestrian",
-                          [i](engine::GameObject& root) { BuildPedestrian(root, outfits[i], i); });
+    return engine::Template("Pedestrian",
+                            [i](engine::Entity& root) { BuildPedestrian(root, outfits[i], i); });
   };
-  static const engine::Prefab templates[] = {make(0), make(1), make(2)};
-  static const std::vector<const engine::Prefab*> prefabs = {&templates[0], &templates[1],
-                                                             &templates[2]};
+  static const engine::Template templates[] = {make(0), make(1), make(2)};
+  static const std::vector<const engine::Template*> prefabs = {&templates[0], &templates[1],
+                                                               &templates[2]};
   return prefabs;
 }
 
-engine::GameObject& AddPedestrianSpawner(engine::GameObject& parent) {
+engine::Entity& AddPedestrianSpawner(engine::Entity& parent) {
   auto& root = parent.AddChild("Pedestrians");
-  auto& spawner = root.AddComponent<gravelon::CreateAI>();
+  auto& spawner = root.Add<gravelon::CreateAI>();
   spawner.humansPrefabs = PedestrianPrefabs();
   return root;
 }

@@ -4,14 +4,14 @@
 // spawner that places them.
 #include <vector>
 
-#include "engine/prefab.h"
 #include "engine/scene.h"
+#include "engine/template.h"
 
 namespace content::game {
 
 // Built once; they live as long as the program.
-const std::vector<const engine::Prefab*>& PedestrianPrefabs();
+const std::vector<const engine::Template*>& PedestrianPrefabs();
 // A child "Pedestrians" of `parent` carrying the scene's CreateAI spawner.
-engine::GameObject& AddPedestrianSpawner(engine::GameObject& parent);
+engine::Entity& AddPedestrianSpawner(engine::Entity& parent);
 
 }  // namespace content::game

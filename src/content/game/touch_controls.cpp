@@ -42,14 +42,14 @@ const std::shared_ptr<engine::Texture2D>& Ring() {
   return sprite;
 }
 
-engine::GameObject& PadButton(engine::GameObject& parent, const std::string& name,
-                              const std::string& label, const ui::Rect& rect) {
-  auto& pad = ui::Panel(parent, name, rect, kPadColor).gameObject();
+engine::Entity& PadButton(engine::Entity& parent, const std::string& name, const std::string& label,
+                          const ui::Rect& rect) {
+  auto& pad = ui::Panel(parent, name, rect, kPadColor).entity();
   ui::Label(pad, "Text", label, {{0.5f, 0.5f}, {0, 0}, rect.size}, 22);
   return pad;
 }
 
-engine::Image& Round(engine::GameObject& parent, const std::string& name, const ui::Rect& rect,
+engine::Image& Round(engine::Entity& parent, const std::string& name, const ui::Rect& rect,
                      const std::shared_ptr<engine::Texture2D>& sprite, engine::Color color) {
   auto& image = ui::Panel(parent, name, rect, color);
   image.sprite = sprite;
@@ -58,10 +58,10 @@ engine::Image& Round(engine::GameObject& parent, const std::string& name, const 
 
 }  // namespace
 
-gravelon::OnScreenControls& AddTouchControls(engine::GameObject& hud) {
+gravelon::OnScreenControls& AddTouchControls(engine::Entity& hud) {
   auto& root = ui::Stretched(hud, "Controls");
-  auto& controls = root.AddComponent<gravelon::OnScreenControls>();
-  auto pad = [&controls](Pad which) -> engine::GameObject*& {
+  auto& controls = root.Add<gravelon::OnScreenControls>();
+  auto pad = [&controls](Pad which) -> engine::Entity*& {
     return controls.pads[static_cast<int>(which)];
   };
 
@@ -78,20 +78,20 @@ gravelon::OnScreenControls& AddTouchControls(engine::GameObject& hud) {
   controls.buttonSteering = &buttons;
 
   auto& wheel = Round(root, "Wheel", {{0, 0}, {160, 345}, {230, 230}}, Ring(), kStickColor);
-  controls.wheel = &wheel.gameObject();
+  controls.wheel = &wheel.entity();
   controls.wheelMarker =
-      &Round(wheel.gameObject(), "Marker", {{0.5f, 0.5f}, {0, 0}, {38, 38}}, Disc(), ui::kAccent)
-           .gameObject();
+      &Round(wheel.entity(), "Marker", {{0.5f, 0.5f}, {0, 0}, {38, 38}}, Disc(), ui::kAccent)
+           .entity();
 
   auto& stick =
       Round(root, "Joystick", {{0, 0}, {160, 345}, {210, 210}}, Disc(), {0.1f, 0.11f, 0.14f, 0.5f});
-  controls.joystick = &stick.gameObject();
+  controls.joystick = &stick.entity();
   controls.joystickKnob =
-      &Round(stick.gameObject(), "Knob", {{0.5f, 0.5f}, {0, 0}, {90, 90}}, Disc(), kStickColor)
-           .gameObject();
+      &Round(stick.entity(), "Knob", {{0.5f, 0.5f}, {0, 0}, {90, 90}}, Disc(), kStickColor)
+           .entity();
 
   controls.tiltHint =
-      &ui::Label(root, "Tilt", "TILT TO STEER", {{0, 0}, {160, 300}, {280, 40}}, 22).gameObject();
+      &ui::Label(root, "Tilt", "TILT TO STEER", {{0, 0}, {160, 300}, {280, 40}}, 22).entity();
   return controls;
 }
 

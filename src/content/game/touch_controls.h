@@ -6,6 +6,6 @@
 
 namespace content::game {
 
-gravelon::OnScreenControls& AddTouchControls(engine::GameObject& hud);
+gravelon::OnScreenControls& AddTouchControls(engine::Entity& hud);
 
 }  // namespace content::game

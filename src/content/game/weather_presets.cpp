@@ -20,10 +20,10 @@ std::shared_ptr<engine::Material> Sky(const char* name, Color top, Color horizon
   return m;
 }
 
-engine::GameObject& Effect(engine::GameObject& root, const char* name,
-                           engine::WeatherParticles::Kind kind) {
+engine::Entity& Effect(engine::Entity& root, const char* name,
+                       engine::WeatherParticles::Kind kind) {
   auto& o = root.AddChild(name);
-  auto& p = o.AddComponent<engine::WeatherParticles>();
+  auto& p = o.Add<engine::WeatherParticles>();
   p.kind = kind;
   if (kind == engine::WeatherParticles::Kind::Snow) {
     p.count = 5000;
@@ -41,7 +41,7 @@ gravelon::WeatherManager& AddWeather(engine::Scene& scene, engine::Light& sun) {
   auto& root = scene.CreateRoot("Weather");
   auto& rain = Effect(root, "Rain", engine::WeatherParticles::Kind::Rain);
   auto& snow = Effect(root, "Snow", engine::WeatherParticles::Kind::Snow);
-  auto& w = root.AddComponent<gravelon::WeatherManager>();
+  auto& w = root.Add<gravelon::WeatherManager>();
   w.directLight = &sun;
   w.weatherMats = city::WeatherMaterials();
   w.glowMats = {city::CityMaterial("Windows"), city::CityMaterial("LampGlow")};

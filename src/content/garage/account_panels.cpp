@@ -10,26 +10,26 @@ namespace {
 
 // The account's dialogs look like the scene's others: a dimmed backdrop that catches
 // clicks, a window with the title, the message, the path field, and two buttons.
-void BuildAccountDialog(engine::GameObject& root, bool withPath) {
-  root.AddComponent<engine::RectTransform>().Stretch();
-  root.AddComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-  auto& dialog = root.AddComponent<gravelon::AccountDialog>();
-  auto& window = ui::Panel(root, "Window", {{0.5f, 0.5f}, {0, 0}, {640, 340}}).gameObject();
+void BuildAccountDialog(engine::Entity& root, bool withPath) {
+  root.Add<engine::RectTransform>().Stretch();
+  root.Add<engine::Image>().color = {0, 0, 0, 0.55f};
+  auto& dialog = root.Add<gravelon::AccountDialog>();
+  auto& window = ui::Panel(root, "Window", {{0.5f, 0.5f}, {0, 0}, {640, 340}}).entity();
   dialog.title = &ui::Label(window, "Title", "", {{0.5f, 1}, {0, -45}, {600, 50}}, 34);
   dialog.massage = &ui::Label(window, "Message", "", {{0.5f, 0.5f}, {0, 40}, {580, 80}}, 24);
   if (withPath)
     dialog.input = &ui::InputField(window, "Path", {{0.5f, 0.5f}, {0, -30}, {580, 50}},
                                    "/home/me/Pictures/me.png");
   dialog.confirm = &ui::Button(window, "Confirm", "", {{0.5f, 0}, {-150, 55}, {270, 64}});
-  dialog.confirm->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  dialog.confirm->entity().Get<engine::Image>()->color = ui::kAccent;
   dialog.other = &ui::Button(window, "Other", "", {{0.5f, 0}, {150, 55}, {270, 64}});
 }
 
 const UserService::DialogTemplates& AccountDialogTemplates() {
-  static const engine::Prefab pathEntry(
-      "PathEntryDialog", [](engine::GameObject& root) { BuildAccountDialog(root, true); });
-  static const engine::Prefab choice(
-      "CloudChoiceDialog", [](engine::GameObject& root) { BuildAccountDialog(root, false); });
+  static const engine::Template pathEntry(
+      "PathEntryDialog", [](engine::Entity& root) { BuildAccountDialog(root, true); });
+  static const engine::Template choice(
+      "CloudChoiceDialog", [](engine::Entity& root) { BuildAccountDialog(root, false); });
   static const UserService::DialogTemplates templates{.pathEntry = &pathEntry, .choice = &choice};
   return templates;
 }
@@ -43,9 +43,9 @@ std::function<void()> OnService(F call) {
 }
 }  // namespace
 
-UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot,
+UserService& BuildAccountPanels(engine::Scene& scene, engine::Entity& profileRoot,
                                 engine::Image* playerInfoPhoto) {
-  auto& service = scene.CreateRoot("UserService").AddComponent<UserService>();
+  auto& service = scene.CreateRoot("UserService").Add<UserService>();
   auto& p = service.panels;
   service.dialogTemplates = AccountDialogTemplates();
   if (playerInfoPhoto)
@@ -54,7 +54,7 @@ UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profil
           playerInfoPhoto->sprite = photo;
         });
 
-  auto& signin = ui::Panel(profileRoot, "SignIn", {{1, 0.5f}, {-200, 0}, {360, 320}}).gameObject();
+  auto& signin = ui::Panel(profileRoot, "SignIn", {{1, 0.5f}, {-200, 0}, {360, 320}}).entity();
   ui::Label(signin, "Title", "SIGN IN", {{0.5f, 1}, {0, -36}, {320, 44}}, 30);
   ui::Button(signin, "Anonymous", "PLAY AS GUEST", {{0.5f, 1}, {0, -110}, {300, 56}},
              OnService([](UserService& s) { s.SignInWithAnonymously(); }));
@@ -64,8 +64,7 @@ UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profil
              OnService([](UserService& s) { s.UserAuthenticateWithGooglePlay(); }));
   p.signin.panel = &signin;
 
-  auto& account =
-      ui::Panel(profileRoot, "Account", {{1, 0.5f}, {-200, 0}, {360, 520}}).gameObject();
+  auto& account = ui::Panel(profileRoot, "Account", {{1, 0.5f}, {-200, 0}, {360, 520}}).entity();
   p.profile.panel = &account;
   p.profile.userPhoto =
       &ui::Panel(account, "UserPhoto", {{0.5f, 1}, {0, -70}, {100, 100}}, ui::kButton);
@@ -92,7 +91,7 @@ UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profil
   ui::Button(account, "SignOut", "SIGN OUT", {{0.5f, 1}, {0, -450}, {300, 56}},
              OnService([](UserService& s) { s.SignOutConfirm(); }));
 
-  auto& failed = ui::Panel(profileRoot, "Failed", {{1, 0.5f}, {-200, 0}, {360, 240}}).gameObject();
+  auto& failed = ui::Panel(profileRoot, "Failed", {{1, 0.5f}, {-200, 0}, {360, 240}}).entity();
   ui::Label(failed, "Message", "NO CONNECTION", {{0.5f, 1}, {0, -50}, {320, 44}}, 28);
   ui::Button(failed, "Retry", "RETRY", {{0.5f, 1}, {0, -150}, {300, 56}},
              OnService([](UserService& s) { s.CheckCachedUserAsync(); }));

@@ -10,7 +10,7 @@ namespace content::garage {
 // Adds the "UserService" root to `scene` and its panels under `profileRoot`. The player's
 // photo is also shown in `playerInfoPhoto` (the garage's player info) when given; it must
 // live as long as the scene.
-gravelon::UserService& BuildAccountPanels(engine::Scene& scene, engine::GameObject& profileRoot,
+gravelon::UserService& BuildAccountPanels(engine::Scene& scene, engine::Entity& profileRoot,
                                           engine::Image* playerInfoPhoto = nullptr);
 
 }  // namespace content::garage

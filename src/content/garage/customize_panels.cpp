@@ -24,7 +24,7 @@
 
 namespace content::garage {
 
-using engine::GameObject;
+using engine::Entity;
 using gravelon::MainMenu;
 using gravelon::TabFill;
 using gravelon::Toggles;
@@ -32,8 +32,8 @@ namespace ui = content::ui;
 
 namespace {
 
-TabFill& AddTabFill(GameObject& page) {
-  auto& hook = page.AddComponent<TabFill>();
+TabFill& AddTabFill(Entity& page) {
+  auto& hook = page.Add<TabFill>();
   hook.litColor = ui::kAccent;
   hook.idleColor = ui::kButton;
   return hook;
@@ -60,19 +60,18 @@ constexpr float kPageWidth = 480;
 
 float RowY(int row) { return -34.0f - 46.0f * row; }
 
-engine::Text& Caption(GameObject& parent, const std::string& name, const std::string& text,
-                      float y) {
+engine::Text& Caption(Entity& parent, const std::string& name, const std::string& text, float y) {
   return ui::Label(parent, name, text, {{0, 1}, {kPageWidth / 2, y}, {kPageWidth - 20, 30}}, 18,
                    engine::TextAnchor::MiddleLeft);
 }
 
 // A labelled row of toggles, one choice each; `chosen` gets the position of the one
 // switched on. Without a group the row keeps its own.
-Toggles ChoiceRow(GameObject& page, const std::string& name, const std::string& title, float y,
+Toggles ChoiceRow(Entity& page, const std::string& name, const std::string& title, float y,
                   const std::vector<std::string>& labels, engine::ToggleGroup* group,
                   std::function<void(int)> chosen) {
   auto& row = ui::Node(page, name, {{0, 1}, {kPageWidth / 2, y}, {kPageWidth - 20, 40}});
-  if (!group) group = &row.AddComponent<engine::ToggleGroup>();
+  if (!group) group = &row.Add<engine::ToggleGroup>();
   ui::Label(row, "Label", title, {{0, 0.5f}, {50, 0}, {100, 36}}, 17,
             engine::TextAnchor::MiddleLeft);
   Toggles toggles;
@@ -92,8 +91,8 @@ Toggles ChoiceRow(GameObject& page, const std::string& name, const std::string& 
 }
 
 // A labelled slider whose handler receives the slider itself.
-engine::Slider& LabelledSlider(GameObject& parent, const std::string& name,
-                               const std::string& title, float y, float min, float max, float value,
+engine::Slider& LabelledSlider(Entity& parent, const std::string& name, const std::string& title,
+                               float y, float min, float max, float value,
                                std::function<void(engine::Slider*)> changed) {
   ui::Label(parent, name + "Label", title, {{0, 1}, {70, y}, {120, 30}}, 17,
             engine::TextAnchor::MiddleLeft);
@@ -104,7 +103,7 @@ engine::Slider& LabelledSlider(GameObject& parent, const std::string& name,
 }
 
 // A row of small buttons, one per choice.
-void ButtonRow(GameObject& parent, const std::string& name, const std::string& title, float y,
+void ButtonRow(Entity& parent, const std::string& name, const std::string& title, float y,
                const std::vector<std::string>& labels, std::function<void(int)> pressed) {
   auto& row = ui::Node(parent, name, {{0, 1}, {kPageWidth / 2, y}, {kPageWidth - 20, 40}});
   ui::Label(row, "Label", title, {{0, 0.5f}, {50, 0}, {100, 36}}, 17,
@@ -117,12 +116,11 @@ void ButtonRow(GameObject& parent, const std::string& name, const std::string& t
         ui::Button(row, Compact(labels[i]), labels[i],
                    {{0, 0.5f}, {left + width * (static_cast<float>(i) + 0.5f), 0}, {width - 6, 36}},
                    [pressed, index] { pressed(index); });
-    b.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>()->fontSize =
-        13;
+    b.entity().transform().Find("Text")->entity().Get<engine::Text>()->fontSize = 13;
   }
 }
 
-engine::ColorPicker& Picker(GameObject& parent, const std::string& name, const ui::Rect& rect,
+engine::ColorPicker& Picker(Entity& parent, const std::string& name, const ui::Rect& rect,
                             std::function<void()> changed,
                             engine::Color start = engine::Color::white()) {
   auto& p = ui::ColorPicker(parent, name, rect);
@@ -138,38 +136,38 @@ std::uintptr_t VehicleShown(const MainMenu& menu) {
 // Tabs of a panel: pages in `record.SubPanels` and their buttons in a bar.
 struct TabBar {
   MainMenu& menu;
-  std::vector<GameObject*>& pages;
-  GameObject& bar;
-  GameObject& root;
+  std::vector<Entity*>& pages;
+  Entity& bar;
+  Entity& root;
   float x = -520;
 
-  GameObject& Add(const std::string& name, const std::string& label, std::function<void()> fill) {
-    auto& page = ui::Panel(root, name, kPage).gameObject();
+  Entity& Add(const std::string& name, const std::string& label, std::function<void()> fill) {
+    auto& page = ui::Panel(root, name, kPage).entity();
     const int index = static_cast<int>(pages.size());
     pages.push_back(&page);
     MainMenu* m = &menu;
-    std::vector<GameObject*>* all = &pages;
+    std::vector<Entity*>* all = &pages;
     auto& button = ui::Button(bar, name, label, {{0.5f, 0.5f}, {x, 0}, {124, 44}},
                               [m, all, index] { Open(*m, *all, index); });
     x += 130;
     auto& hook = AddTabFill(page);
     hook.fill = std::move(fill);
     hook.watch = [m] { return VehicleShown(*m); };
-    hook.tabButton = button.gameObject().GetComponent<engine::Image>();
+    hook.tabButton = button.entity().Get<engine::Image>();
     page.SetActive(index == 0);
     return page;
   }
 
   // Shows one tab. Decal mode belongs to the decal tab and ends when another opens.
-  static void Open(MainMenu& menu, std::vector<GameObject*>& pages, int index) {
-    if (index < 0 || index >= static_cast<int>(pages.size()) || pages[index]->activeSelf()) return;
+  static void Open(MainMenu& menu, std::vector<Entity*>& pages, int index) {
+    if (index < 0 || index >= static_cast<int>(pages.size()) || pages[index]->active()) return;
     menu.ExitDecalMode();
     for (std::size_t i = 0; i < pages.size(); ++i)
       pages[i]->SetActive(static_cast<int>(i) == index);
   }
 };
 
-void BuildPowerTab(GameObject& page, MainMenu& menu) {
+void BuildPowerTab(Entity& page, MainMenu& menu) {
   auto& power = menu.panels.customize.tuningPower;
   struct Row {
     const char* name;
@@ -195,11 +193,11 @@ void BuildPowerTab(GameObject& page, MainMenu& menu) {
     *rows[i].button = &ui::Button(page, std::string(rows[i].name) + "Buy", "BUY",
                                   {{1, 1}, {-70, y - 16}, {110, 48}},
                                   [&menu, i] { menu.ConfirmBuyTuningPower(i); });
-    (*rows[i].button)->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+    (*rows[i].button)->entity().Get<engine::Image>()->color = ui::kAccent;
   }
 }
 
-void BuildWheelsTab(GameObject& page, MainMenu& menu) {
+void BuildWheelsTab(Entity& page, MainMenu& menu) {
   auto& wheels = menu.panels.customize.tuningWheels;
   auto& sl = wheels.wheelsSliders;
   auto& tg = wheels.wheelsToggles;
@@ -229,8 +227,8 @@ void BuildWheelsTab(GameObject& page, MainMenu& menu) {
        &MainMenu::SetFrontHightSizeBySlider, &MainMenu::SetRearHightSizeBySlider, 0.8f, 1.3f, 1},
   };
   auto& tabs = ui::Node(page, "Tabs", {{0, 1}, {kPageWidth / 2, RowY(0)}, {kPageWidth - 20, 40}});
-  auto& group = tabs.AddComponent<engine::ToggleGroup>();
-  std::vector<GameObject*> groups;
+  auto& group = tabs.Add<engine::ToggleGroup>();
+  std::vector<Entity*> groups;
   for (int k = 0; k < 5; ++k) {
     const Kind& kind = kinds[k];
     auto& t =
@@ -254,12 +252,12 @@ void BuildWheelsTab(GameObject& page, MainMenu& menu) {
     });
 }
 
-void BuildSoundsTab(GameObject& page, MainMenu& menu) {
+void BuildSoundsTab(Entity& page, MainMenu& menu) {
   auto& sounds = menu.panels.customize.tuningSounds;
   const auto& catalogue = content::vehicles::SoundCatalogue();
   const auto count = [](const auto& list) { return static_cast<int>(list.size()); };
   // One engine at a time across the four families.
-  auto& engines = page.AddComponent<engine::ToggleGroup>();
+  auto& engines = page.Add<engine::ToggleGroup>();
   using Handler = void (MainMenu::*)(int);
   auto bind = [&menu](Handler h) { return [&menu, h](int i) { (menu.*h)(i); }; };
   sounds.enignes.bike =
@@ -294,11 +292,11 @@ void BuildSoundsTab(GameObject& page, MainMenu& menu) {
                            nullptr, bind(&MainMenu::SetHornSound));
 }
 
-void BuildModeTab(GameObject& page, MainMenu& menu) {
+void BuildModeTab(Entity& page, MainMenu& menu) {
   auto& mode = menu.panels.customize.tuningMode;
   Caption(page, "TypeLabel", "HANDLING", RowY(0));
   auto& types = ui::Node(page, "Type", {{0, 1}, {kPageWidth / 2, RowY(1)}, {kPageWidth - 20, 40}});
-  auto& group = types.AddComponent<engine::ToggleGroup>();
+  auto& group = types.Add<engine::ToggleGroup>();
   const char* typeNames[] = {"Racing", "Drift", "SemiArcade", "Simulator", "Fun"};
   const char* typeLabels[] = {"RACING", "DRIFT", "ARCADE", "SIMULATOR", "FUN"};
   for (int i = 0; i < 5; ++i) {
@@ -325,7 +323,7 @@ void BuildModeTab(GameObject& page, MainMenu& menu) {
   }
 }
 
-void BuildBodyKitTab(GameObject& page, MainMenu& menu, std::function<void()> paintRims) {
+void BuildBodyKitTab(Entity& page, MainMenu& menu, std::function<void()> paintRims) {
   auto& kit = menu.panels.customize.bodyKit;
   Caption(page, "PlateLabel", "NUMBER PLATE", RowY(0));
   kit.plateInput =
@@ -354,7 +352,7 @@ struct PaintSection {
   engine::Slider* reflection = nullptr;
 };
 
-PaintSection BuildPaintSection(GameObject& section, MainMenu& menu, void (MainMenu::*style)(),
+PaintSection BuildPaintSection(Entity& section, MainMenu& menu, void (MainMenu::*style)(),
                                void (MainMenu::*pattern)(int), void (MainMenu::*matcap)(int),
                                void (MainMenu::*reflection)()) {
   PaintSection out;
@@ -373,16 +371,16 @@ PaintSection BuildPaintSection(GameObject& section, MainMenu& menu, void (MainMe
   return out;
 }
 
-void BuildPaintTab(GameObject& page, MainMenu& menu, engine::Toggle*& rimSection) {
+void BuildPaintTab(Entity& page, MainMenu& menu, engine::Toggle*& rimSection) {
   auto& paint = menu.panels.customize.paint;
   auto& kit = menu.panels.customize.bodyKit;
   auto& bar =
       ui::Node(page, "Sections", {{0, 1}, {kPageWidth / 2, RowY(0)}, {kPageWidth - 20, 40}});
-  auto& group = bar.AddComponent<engine::ToggleGroup>();
+  auto& group = bar.Add<engine::ToggleGroup>();
   auto& body = ui::Node(page, "Body", {{0, 1}, {kPageWidth / 2, -250}, {kPageWidth, 400}});
   auto& glass = ui::Node(page, "Glass", {{0, 1}, {kPageWidth / 2, -250}, {kPageWidth, 400}});
   auto& rim = ui::Node(page, "Rim", {{0, 1}, {kPageWidth / 2, -250}, {kPageWidth, 400}});
-  GameObject* sections[] = {&body, &glass, &rim};
+  Entity* sections[] = {&body, &glass, &rim};
   const char* names[] = {"Body", "Glass", "Rim"};
   const char* labels[] = {"BODY", "GLASS", "RIMS"};
   engine::Toggle* toggles[3];
@@ -391,11 +389,11 @@ void BuildPaintTab(GameObject& page, MainMenu& menu, engine::Toggle*& rimSection
         ui::Toggle(bar, names[i], labels[i], {{0, 0.5f}, {80 + 152.0f * i, 0}, {144, 36}}, &group);
     t.SetIsOnWithoutNotify(i == 0);
     sections[i]->SetActive(i == 0);
-    GameObject* shown = sections[i];
-    std::vector<GameObject*> all(std::begin(sections), std::end(sections));
+    Entity* shown = sections[i];
+    std::vector<Entity*> all(std::begin(sections), std::end(sections));
     t.onValueChanged.AddListener([shown, all](bool on) {
       if (on)
-        for (GameObject* s : all) s->SetActive(s == shown);
+        for (Entity* s : all) s->SetActive(s == shown);
     });
     toggles[i] = &t;
   }
@@ -423,7 +421,7 @@ void BuildPaintTab(GameObject& page, MainMenu& menu, engine::Toggle*& rimSection
                                    [&menu](engine::Slider*) { menu.SetPaintGlassStyle(); });
 }
 
-void BuildLightsTab(GameObject& page, MainMenu& menu, engine::Toggle*& headLights) {
+void BuildLightsTab(Entity& page, MainMenu& menu, engine::Toggle*& headLights) {
   auto& paint = menu.panels.customize.paint;
   auto& head = ui::Toggle(page, "HeadLights", "HEADLIGHTS", {{0, 1}, {125, RowY(0)}, {220, 38}});
   head.onValueChanged.AddListener([&menu](bool on) { menu.LightStatus(on); });
@@ -459,7 +457,7 @@ void BuildLightsTab(GameObject& page, MainMenu& menu, engine::Toggle*& headLight
   }
 }
 
-void BuildSmokeTab(GameObject& page, MainMenu& menu, engine::Toggle*& preview) {
+void BuildSmokeTab(Entity& page, MainMenu& menu, engine::Toggle*& preview) {
   auto& paint = menu.panels.customize.paint;
   Caption(page, "Title", "TYRE SMOKE", RowY(0));
   paint.colorPickerSmoke = &Picker(page, "Color", {{0, 1}, {kPageWidth / 2, -160}, {220, 200}},
@@ -471,15 +469,15 @@ void BuildSmokeTab(GameObject& page, MainMenu& menu, engine::Toggle*& preview) {
 }
 
 // The brush object in the room: it rides on the body where the camera looks.
-gravelon::DecalePaint& BuildDecalBrush(GameObject& panels, MainMenu& menu) {
+gravelon::DecalePaint& BuildDecalBrush(Entity& panels, MainMenu& menu) {
   engine::Scene* scene = panels.scene();
-  GameObject& brushObject = scene ? scene->CreateRoot("DecalBrush") : panels.AddChild("DecalBrush");
-  auto& brush = brushObject.AddComponent<gravelon::DecalePaint>();
+  Entity& brushObject = scene ? scene->CreateRoot("DecalBrush") : panels.AddChild("DecalBrush");
+  auto& brush = brushObject.Add<gravelon::DecalePaint>();
   brush.mainMenu = &menu;
-  brush.hitEmitter = &brushObject.AddComponent<platform::painting::DecalHitEmitter>();
+  brush.hitEmitter = &brushObject.Add<platform::painting::DecalHitEmitter>();
   // A small marker of where the stamp lands.
   auto& marker = brushObject.AddChild("Marker");
-  auto& renderer = marker.AddComponent<engine::MeshRenderer>();
+  auto& renderer = marker.Add<engine::MeshRenderer>();
   renderer.mesh = engine::Mesh::Sphere(0.04f, 6, 10);
   auto material = std::make_shared<engine::Material>("DecalMarker", "Standard");
   material->set_color(ui::kAccent);
@@ -489,7 +487,7 @@ gravelon::DecalePaint& BuildDecalBrush(GameObject& panels, MainMenu& menu) {
   return brush;
 }
 
-void BuildDecalTab(GameObject& page, MainMenu& menu, gravelon::DecalePaint& brush) {
+void BuildDecalTab(Entity& page, MainMenu& menu, gravelon::DecalePaint& brush) {
   auto& decal = menu.panels.customize.paint.decale;
   decal.decalPaint = &brush;
 
@@ -498,7 +496,7 @@ void BuildDecalTab(GameObject& page, MainMenu& menu, gravelon::DecalePaint& brus
   const auto& shapes = DecalBrushShapes();
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     auto& b = ui::Button(brushes, shapes[i].name, "", {{0, 0.5f}, {40 + 76.0f * i, 0}, {64, 64}});
-    auto* image = b.gameObject().GetComponent<engine::Image>();
+    auto* image = b.entity().Get<engine::Image>();
     image->sprite = shapes[i].texture;
     image->color = engine::Color::white();
     b.onClick.AddListener([&menu, image] { menu.CurrentDecal(image); });
@@ -508,7 +506,7 @@ void BuildDecalTab(GameObject& page, MainMenu& menu, gravelon::DecalePaint& brus
   // What a drag does: orbit (Free), pan (Move), turn the brush (Rotate), size it (Size).
   auto& camera =
       ui::Node(page, "Camera", {{0, 1}, {kPageWidth / 2, RowY(2)}, {kPageWidth - 20, 40}});
-  auto& group = camera.AddComponent<engine::ToggleGroup>();
+  auto& group = camera.Add<engine::ToggleGroup>();
   group.allowSwitchOff = true;
   struct Mode {
     const char* name;
@@ -542,7 +540,7 @@ void BuildDecalTab(GameObject& page, MainMenu& menu, gravelon::DecalePaint& brus
   auto* b = &brush;
   auto& print = ui::Button(actions, "Print", "PAINT", {{0, 1}, {80, -28}, {148, 48}},
                            [b] { b->PrintDecale(); });
-  print.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  print.entity().Get<engine::Image>()->color = ui::kAccent;
   brush.undo = &ui::Button(actions, "Undo", "UNDO", {{0, 1}, {233, -28}, {148, 48}},
                            [b] { b->UndoDecale(); });
   brush.redo = &ui::Button(actions, "Redo", "REDO", {{0, 1}, {386, -28}, {148, 48}},
@@ -556,7 +554,7 @@ void BuildDecalTab(GameObject& page, MainMenu& menu, gravelon::DecalePaint& brus
 
 }  // namespace
 
-void BuildCustomizePanel(GameObject& panels, MainMenu& menu) {
+void BuildCustomizePanel(Entity& panels, MainMenu& menu) {
   auto& root = ui::Stretched(panels, "Customize");
   root.SetActive(false);
   auto& p = menu.panels.customize;
@@ -578,7 +576,7 @@ void BuildCustomizePanel(GameObject& panels, MainMenu& menu) {
     if (field && m->CurrentVehicle) field->SetTextWithoutNotify(m->CurrentVehicle->currrenPlate);
   });
   const int paintIndex = static_cast<int>(p.SubPanels.size());
-  std::vector<GameObject*>* pages = &p.SubPanels;
+  std::vector<Entity*>* pages = &p.SubPanels;
   auto& paintPage = tabs.Add("Paint", "PAINT", {});
   engine::Toggle* rimSection = nullptr;
   BuildPaintTab(paintPage, menu, rimSection);
@@ -590,7 +588,7 @@ void BuildCustomizePanel(GameObject& panels, MainMenu& menu) {
   engine::Toggle* headLights = nullptr;
   auto& lightsPage = tabs.Add("Lights", "LIGHTS", {});
   BuildLightsTab(lightsPage, menu, headLights);
-  lightsPage.GetComponent<TabFill>()->fill = [m, headLights] {
+  lightsPage.Get<TabFill>()->fill = [m, headLights] {
     m->GetExtraLights();  // which also switches the headlights on
     if (headLights) headLights->SetIsOnWithoutNotify(true);
   };
@@ -598,7 +596,7 @@ void BuildCustomizePanel(GameObject& panels, MainMenu& menu) {
   engine::Toggle* preview = nullptr;
   auto& smokePage = tabs.Add("Smoke", "SMOKE", {});
   BuildSmokeTab(smokePage, menu, preview);
-  smokePage.GetComponent<TabFill>()->fill = [m, preview] {
+  smokePage.Get<TabFill>()->fill = [m, preview] {
     const auto* c = m->CurrentVehicle ? m->CurrentVehicle->controller : nullptr;
     if (preview) preview->SetIsOnWithoutNotify(c && c->revPreview());
   };
@@ -608,12 +606,12 @@ void BuildCustomizePanel(GameObject& panels, MainMenu& menu) {
 
   auto& save = ui::Button(root, "Save", "SAVE", {{0, 0}, {110, 60}, {190, 60}},
                           [m] { m->ConfirmSaveVehicle(); });
-  save.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  save.entity().Get<engine::Image>()->color = ui::kAccent;
   ui::Button(root, "Clear", "CLEAR", {{0, 0}, {310, 60}, {190, 60}},
              [m] { m->ConfirmClearCurrentVehicle(); });
 }
 
-void BuildDriverPanel(GameObject& panels, MainMenu& menu) {
+void BuildDriverPanel(Entity& panels, MainMenu& menu) {
   auto& root = ui::Stretched(panels, "Driver");
   root.SetActive(false);
   auto& p = menu.panels.driver;
@@ -626,7 +624,7 @@ void BuildDriverPanel(GameObject& panels, MainMenu& menu) {
     toRider = menu.DriverSkin->transform().position() - menu.vehicleRoot->position();
   p.currentView = {"driver", nullptr, 120, 10, 3.0f, toRider + glm::vec3(0, 1.0f, 0)};
 
-  auto& page = ui::Panel(root, "Rider", kPage).gameObject();
+  auto& page = ui::Panel(root, "Rider", kPage).entity();
   p.SubPanels = {&page};
   auto& d = menu.panels.customize.driver;
   const gravelon::CustomizedCharacter* skin = menu.DriverSkin;
@@ -673,7 +671,7 @@ void BuildDriverPanel(GameObject& panels, MainMenu& menu) {
 
   auto& save = ui::Button(root, "Save", "SAVE", {{0, 0}, {110, 60}, {190, 60}},
                           [m] { m->ConfirmSaveSkin(); });
-  save.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  save.entity().Get<engine::Image>()->color = ui::kAccent;
 }
 
 }  // namespace content::garage

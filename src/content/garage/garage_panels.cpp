@@ -15,7 +15,7 @@ namespace ui = content::ui;
 namespace {
 
 // A panel root filling the area under the top bar, hidden until its button is pressed.
-engine::GameObject& PanelRoot(engine::GameObject& panels, const char* name) {
+engine::Entity& PanelRoot(engine::Entity& panels, const char* name) {
   auto& root = ui::Stretched(panels, name);
   root.SetActive(false);
   return root;
@@ -28,10 +28,10 @@ platform::OrbitCamera::ViewPreset View(const char* name, float yaw, float pitch,
 
 }  // namespace
 
-void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
+void BuildNavigation(engine::Entity& canvas, MainMenu& menu) {
   auto& bar =
       ui::Panel(canvas, "TopBar", {{0.5f, 1}, {0, -36}, {1280, 72}}, {0.05f, 0.06f, 0.08f, 0.85f})
-          .gameObject();
+          .entity();
   struct Entry {
     const char* name;
     const char* label;
@@ -48,7 +48,7 @@ void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
   float x = -540;
   for (const Entry& e : entries) {
     auto& button = ui::Button(bar, e.name, e.label, {{0.5f, 0.5f}, {x, 0}, {124, 50}});
-    auto& nav = button.gameObject().AddComponent<gravelon::CurrentPanel>();
+    auto& nav = button.entity().Add<gravelon::CurrentPanel>();
     nav.mainMenu = &menu;
     nav.activePanel = e.panel;
     nav.clickSound = menu.clickSound;
@@ -61,8 +61,8 @@ void BuildNavigation(engine::GameObject& canvas, MainMenu& menu) {
   menu.panels.profile.playerInfo.coins->color = ui::kAccent;
 }
 
-engine::GameObject& BuildVehicleInfo(engine::GameObject& canvas, MainMenu& menu) {
-  auto& info = ui::Panel(canvas, "VehicleInfo", {{0, 0.5f}, {190, 40}, {340, 300}}).gameObject();
+engine::Entity& BuildVehicleInfo(engine::Entity& canvas, MainMenu& menu) {
+  auto& info = ui::Panel(canvas, "VehicleInfo", {{0, 0.5f}, {190, 40}, {340, 300}}).entity();
   auto& shop = menu.panels.shop;
   shop.vehicleName = &ui::Label(info, "Name", "", {{0.5f, 1}, {0, -30}, {320, 40}}, 28);
   shop.vehiclePrice = &ui::Label(info, "Price", "", {{0.5f, 1}, {0, -66}, {320, 30}}, 22);
@@ -83,7 +83,7 @@ engine::GameObject& BuildVehicleInfo(engine::GameObject& canvas, MainMenu& menu)
   return info;
 }
 
-void BuildGaragePanel(engine::GameObject& panels, MainMenu& menu) {
+void BuildGaragePanel(engine::Entity& panels, MainMenu& menu) {
   auto& root = PanelRoot(panels, "Garage");
   auto& p = menu.panels.garage;
   p.root = &root;
@@ -93,9 +93,9 @@ void BuildGaragePanel(engine::GameObject& panels, MainMenu& menu) {
   ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
 
   // The next drive: a weather choice and the start button.
-  auto& play = ui::Panel(root, "Play", {{1, 0}, {-220, 150}, {400, 250}}).gameObject();
+  auto& play = ui::Panel(root, "Play", {{1, 0}, {-220, 150}, {400, 250}}).entity();
   ui::Label(play, "Title", "FREE ROAM", {{0.5f, 1}, {0, -28}, {380, 40}}, 28);
-  auto& group = play.AddComponent<engine::ToggleGroup>();
+  auto& group = play.Add<engine::ToggleGroup>();
   const char* weathers[] = {"Sunny", "Evening", "Night", "Rain", "Snow"};
   for (int i = 0; i < 5; ++i) {
     auto& t = ui::Toggle(play, weathers[i], weathers[i],
@@ -107,10 +107,10 @@ void BuildGaragePanel(engine::GameObject& panels, MainMenu& menu) {
   }
   auto& start = ui::Button(play, "StartButton", "START", {{0.5f, 0}, {0, 55}, {300, 70}},
                            [&menu] { menu.StartGame(); });
-  start.gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  start.entity().Get<engine::Image>()->color = ui::kAccent;
 }
 
-void BuildShopPanel(engine::GameObject& panels, MainMenu& menu) {
+void BuildShopPanel(engine::Entity& panels, MainMenu& menu) {
   auto& root = PanelRoot(panels, "Shop");
   auto& p = menu.panels.shop;
   p.root = &root;
@@ -128,13 +128,13 @@ void BuildShopPanel(engine::GameObject& panels, MainMenu& menu) {
   ui::Button(root, "Next", ">", {{0.5f, 0}, {60, 60}, {70, 70}}, [&menu] { menu.NextVehicle(); });
   p.BuyButton = &ui::Button(root, "BuyButton", "BUY", {{1, 0}, {-170, 80}, {260, 70}},
                             [&menu] { menu.ConfirmBuyVehicle(); });
-  p.BuyButton->gameObject().GetComponent<engine::Image>()->color = ui::kAccent;
+  p.BuyButton->entity().Get<engine::Image>()->color = ui::kAccent;
   p.CustButton = &ui::Button(root, "CustButton", "CUSTOMIZE", {{1, 0}, {-170, 80}, {260, 70}},
                              [&menu] { menu.CustomizeVehicle(); });
   p.buySound = &content::sounds::UiSource(root, content::sounds::Buy());
 }
 
-void BuildRacePanel(engine::GameObject& panels, MainMenu& menu) {
+void BuildRacePanel(engine::Entity& panels, MainMenu& menu) {
   auto& root = PanelRoot(panels, "Race");
   auto& p = menu.panels.race;
   p.root = &root;
@@ -142,12 +142,12 @@ void BuildRacePanel(engine::GameObject& panels, MainMenu& menu) {
   p.SubPanels = BuildOnlinePanels(root, menu);
 }
 
-void BuildProfilePanel(engine::GameObject& panels, MainMenu& menu) {
+void BuildProfilePanel(engine::Entity& panels, MainMenu& menu) {
   auto& root = PanelRoot(panels, "Profile");
   auto& p = menu.panels.profile;
   p.root = &root;
   p.currentView = View("profile", -140, 14, 7.0f);
-  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {560, 320}}).gameObject();
+  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {560, 320}}).entity();
   p.playerInfo.UserImage =
       &ui::Panel(card, "UserImage", {{0, 1}, {90, -90}, {120, 120}}, ui::kButton);
   p.playerInfo.UserName = &ui::Label(card, "UserName", "GUEST", {{0, 1}, {330, -60}, {360, 44}}, 30,
@@ -158,13 +158,13 @@ void BuildProfilePanel(engine::GameObject& panels, MainMenu& menu) {
              [&menu] { menu.ExitGameConfirm(); });
 }
 
-void BuildCoinsPanel(engine::GameObject& panels, MainMenu& menu) {
+void BuildCoinsPanel(engine::Entity& panels, MainMenu& menu) {
   auto& root = PanelRoot(panels, "CoinsShop");
   auto& p = menu.panels.coins;
   p.root = &root;
   p.currentView = View("coins", 60, 25, 8.0f);
   p.packageName = gravelon::GameConfig::Get().packageName;
-  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, -20}, {700, 420}}).gameObject();
+  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, -20}, {700, 420}}).entity();
   ui::Label(card, "Title", "FREE COINS", {{0.5f, 1}, {0, -36}, {600, 50}}, 34);
   auto& b = p.coinButtons;
   struct Row {
@@ -187,8 +187,7 @@ void BuildCoinsPanel(engine::GameObject& panels, MainMenu& menu) {
                               [&menu, h = r.handler] { (menu.*h)(); });
     if (r.button) *r.button = &button;
     if (r.caption)
-      *r.caption =
-          button.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+      *r.caption = button.entity().transform().Find("Text")->entity().Get<engine::Text>();
     y -= 66;
   }
 }

@@ -7,16 +7,16 @@
 namespace content::garage {
 
 // The top bar of navigation buttons (one CurrentPanel each) and the coin balance.
-void BuildNavigation(engine::GameObject& canvas, gravelon::MainMenu& menu);
+void BuildNavigation(engine::Entity& canvas, gravelon::MainMenu& menu);
 // The vehicle information block shared by the garage and shop panels.
-engine::GameObject& BuildVehicleInfo(engine::GameObject& canvas, gravelon::MainMenu& menu);
-void BuildGaragePanel(engine::GameObject& panels, gravelon::MainMenu& menu);
-void BuildShopPanel(engine::GameObject& panels, gravelon::MainMenu& menu);
-void BuildRacePanel(engine::GameObject& panels, gravelon::MainMenu& menu);
-void BuildProfilePanel(engine::GameObject& panels, gravelon::MainMenu& menu);
-void BuildCoinsPanel(engine::GameObject& panels, gravelon::MainMenu& menu);
+engine::Entity& BuildVehicleInfo(engine::Entity& canvas, gravelon::MainMenu& menu);
+void BuildGaragePanel(engine::Entity& panels, gravelon::MainMenu& menu);
+void BuildShopPanel(engine::Entity& panels, gravelon::MainMenu& menu);
+void BuildRacePanel(engine::Entity& panels, gravelon::MainMenu& menu);
+void BuildProfilePanel(engine::Entity& panels, gravelon::MainMenu& menu);
+void BuildCoinsPanel(engine::Entity& panels, gravelon::MainMenu& menu);
 // The customize panel with its tabs, and the driver panel with the rider's choices.
-void BuildCustomizePanel(engine::GameObject& panels, gravelon::MainMenu& menu);
-void BuildDriverPanel(engine::GameObject& panels, gravelon::MainMenu& menu);
+void BuildCustomizePanel(engine::Entity& panels, gravelon::MainMenu& menu);
+void BuildDriverPanel(engine::Entity& panels, gravelon::MainMenu& menu);
 
 }  // namespace content::garage

@@ -13,11 +13,11 @@ std::shared_ptr<engine::Material> Flat(const char* name, engine::Color color, fl
   return m;
 }
 
-engine::GameObject& Block(engine::GameObject& parent, const char* name, glm::vec3 size,
-                          glm::vec3 position, std::shared_ptr<engine::Material> material) {
+engine::Entity& Block(engine::Entity& parent, const char* name, glm::vec3 size, glm::vec3 position,
+                      std::shared_ptr<engine::Material> material) {
   auto& o = parent.AddChild(name);
   o.transform().localPosition = position;
-  auto& r = o.AddComponent<engine::MeshRenderer>();
+  auto& r = o.Add<engine::MeshRenderer>();
   r.mesh = engine::Mesh::Box(size);
   r.sharedMaterials = {std::move(material)};
   return o;
@@ -26,10 +26,10 @@ engine::GameObject& Block(engine::GameObject& parent, const char* name, glm::vec
 }  // namespace
 
 GarageRoom BuildGarageRoom(engine::Scene& scene) {
-  engine::RenderSettings::fog = false;
-  engine::RenderSettings::ambientSkyColor = {0.42f, 0.44f, 0.5f, 1};
-  engine::RenderSettings::ambientEquatorColor = {0.26f, 0.26f, 0.28f, 1};
-  engine::RenderSettings::ambientGroundColor = {0.12f, 0.11f, 0.1f, 1};
+  engine::SceneLighting::fog = false;
+  engine::SceneLighting::ambientSky = {0.42f, 0.44f, 0.5f, 1};
+  engine::SceneLighting::ambientHorizon = {0.26f, 0.26f, 0.28f, 1};
+  engine::SceneLighting::ambientGround = {0.12f, 0.11f, 0.1f, 1};
 
   auto& room = scene.CreateRoot("Garage");
   auto& edit = room.AddChild("EditGarage");
@@ -51,15 +51,15 @@ GarageRoom BuildGarageRoom(engine::Scene& scene) {
 
   auto& sun = scene.CreateRoot("Sun");
   sun.transform().set_localEulerAngles({55, -35, 0});
-  auto& sunLight = sun.AddComponent<engine::Light>();
+  auto& sunLight = sun.Add<engine::Light>();
   sunLight.type = engine::Light::Type::Directional;
   sunLight.intensity = 0.9f;
   sunLight.shadows = true;
-  engine::RenderSettings::sun = &sunLight;
+  engine::SceneLighting::sun = &sunLight;
   for (int i = 0; i < 2; ++i) {
     auto& lamp = room.AddChild(i ? "LampRight" : "LampLeft");
     lamp.transform().localPosition = {i ? 4.0f : -4.0f, 6.5f, -2};
-    auto& l = lamp.AddComponent<engine::Light>();
+    auto& l = lamp.Add<engine::Light>();
     l.type = engine::Light::Type::Point;
     l.range = 16;
     l.intensity = 1.4f;
@@ -73,12 +73,12 @@ GarageRoom BuildGarageRoom(engine::Scene& scene) {
 
   auto& camera = scene.CreateRoot("Main Camera");
   camera.tag = "MainCamera";
-  auto& cam = camera.AddComponent<engine::Camera>();
+  auto& cam = camera.Add<engine::Camera>();
   cam.fieldOfView = 50;
   cam.farClipPlane = 200;
   cam.backgroundColor = {0.05f, 0.06f, 0.08f, 1};
-  camera.AddComponent<engine::AudioListener>();
-  auto& orbit = camera.AddComponent<platform::OrbitCamera>();
+  camera.Add<engine::AudioListener>();
+  auto& orbit = camera.Add<platform::OrbitCamera>();
   orbit.target = &spot.transform();
 
   return {spot.transform(), orbit, edit, decal, riderSpot.transform()};

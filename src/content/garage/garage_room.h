@@ -8,8 +8,8 @@ namespace content {
 struct GarageRoom {
   engine::Transform& vehicleSpot;
   platform::OrbitCamera& camera;
-  engine::GameObject& editSet;   // the normal garage set
-  engine::GameObject& decalSet;  // shown in decal mode instead
+  engine::Entity& editSet;       // the normal garage set
+  engine::Entity& decalSet;      // shown in decal mode instead
   engine::Transform& riderSpot;  // where the garage rider stands
 };
 

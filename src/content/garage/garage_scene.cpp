@@ -18,13 +18,13 @@ namespace content {
 namespace {
 
 // The short fade over a panel switch; it removes itself.
-const engine::Prefab& PanelFade() {
-  static const engine::Prefab prefab("FadeOut", [](engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>().Stretch();
-    auto& image = root.AddComponent<engine::Image>();
+const engine::Template& PanelFade() {
+  static const engine::Template prefab("FadeOut", [](engine::Entity& root) {
+    root.Add<engine::RectTransform>().Stretch();
+    auto& image = root.Add<engine::Image>();
     image.color = engine::Color::black();
     image.raycastTarget = false;
-    auto& fade = root.AddComponent<gravelon::ScreenFade>();
+    auto& fade = root.Add<gravelon::ScreenFade>();
     fade.from = 0.7f;
     fade.to = 0;
     fade.duration = 0.35f;
@@ -39,14 +39,14 @@ void BuildGarageScene(engine::Scene& scene) {
   GarageRoom room = BuildGarageRoom(scene);
   auto& catalog = scene.CreateRoot("Catalog");
   vehicles::AddVehicleCatalog(catalog);
-  auto* list = catalog.GetComponentInChildren<gravelon::VehicleList>(true);
+  auto* list = catalog.FindInChildren<gravelon::VehicleList>(true);
 
   auto& rider =
-      vehicles::BuildRider(room.riderSpot.gameObject(), vehicles::RiderPose::Standing, {0, 0, 0});
+      vehicles::BuildRider(room.riderSpot.entity(), vehicles::RiderPose::Standing, {0, 0, 0});
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   auto& controller = scene.CreateRoot("MainMenu");
-  auto& menu = controller.AddComponent<gravelon::MainMenu>();
+  auto& menu = controller.Add<gravelon::MainMenu>();
   menu.myVehicleList = list;
   menu.vehicleRoot = &room.vehicleSpot;
   menu.CanvasRoot = &canvas.transform();
@@ -58,7 +58,7 @@ void BuildGarageScene(engine::Scene& scene) {
   menu.clearSound = &sounds::UiSource(controller, sounds::Clear());
   menu.panelEffects.fadeOut = &PanelFade();
 
-  auto& ads = scene.CreateRoot("Ads").AddComponent<gravelon::AdsInitializer>();
+  auto& ads = scene.CreateRoot("Ads").Add<gravelon::AdsInitializer>();
   ads._androidGameId = gravelon::GameConfig::Get().adsGameId;
   ads._testMode = gravelon::GameConfig::Get().adsTestMode;
   menu.adsInitializer = &ads;
@@ -76,11 +76,11 @@ void BuildGarageScene(engine::Scene& scene) {
   garage::BuildCoinsPanel(panels, menu);
 
   SettingsTargets targets;
-  targets.mainCamera = room.camera.GetComponent<engine::Camera>();
+  targets.mainCamera = room.camera.Get<engine::Camera>();
   auto settings = AddSettingsPanel(scene, panels, targets);
   settings.panel.SetActive(false);
   // Below the top bar of the navigation buttons.
-  settings.panel.GetComponent<engine::RectTransform>()->anchoredPosition.y = -40;
+  settings.panel.Get<engine::RectTransform>()->anchoredPosition.y = -40;
   menu.panels.settings.root = &settings.panel;
   // The menu's record of the same controls the settings work on.
   const auto& own = settings.settings.settings;
@@ -96,8 +96,7 @@ void BuildGarageScene(engine::Scene& scene) {
   garage::BuildNavigation(canvas, menu);
 
   // The loading bar of the game start.
-  auto& loading =
-      ui::FullScreenPanel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.04f, 1}).gameObject();
+  auto& loading = ui::FullScreenPanel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.04f, 1}).entity();
   menu.panelEffects.loadingBar = &ui::Bar(loading, "Bar", {{0.5f, 0}, {0, 90}, {800, 18}}, 0);
   menu.panelEffects.loadingText =
       &ui::Label(loading, "Text", "0 %", {{0.5f, 0}, {0, 126}, {200, 30}}, 22);

@@ -1,7 +1,7 @@
 #include "content/garage/online_panels.h"
 
 #include "content/ui_builder.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "engine/ui/rect_transform.h"
 #include "online/online_lobby.h"
 
@@ -16,42 +16,41 @@ constexpr float kRowHeight = 56;
 // Lays the room rows out top-down in the order they were made.
 class StackedRows : public engine::Component {
  public:
-  void LateUpdate() override {
+  void OnLateFrame() override {
     float y = -kRowHeight / 2;
-    for (const auto& child : gameObject().children()) {
-      auto* rect = child->GetComponent<engine::RectTransform>();
-      if (!rect || !child->activeSelf()) continue;
+    for (const auto& child : entity().children()) {
+      auto* rect = child->Get<engine::RectTransform>();
+      if (!rect || !child->active()) continue;
       rect->anchoredPosition = {0, y};
       y -= kRowHeight + 4;
     }
   }
 };
 
-const engine::Prefab& RoomRow() {
-  static const engine::Prefab prefab("RoomRow", [](engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {860, kRowHeight});
-    root.AddComponent<engine::Image>().color = ui::kButton;
-    auto& entry = root.AddComponent<gravelon::RoomListEntry>();
+const engine::Template& RoomRow() {
+  static const engine::Template prefab("RoomRow", [](engine::Entity& root) {
+    root.Add<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {860, kRowHeight});
+    root.Add<engine::Image>().color = ui::kButton;
+    auto& entry = root.Add<gravelon::RoomListEntry>();
     entry.RoomNameText = &ui::Label(root, "Name", "", {{0, 0.5f}, {110, 0}, {200, 40}}, 24,
                                     engine::TextAnchor::MiddleLeft);
     entry.WeatherText = &ui::Label(root, "Weather", "WEATHER", {{0, 0.5f}, {310, 0}, {150, 40}});
     entry.PlayersText = &ui::Label(root, "Players", "0/0", {{0, 0.5f}, {440, 0}, {100, 40}});
     entry.PingText = &ui::Label(root, "Ping", "0", {{0, 0.5f}, {540, 0}, {90, 40}});
     entry.locked =
-        &ui::Label(root, "Locked", "LOCKED", {{0, 0.5f}, {640, 0}, {100, 40}}, 18).gameObject();
+        &ui::Label(root, "Locked", "LOCKED", {{0, 0.5f}, {640, 0}, {100, 40}}, 18).entity();
     entry.JoinButton =
         &ui::Button(root, "Join", "JOIN", {{1, 0.5f}, {-70, 0}, {120, 44}}, [&entry] {
            entry.JoinRoom();
-         }).gameObject();
-    entry.FullText =
-        &ui::Label(root, "Full", "FULL", {{1, 0.5f}, {-70, 0}, {120, 44}}).gameObject();
+         }).entity();
+    entry.FullText = &ui::Label(root, "Full", "FULL", {{1, 0.5f}, {-70, 0}, {120, 44}}).entity();
     entry.FullText->SetActive(false);
   });
   return prefab;
 }
 
-engine::GameObject& Overlay(engine::GameObject& root, const char* name, const char* title) {
-  auto& panel = ui::Panel(root, name, {{0.5f, 0.5f}, {0, -20}, {980, 560}}).gameObject();
+engine::Entity& Overlay(engine::Entity& root, const char* name, const char* title) {
+  auto& panel = ui::Panel(root, name, {{0.5f, 0.5f}, {0, -20}, {980, 560}}).entity();
   ui::Label(panel, "Title", title, {{0.5f, 1}, {0, -36}, {600, 50}}, 34);
   panel.SetActive(false);
   return panel;
@@ -59,10 +58,9 @@ engine::GameObject& Overlay(engine::GameObject& root, const char* name, const ch
 
 }  // namespace
 
-std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
-                                                   gravelon::MainMenu& menu) {
+std::vector<engine::Entity*> BuildOnlinePanels(engine::Entity& root, gravelon::MainMenu& menu) {
   auto& disconnected =
-      ui::Panel(root, "Disconnected", {{0.5f, 0.5f}, {0, -20}, {980, 560}}).gameObject();
+      ui::Panel(root, "Disconnected", {{0.5f, 0.5f}, {0, -20}, {980, 560}}).entity();
   ui::Label(disconnected, "Title", "ONLINE", {{0.5f, 1}, {0, -36}, {600, 50}}, 36);
   auto& region =
       ui::Label(disconnected, "Region", "REGION : USA", {{0.5f, 1}, {0, -100}, {600, 40}}, 26);
@@ -75,7 +73,7 @@ std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
     regionButtons.push_back(&ui::Button(regions, std::string("Region-") + codes[i], labels[i],
                                         {{0.5f, 0.5f}, {-360.0f + 180.0f * i, 0}, {160, 50}}));
   auto& connect = ui::Button(disconnected, "Connect", "CONNECT", {{0.5f, 0}, {0, 90}, {280, 70}});
-  connect.GetComponent<engine::Image>()->color = ui::kAccent;
+  connect.Get<engine::Image>()->color = ui::kAccent;
 
   auto& lobbyPanel = Overlay(root, "Lobby", "LOBBY");
   auto& createButton =
@@ -100,24 +98,24 @@ std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
   auto& weather = ui::Dropdown(settings, "Weather", {{0.5f, 1}, {120, -330}, {340, 50}},
                                {"SUNNY", "EVENING", "NIGHT", "RAIN", "SNOW"});
   auto& create = ui::Button(settings, "Create", "CREATE", {{0.5f, 0}, {130, 60}, {240, 60}});
-  create.GetComponent<engine::Image>()->color = ui::kAccent;
+  create.Get<engine::Image>()->color = ui::kAccent;
   auto& settingsBack = ui::Button(settings, "Back", "BACK", {{0.5f, 0}, {-130, 60}, {240, 60}});
 
   auto& join = Overlay(root, "Join", "ROOMS");
   auto& list = ui::Node(join, "InfoList", {{0.5f, 1}, {0, -90}, {880, 400}});
-  list.AddComponent<StackedRows>();
+  list.Add<StackedRows>();
   auto& joinBack = ui::Button(join, "Back", "BACK", {{0.5f, 0}, {0, 50}, {240, 56}});
 
   auto& connected =
-      ui::Label(root, "Connected", "ONLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).gameObject();
+      ui::Label(root, "Connected", "ONLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).entity();
   auto& offline =
-      ui::Label(root, "Offline", "OFFLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).gameObject();
+      ui::Label(root, "Offline", "OFFLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).entity();
   connected.SetActive(false);
 
   // The scene is not live while it is built: the lobby wakes with these set.
   // On the menu's controller, which is always active: the lobby hears the network and the
   // display name while other panels are shown.
-  lobby = &menu.gameObject().AddComponent<OnlineLobby>();
+  lobby = &menu.entity().Add<OnlineLobby>();
   {
     OnlineLobby& l = *lobby;
     l.panels.lobby.root = &lobbyPanel;

@@ -8,7 +8,6 @@ namespace content::garage {
 
 // Builds the lobby under `root` and wires it to `menu`; the returned objects are the
 // race panel's sub-panels in the lobby's order: disconnected, lobby, settings, join.
-std::vector<engine::GameObject*> BuildOnlinePanels(engine::GameObject& root,
-                                                   gravelon::MainMenu& menu);
+std::vector<engine::Entity*> BuildOnlinePanels(engine::Entity& root, gravelon::MainMenu& menu);
 
 }  // namespace content::garage

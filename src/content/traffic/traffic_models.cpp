@@ -59,8 +59,8 @@ std::shared_ptr<engine::Material> GlassMaterial() {
   return m;
 }
 
-void AddLightBar(engine::GameObject& root, const vehicles::BodyParts& parts) {
-  engine::GameObject& bar = root.AddChild("PoliceLights");
+void AddLightBar(engine::Entity& root, const vehicles::BodyParts& parts) {
+  engine::Entity& bar = root.AddChild("PoliceLights");
   bar.transform().localPosition = parts.policeAt;
   const float w = parts.policeWidth;
   static const auto red = vehicles::Lamp("Police Red", {0.9f, 0.05f, 0.05f});
@@ -69,9 +69,9 @@ void AddLightBar(engine::GameObject& root, const vehicles::BodyParts& parts) {
   vehicles::Part(bar, "Red", Mesh::Box({w * 0.45f, 0.1f, 0.18f}), red, {-w * 0.25f, 0.07f, 0});
   vehicles::Part(bar, "Blue", Mesh::Box({w * 0.45f, 0.1f, 0.18f}), blue, {w * 0.25f, 0.07f, 0});
   for (int side = 0; side < 2; ++side) {
-    engine::GameObject& glow = bar.AddChild(side ? "BlueGlow" : "RedGlow");
+    engine::Entity& glow = bar.AddChild(side ? "BlueGlow" : "RedGlow");
     glow.transform().localPosition = {side ? w * 0.25f : -w * 0.25f, 0.2f, 0};
-    auto& light = glow.AddComponent<engine::Light>();
+    auto& light = glow.Add<engine::Light>();
     light.type = engine::Light::Type::Point;
     light.color = side ? Color{0.1f, 0.2f, 1, 1} : Color{1, 0.1f, 0.1f, 1};
     light.range = 12;
@@ -81,23 +81,23 @@ void AddLightBar(engine::GameObject& root, const vehicles::BodyParts& parts) {
 }
 
 // A parked car's alarm: both indicators flash amber while its sound loops.
-void AddAlarm(engine::GameObject& root, const vehicles::BodyParts& parts) {
-  engine::GameObject& alarm = root.AddChild("Alarm");
+void AddAlarm(engine::Entity& root, const vehicles::BodyParts& parts) {
+  engine::Entity& alarm = root.AddChild("Alarm");
   static const auto amber = vehicles::Lamp("Alarm Amber", {1, 0.55f, 0.05f});
   for (const auto* lamp : parts.headLamps) {
     const glm::vec3 at = lamp->transform().localPosition + glm::vec3(0, 0.12f, 0);
     vehicles::Part(alarm, "Flash", Mesh::Box({0.12f, 0.08f, 0.05f}), amber, at);
   }
-  auto& sound = alarm.AddComponent<engine::AudioSource>();
+  auto& sound = alarm.Add<engine::AudioSource>();
   sound.clip = AlarmTone();
   sound.loop = true;
-  sound.playOnAwake = true;
+  sound.playWhenCreated = true;
   sound.spatialBlend = 1;
   sound.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
   alarm.SetActive(false);
 }
 
-void BuildBody(engine::GameObject& root, const TrafficModel& model) {
+void BuildBody(engine::Entity& root, const TrafficModel& model) {
   vehicles::TemplateMaterials m;
   m.body = vehicles::PaintMaterial("Body");
   m.body->SetColor("_Color", model.color);
@@ -107,7 +107,7 @@ void BuildBody(engine::GameObject& root, const TrafficModel& model) {
   vehicles::BuildCarBody(root, model.design, m, parts);
   root.tag = "Vehicle";
 
-  auto& controller = root.AddComponent<platform::VehicleController>();
+  auto& controller = root.Add<platform::VehicleController>();
   controller.vehicleType = platform::VehicleType::Car;
   controller.maxEngineTorque = model.design.torque;
   controller.brakeTorque = model.design.brakeTorque;
@@ -116,7 +116,7 @@ void BuildBody(engine::GameObject& root, const TrafficModel& model) {
   vehicles::WireBodyParts(root, parts, controller);
 
   // The steering's rays start at the front bumper, at bumper height.
-  engine::GameObject& rays = root.AddChild("RaycastPoint");
+  engine::Entity& rays = root.AddChild("RaycastPoint");
   rays.transform().localPosition = {0, 0.6f, model.design.length / 2 + 0.3f};
 
   if (model.police) AddLightBar(root, parts);
@@ -168,8 +168,8 @@ std::vector<TrafficModel> MakeModels() {
   return models;
 }
 
-std::deque<engine::Prefab>& Templates() {
-  static std::deque<engine::Prefab> prefabs;
+std::deque<engine::Template>& Templates() {
+  static std::deque<engine::Template> prefabs;
   return prefabs;
 }
 
@@ -177,7 +177,7 @@ void MakeTemplate(TrafficModel& model) {
   model.handling = HandlingOf(model.design);
   const TrafficModel copy = model;
   Templates().emplace_back(model.design.id,
-                           [copy](engine::GameObject& root) { BuildBody(root, copy); });
+                           [copy](engine::Entity& root) { BuildBody(root, copy); });
   model.prefab = &Templates().back();
 }
 
@@ -204,47 +204,45 @@ const TrafficModel& PoliceModel() {
   return model;
 }
 
-engine::GameObject& BuildTrafficCar(engine::GameObject& parent, const TrafficModel& model,
-                                    TrafficRole role, const glm::vec3& position,
-                                    const glm::vec3& direction) {
+engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& model, TrafficRole role,
+                                const glm::vec3& position, const glm::vec3& direction) {
   const glm::quat facing = glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0, 1, 0));
-  engine::GameObject& root = model.prefab->Instantiate(position, facing, &parent.transform());
+  engine::Entity& root = model.prefab->Spawn(position, facing, &parent.transform());
   if (role == TrafficRole::Parked) {
     // A parked car rolls nowhere: a body that a knock can shove and that then sleeps,
     // without wheels to cast every sub-step.
-    auto& body = root.AddComponent<engine::Rigidbody>();
+    auto& body = root.Add<engine::Rigidbody>();
     body.set_mass(model.handling.mass);
     body.set_centerOfMass(model.handling.centerOfMass);
     body.set_canSleep(true);
     // Down to the ground, so that it stands where its wheels would.
     const float top = model.handling.hullCenter.y + model.handling.hullSize.y / 2;
-    auto& hull = root.AddComponent<engine::BoxCollider>();
+    auto& hull = root.Add<engine::BoxCollider>();
     hull.set_center({0, top / 2, 0});
     hull.set_size({model.handling.hullSize.x, top, model.handling.hullSize.z});
   } else {
     platform::VehicleDriver::Attach(root, model.handling);
   }
-  auto& vehicle = root.AddComponent<platform::traffic::TrafficVehicle>();
+  auto& vehicle = root.Add<platform::traffic::TrafficVehicle>();
   vehicle.parked = role == TrafficRole::Parked || role == TrafficRole::WaitingPolice;
-  auto& car = root.AddComponent<gravelon::TrafficCar>();
+  auto& car = root.Add<gravelon::TrafficCar>();
   car.carParking = role == TrafficRole::Parked;
   car.police = role == TrafficRole::Police || role == TrafficRole::WaitingPolice;
   if (car.carParking) {
-    auto& alarm = root.AddComponent<gravelon::CarAlarm>();
-    if (auto* a = root.transform().Find("Alarm")) alarm.carAlarm = &a->gameObject();
-    if (auto* driver = root.transform().Find("Driver")) driver->gameObject().SetActive(false);
+    auto& alarm = root.Add<gravelon::CarAlarm>();
+    if (auto* a = root.transform().Find("Alarm")) alarm.carAlarm = &a->entity();
+    if (auto* driver = root.transform().Find("Driver")) driver->entity().SetActive(false);
   }
   if (car.police) {
-    auto& ai = root.AddComponent<gravelon::TrafficAIVehicle>();
+    auto& ai = root.Add<gravelon::TrafficAIVehicle>();
     ai.vehicleStatus = gravelon::TrafficAIVehicle::VehicleStatus::Police;
     ai.raycastPoint = root.transform().Find("RaycastPoint");
     ai.rayCastSideLentgh = model.design.width / 2;
     ai.steerSpeed = 3;
-    if (auto* lights = root.transform().Find("PoliceLights"))
-      ai.police.lights = &lights->gameObject();
+    if (auto* lights = root.transform().Find("PoliceLights")) ai.police.lights = &lights->entity();
     ai.police.startTone = StartTone();
     ai.police.tons = SirenTones();
-    auto& control = root.AddComponent<gravelon::VehicleControl>();
+    auto& control = root.Add<gravelon::VehicleControl>();
     control.steering = &ai;
     ai.set_enabled(false);
     control.set_enabled(false);
@@ -252,7 +250,7 @@ engine::GameObject& BuildTrafficCar(engine::GameObject& parent, const TrafficMod
     car.vehicleControl = &control;
   }
   if (auto* driver = root.transform().Find("Driver"); driver && !car.carParking)
-    driver->gameObject().AddComponent<gravelon::RandomDriver>();
+    driver->entity().Add<gravelon::RandomDriver>();
   return root;
 }
 

@@ -10,7 +10,7 @@
 #include "content/vehicles/vehicle_builder.h"
 #include "engine/color.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "platform/vehicle/vehicle_handling.h"
 
 namespace content::traffic {
@@ -21,7 +21,7 @@ struct TrafficModel {
   bool withDriver = true;
   bool police = false;
   platform::VehicleHandling handling;
-  const engine::Prefab* prefab = nullptr;
+  const engine::Template* prefab = nullptr;
 };
 
 // The civilian models, several body shapes and colours.
@@ -32,8 +32,7 @@ enum class TrafficRole { Driving, Parked, Police, WaitingPolice };
 
 // A car of `model` standing at `position` facing `direction` (ground plane), as a child
 // of `parent`, ready for the traffic system (which the caller adds it to).
-engine::GameObject& BuildTrafficCar(engine::GameObject& parent, const TrafficModel& model,
-                                    TrafficRole role, const glm::vec3& position,
-                                    const glm::vec3& direction);
+engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& model, TrafficRole role,
+                                const glm::vec3& position, const glm::vec3& direction);
 
 }  // namespace content::traffic

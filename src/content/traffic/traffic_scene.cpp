@@ -21,14 +21,14 @@ using platform::traffic::TrafficVehicle;
 // One car in this many of those added to the traffic is a police car.
 constexpr int kPoliceShare = 8;
 
-void ParkedCars(engine::GameObject& parent, TrafficSystem& system) {
+void ParkedCars(engine::Entity& parent, TrafficSystem& system) {
   const auto& models = CivilianModels();
   int n = 0;
   auto park = [&](const glm::vec3& at, const glm::vec3& facing) {
     const TrafficModel& model = models[n % models.size()];
-    engine::GameObject& car = BuildTrafficCar(parent, model, TrafficRole::Parked, at, facing);
+    engine::Entity& car = BuildTrafficCar(parent, model, TrafficRole::Parked, at, facing);
     car.name = std::to_string(n++);
-    system.Add(*car.GetComponent<TrafficVehicle>());
+    system.Add(*car.Get<TrafficVehicle>());
   };
   // The parking lots' bays: every third bay of the rows near the lot's edges.
   for (auto [bx, bz] : {std::pair{1, 2}, std::pair{6, 6}}) {
@@ -61,39 +61,39 @@ glm::vec3 PoliceWaitingSpot() {
 glm::vec3 PoliceWaitingDirection() { return {0, 0, 1}; }
 
 void BuildTrafficScene(engine::Scene& scene) {
-  engine::GameObject& root = scene.CreateRoot("TrafficSystem");
-  auto& system = root.AddComponent<TrafficSystem>();
+  engine::Entity& root = scene.CreateRoot("TrafficSystem");
+  auto& system = root.Add<TrafficSystem>();
   system.onReady = [] {
     if (gravelon::GameLoading::manage) gravelon::GameLoading::manage->HideLoading();
   };
   system.SetRoads(city::CityRoadGraph());
-  system.density = TrafficDensity(engine::QualitySettings::GetQualityLevel());
-  system.densityNow = [] { return TrafficDensity(engine::QualitySettings::GetQualityLevel()); };
+  system.density = TrafficDensity(engine::RenderQuality::level());
+  system.densityNow = [] { return TrafficDensity(engine::RenderQuality::level()); };
   system.focus = []() -> std::optional<TrafficSystem::Focus> {
     auto* manager = gravelon::GamePlayManager::manage;
     if (!manager || !manager->InstantiatedVehicle) return std::nullopt;
     const engine::Transform& t = manager->InstantiatedVehicle->transform();
     return TrafficSystem::Focus{t.position(), t.forward()};
   };
-  engine::GameObject& cars = root.AddChild("Cars");
+  engine::Entity& cars = root.AddChild("Cars");
   system.spawnCar = [&cars, added = 0](const glm::vec3& at,
                                        const glm::vec3& facing) mutable -> TrafficVehicle* {
     const bool police = ++added % kPoliceShare == 0;
     const auto& models = CivilianModels();
     const TrafficModel& model =
         police ? PoliceModel() : models[engine::Random::Range(0, static_cast<int>(models.size()))];
-    engine::GameObject& car = BuildTrafficCar(
+    engine::Entity& car = BuildTrafficCar(
         cars, model, police ? TrafficRole::Police : TrafficRole::Driving, at, facing);
     car.name = model.design.id + std::to_string(added);
-    return car.GetComponent<TrafficVehicle>();
+    return car.Get<TrafficVehicle>();
   };
 
   ParkedCars(root.AddChild("Parked"), system);
-  engine::GameObject& police = root.AddChild("Police");
-  engine::GameObject& waiting = BuildTrafficCar(police, PoliceModel(), TrafficRole::WaitingPolice,
-                                                PoliceWaitingSpot(), PoliceWaitingDirection());
+  engine::Entity& police = root.AddChild("Police");
+  engine::Entity& waiting = BuildTrafficCar(police, PoliceModel(), TrafficRole::WaitingPolice,
+                                            PoliceWaitingSpot(), PoliceWaitingDirection());
   waiting.name = "Police0";
-  system.Add(*waiting.GetComponent<TrafficVehicle>());
+  system.Add(*waiting.Get<TrafficVehicle>());
 }
 
 }  // namespace content::traffic

@@ -5,7 +5,7 @@
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/vehicle_parts.h"
 #include "content/vehicles/wheel_styles.h"
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 #include "engine/render/mesh.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -43,7 +43,7 @@ std::shared_ptr<Mesh> Spokes(float radius, float width, int count) {
 
 }  // namespace
 
-void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
+void BuildBikeBody(engine::Entity& root, const VehicleSpec& design, const TemplateMaterials& m,
                    BodyParts& parts) {
   const BikeProportions p = ProportionsOf(design.shape);
   const float L = design.length, r = design.wheelRadius;
@@ -53,7 +53,7 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const Te
   const float tankY = seatY + 0.05f;
   const auto rim = m.rim ? m.rim : ChromeMaterial();
 
-  engine::GameObject& body = root.AddChild("Body");
+  engine::Entity& body = root.AddChild("Body");
   // Painted parts: the tank carries the decal; the second panel is the fairing, shield
   // or side covers; the third the fenders.
   auto fenders = std::make_shared<Mesh>();
@@ -124,7 +124,7 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const Te
 
   // Fork and handlebar, raked back from the front axle.
   const float forkLen = seatY + 0.35f - r;
-  const float rake = p.rake * engine::Mathf::Deg2Rad;
+  const float rake = p.rake * engine::math::kDegToRad;
   const glm::vec3 forkMid{0, r + std::cos(rake) * forkLen / 2,
                           frontZ - std::sin(rake) * forkLen / 2};
   for (float side : {-1.0f, 1.0f})
@@ -140,13 +140,13 @@ void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const Te
   AddPlate(root, parts, {0, 2 * r - 0.02f, rearZ - 0.1f}, {0.2f, 0.13f, 0.01f});
 
   // Wheels: front steers, rear is driven. Models spin on X with their spokes in rim paint.
-  engine::GameObject& wheels = root.AddChild("Wheels");
+  engine::Entity& wheels = root.AddChild("Wheels");
   for (int i = 0; i < 2; ++i) {
     const bool front = i == 0;
-    engine::GameObject& collider = wheels.AddChild(front ? "Front" : "Rear");
+    engine::Entity& collider = wheels.AddChild(front ? "Front" : "Rear");
     collider.transform().localPosition = {0, r, front ? frontZ : rearZ};
-    collider.AddComponent<platform::BikeWheelCollider>().radius = r;
-    engine::GameObject& model = collider.AddChild("Model");
+    collider.Add<platform::BikeWheelCollider>().radius = r;
+    engine::Entity& model = collider.AddChild("Model");
     const float width = front ? p.tyreWidth * 0.85f : p.tyreWidth;
     Part(model, "Tyre", Mesh::Cylinder(r, width, 28), TyreMaterial());
     Part(model, "Spokes", Spokes(r * 0.8f, width, design.shape == Shape::Offroad ? 24 : 8), rim);

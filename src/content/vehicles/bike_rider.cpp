@@ -35,8 +35,8 @@ constexpr Trick kTricks[] = {
     {"Tucked", {0, -0.05f, 0.15f}, 35, {0, 0.05f, -0.1f}, {0, 0.05f, -0.1f}},
 };
 
-engine::GameObject& Point(engine::GameObject& parent, const std::string& name, const glm::vec3& at,
-                          float pitch = 0) {
+engine::Entity& Point(engine::Entity& parent, const std::string& name, const glm::vec3& at,
+                      float pitch = 0) {
   auto& o = parent.AddChild(name);
   o.transform().localPosition = at;
   o.transform().localRotation = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
@@ -45,14 +45,14 @@ engine::GameObject& Point(engine::GameObject& parent, const std::string& name, c
 
 }  // namespace
 
-gravelon::BikeAnimation& AddBikeRider(engine::GameObject& bike, const glm::vec3& seat,
+gravelon::BikeAnimation& AddBikeRider(engine::Entity& bike, const glm::vec3& seat,
                                       platform::VehicleController& controller) {
   const RiggedRider rider = BuildRiggedRider(bike, RiderPose::Riding, seat, &controller);
   const glm::vec3 leftPeg = seat + RestJointPosition(RiderPose::Riding, IKLimb::LeftFoot);
   const glm::vec3 rightPeg = seat + RestJointPosition(RiderPose::Riding, IKLimb::RightFoot);
 
   auto& points = bike.AddChild("SkinPoints");
-  auto& skin = points.AddComponent<gravelon::SkinPoints>();
+  auto& skin = points.Add<gravelon::SkinPoints>();
   for (const Trick& t : kTricks) {
     auto& set = points.AddChild(t.name);
     skin.ridePoints.push_back({t.name, &Point(set, "Spine", seat + t.spine, t.pitch),
@@ -60,10 +60,10 @@ gravelon::BikeAnimation& AddBikeRider(engine::GameObject& bike, const glm::vec3&
                                &Point(set, "RightFoot", rightPeg + t.rightFoot)});
   }
 
-  auto& animation = bike.AddComponent<gravelon::BikeAnimation>();
+  auto& animation = bike.Add<gravelon::BikeAnimation>();
   animation.animator = rider.animator;
   animation.skeleton = rider.skeleton;
-  animation.bikerRoot = &rider.skeleton->gameObject();
+  animation.bikerRoot = &rider.skeleton->entity();
   animation.motorbike = &bike;
   animation.BikeScript = &controller;
   animation.lookPoint = &Point(bike, "LookPoint", seat + glm::vec3(0, 0, 20));
@@ -77,10 +77,10 @@ gravelon::BikeAnimation& AddBikeRider(engine::GameObject& bike, const glm::vec3&
   // The grips sit at the bar's ends, a hand's width in.
   if (engine::Transform* bar = bike.transform().Find("Handlebar")) {
     float half = 0.3f;
-    if (auto* r = bar->gameObject().GetComponent<engine::MeshRenderer>(); r && r->mesh)
+    if (auto* r = bar->entity().Get<engine::MeshRenderer>(); r && r->mesh)
       half = (r->mesh->boundsMax().x - r->mesh->boundsMin().x) * 0.5f - 0.05f;
-    ik.leftHand = &Point(bar->gameObject(), "LeftGrip", {-half, 0, 0});
-    ik.rightHand = &Point(bar->gameObject(), "RightGrip", {half, 0, 0});
+    ik.leftHand = &Point(bar->entity(), "LeftGrip", {-half, 0, 0});
+    ik.rightHand = &Point(bar->entity(), "RightGrip", {half, 0, 0});
   }
   return animation;
 }

@@ -9,7 +9,7 @@
 
 namespace content::vehicles {
 
-gravelon::BikeAnimation& AddBikeRider(engine::GameObject& bike, const glm::vec3& seat,
+gravelon::BikeAnimation& AddBikeRider(engine::Entity& bike, const glm::vec3& seat,
                                       platform::VehicleController& controller);
 
 }  // namespace content::vehicles

@@ -6,7 +6,7 @@
 
 namespace content::vehicles {
 
-void WireBodyParts(engine::GameObject& root, const BodyParts& parts,
+void WireBodyParts(engine::Entity& root, const BodyParts& parts,
                    platform::VehicleController& controller) {
   for (const WheelSlot& slot : parts.wheels) {
     platform::VehicleController::Wheel wheel;
@@ -21,9 +21,9 @@ void WireBodyParts(engine::GameObject& root, const BodyParts& parts,
   for (auto* l : parts.headLights) controller.headLights.emplace_back(l);
   for (auto* l : parts.brakeLights) controller.brakeLights.emplace_back(l);
 
-  engine::GameObject& horn = root.AddChild("Horn");
-  auto& hornSource = horn.AddComponent<engine::AudioSource>();
-  hornSource.playOnAwake = false;
+  engine::Entity& horn = root.AddChild("Horn");
+  auto& hornSource = horn.Add<engine::AudioSource>();
+  hornSource.playWhenCreated = false;
   hornSource.spatialBlend = 1;
   hornSource.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
   controller.hornSource = &hornSource;

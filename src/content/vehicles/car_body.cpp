@@ -29,9 +29,9 @@ CarProportions ProportionsOf(Shape shape) {
 }
 
 // Fixed wheels: a tyre and a pressed rim in the vehicle's own rim paint.
-void FixedWheelVisual(engine::GameObject& holder, float radius, float width,
+void FixedWheelVisual(engine::Entity& holder, float radius, float width,
                       const std::shared_ptr<engine::Material>& rim, float side) {
-  engine::GameObject& visual = holder.AddChild("Steel Wheel");
+  engine::Entity& visual = holder.AddChild("Steel Wheel");
   visual.transform().localRotation = engine::EulerToQuat({0, side < 0 ? 180.0f : 0.0f, 0});
   Part(visual, "Tyre", Mesh::Cylinder(radius, width, 28), TyreMaterial());
   Part(visual, "Rim", Mesh::Cylinder(radius * 0.66f, width * 1.04f, 20),
@@ -39,19 +39,19 @@ void FixedWheelVisual(engine::GameObject& holder, float radius, float width,
   Part(visual, "Hub", Mesh::Cylinder(radius * 0.15f, width * 1.1f, 10), ChromeMaterial());
 }
 
-void StyledWheelVisual(engine::GameObject& holder, const VehicleSpec& design, float side) {
+void StyledWheelVisual(engine::Entity& holder, const VehicleSpec& design, float side) {
   const auto& styles = WheelStyles();
   const auto& style =
       styles[design.wheel >= 0 && design.wheel < static_cast<int>(styles.size()) ? design.wheel
                                                                                  : 0];
-  engine::GameObject& visual = holder.AdoptChild(style.model->Build());
+  engine::Entity& visual = holder.AdoptChild(style.model->Build());
   visual.transform().localScale = glm::vec3(design.wheelRadius / style.radius);
   visual.transform().localRotation = engine::EulerToQuat({0, side < 0 ? 180.0f : 0.0f, 0});
 }
 
 }  // namespace
 
-void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
+void BuildCarBody(engine::Entity& root, const VehicleSpec& design, const TemplateMaterials& m,
                   BodyParts& parts) {
   const CarProportions p = ProportionsOf(design.shape);
   const float L = design.length, W = design.width, H = design.height, r = design.wheelRadius;
@@ -63,7 +63,7 @@ void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const Tem
   const float cabinL = L * p.cabinShare;
   const float cabinZ = -L * p.cabinShift;
 
-  engine::GameObject& body = root.AddChild("Body");
+  engine::Entity& body = root.AddChild("Body");
   parts.body.push_back(
       &Part(body, "Hull", AtlasBox({W, hullH, L}), m.body, {0, clearance + hullH / 2, 0}));
   parts.body.push_back(&Part(body, "Roof", Mesh::Box({W * 0.86f, roofT, cabinL * 0.96f}), m.body,
@@ -109,16 +109,16 @@ void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const Tem
   const float track = W - 0.26f, base = L * p.wheelbase;
   const float tyreWidth = design.shape == Shape::Coupe ? 0.28f : 0.24f;
   const char* names[4] = {"FL", "FR", "RL", "RR"};
-  engine::GameObject& wheels = root.AddChild("Wheels");
+  engine::Entity& wheels = root.AddChild("Wheels");
   for (int i = 0; i < 4; ++i) {
     const float side = (i % 2) ? 1.0f : -1.0f;
     const bool front = i < 2;
-    engine::GameObject& collider = wheels.AddChild(names[i]);
+    engine::Entity& collider = wheels.AddChild(names[i]);
     collider.transform().localPosition = {side * track / 2, r, front ? base / 2 : -base / 2};
-    auto& c = collider.AddComponent<platform::CarWheelCollider>();
+    auto& c = collider.Add<platform::CarWheelCollider>();
     c.radius = r;
     c.suspensionDistance = design.suspension;
-    engine::GameObject& model = collider.AddChild("Model");
+    engine::Entity& model = collider.AddChild("Model");
     if (design.haveRim)
       StyledWheelVisual(model, design, side);
     else

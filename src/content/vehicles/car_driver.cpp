@@ -43,7 +43,7 @@ std::shared_ptr<engine::Mesh> WheelMesh() {
 
 }  // namespace
 
-RiggedRider AddCarDriver(engine::GameObject& car, const glm::vec3& seat,
+RiggedRider AddCarDriver(engine::Entity& car, const glm::vec3& seat,
                          platform::VehicleController& controller) {
   const RiggedRider rider = BuildRiggedRider(car, RiderPose::Seated, seat, &controller);
 
@@ -52,7 +52,7 @@ RiggedRider AddCarDriver(engine::GameObject& car, const glm::vec3& seat,
   const glm::quat tilt = glm::angleAxis(glm::radians(kColumnTiltDegrees), glm::vec3(1, 0, 0));
   wheel.transform().localRotation = tilt;
   Part(wheel, "Rim", WheelMesh(), DarkMaterial());
-  auto& turn = wheel.AddComponent<gravelon::SteeringWheel>();
+  auto& turn = wheel.Add<gravelon::SteeringWheel>();
   turn.controller = &controller;
   turn.restRotation = tilt;
 
@@ -65,15 +65,15 @@ RiggedRider AddCarDriver(engine::GameObject& car, const glm::vec3& seat,
     return &point;
   };
 
-  auto& hands = car.AddComponent<gravelon::PlayerAnimation>();
+  auto& hands = car.Add<gravelon::PlayerAnimation>();
   hands.animator = rider.animator;
-  hands.player = &rider.skeleton->gameObject();
+  hands.player = &rider.skeleton->entity();
   hands.leftHandObj = grip("LeftGrip", -1, gravelon::IKLimb::LeftHand);
   hands.rightHandObj = grip("RightGrip", 1, gravelon::IKLimb::RightHand);
 
-  auto& animation = car.AddComponent<gravelon::CarAnimation>();
+  auto& animation = car.Add<gravelon::CarAnimation>();
   animation.animator = rider.animator;
-  animation.bikerRoot = &rider.skeleton->gameObject();
+  animation.bikerRoot = &rider.skeleton->entity();
   animation.vehicleScript = &controller;
   return rider;
 }

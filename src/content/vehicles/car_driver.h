@@ -14,7 +14,7 @@ namespace content::vehicles {
 inline constexpr glm::vec3 kSteeringWheelFromSeat{0, 0.42f, 0.3f};
 inline constexpr float kSteeringWheelRadius = 0.17f;
 
-RiggedRider AddCarDriver(engine::GameObject& car, const glm::vec3& seat,
+RiggedRider AddCarDriver(engine::Entity& car, const glm::vec3& seat,
                          platform::VehicleController& controller);
 
 }  // namespace content::vehicles

@@ -6,14 +6,14 @@
 
 namespace content::vehicles {
 
-engine::MeshRenderer& Part(engine::GameObject& parent, const std::string& name,
+engine::MeshRenderer& Part(engine::Entity& parent, const std::string& name,
                            std::shared_ptr<engine::Mesh> mesh,
                            std::shared_ptr<engine::Material> material, const glm::vec3& position,
                            const glm::vec3& eulerDegrees) {
-  engine::GameObject& object = parent.AddChild(name);
+  engine::Entity& object = parent.AddChild(name);
   object.transform().localPosition = position;
   object.transform().localRotation = engine::EulerToQuat(eulerDegrees);
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  auto& renderer = object.Add<engine::MeshRenderer>();
   renderer.mesh = std::move(mesh);
   renderer.sharedMaterials = {std::move(material)};
   return renderer;

@@ -15,7 +15,7 @@
 namespace content::vehicles {
 
 // A child object at `position` (local) with a renderer of `mesh` in `material`.
-engine::MeshRenderer& Part(engine::GameObject& parent, const std::string& name,
+engine::MeshRenderer& Part(engine::Entity& parent, const std::string& name,
                            std::shared_ptr<engine::Mesh> mesh,
                            std::shared_ptr<engine::Material> material,
                            const glm::vec3& position = glm::vec3(0),

@@ -175,10 +175,10 @@ const std::vector<std::shared_ptr<engine::Texture2D>>& PatternSet() {
   return set;
 }
 
-gravelon::VehcileComponents& AddVehcileComponents(engine::GameObject& parent) {
+gravelon::VehcileComponents& AddVehcileComponents(engine::Entity& parent) {
   // Filled before it comes to life, so `manage` never points at an empty set.
-  auto object = engine::GameObject::Create("VehcileComponents");
-  auto& components = object->AddComponent<gravelon::VehcileComponents>();
+  auto object = engine::Entity::Create("VehcileComponents");
+  auto& components = object->Add<gravelon::VehcileComponents>();
   components.vehiclePaint = MatcapSet();
   components.patterns = PatternSet();
   parent.AdoptChild(std::move(object));

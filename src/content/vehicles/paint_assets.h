@@ -17,6 +17,6 @@ const std::vector<gravelon::Matcaps>& MatcapSet();
 const std::vector<std::shared_ptr<engine::Texture2D>>& PatternSet();
 
 // A child "VehcileComponents" of `parent` holding both sets.
-gravelon::VehcileComponents& AddVehcileComponents(engine::GameObject& parent);
+gravelon::VehcileComponents& AddVehcileComponents(engine::Entity& parent);
 
 }  // namespace content::vehicles

@@ -394,7 +394,7 @@ const RigAssets& RigAssetsFor(RiderPose pose) {
 }
 
 // A bone's body: a box collider over its segment and a body the ragdoll frees.
-void RagdollBody(engine::GameObject& bone, int b) {
+void RagdollBody(engine::Entity& bone, int b) {
   struct Shape {
     glm::vec3 size, centre;
     float mass;
@@ -409,11 +409,11 @@ void RagdollBody(engine::GameObject& bone, int b) {
       {glm::vec3(0), glm::vec3(0), 0},   {glm::vec3(0), glm::vec3(0), 0}};
   const Shape& shape = shapes[b];
   if (shape.mass == 0) return;
-  auto& box = bone.AddComponent<engine::BoxCollider>();
+  auto& box = bone.Add<engine::BoxCollider>();
   box.set_size(shape.size);
   box.set_center(shape.centre);
   box.set_enabled(false);  // riding: the bike's own collider is the rider's
-  auto& body = bone.AddComponent<engine::Rigidbody>();
+  auto& body = bone.Add<engine::Rigidbody>();
   body.set_mass(shape.mass);
   // As a pedestrian's parts: a bone pressed through its joint's limit must not spin
   // about it for ever; the crash's push is linear and flies the same.
@@ -423,10 +423,10 @@ void RagdollBody(engine::GameObject& bone, int b) {
 
 }  // namespace
 
-gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose pose,
+gravelon::CustomizedCharacter& BuildRider(engine::Entity& parent, RiderPose pose,
                                           const glm::vec3& position,
                                           platform::VehicleController* vehicle) {
-  engine::GameObject& root = parent.AddChild("Driver");
+  engine::Entity& root = parent.AddChild("Driver");
   root.transform().localPosition = position;
   const PoseAssets& assets = AssetsFor(pose);
   auto& body = Part(root, "Body", assets.body, Skins()[0]);
@@ -434,18 +434,17 @@ gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose 
   static const char* kKindNames[5] = {"Eyewear", "Hats", "Tops", "Bottoms", "Shoes"};
   std::array<gravelon::CustomizedCharacter::Pieces, 5> pieces;
   for (int k = 0; k < 5; ++k) {
-    engine::GameObject& group = root.AddChild(kKindNames[k]);
+    engine::Entity& group = root.AddChild(kKindNames[k]);
     const auto& defs = *Kinds()[k];
     for (std::size_t i = 0; i < defs.size(); ++i) {
       auto& renderer = Part(group, defs[i].name, assets.pieces[k][i], PieceMaterial(k, i));
-      if (defs[i].waves)
-        renderer.gameObject().AddComponent<gravelon::MaterialWave>().vehicle = vehicle;
-      renderer.gameObject().SetActive(false);
-      pieces[k].emplace_back(&renderer.gameObject());
+      if (defs[i].waves) renderer.entity().Add<gravelon::MaterialWave>().vehicle = vehicle;
+      renderer.entity().SetActive(false);
+      pieces[k].emplace_back(&renderer.entity());
     }
   }
 
-  auto& character = root.AddComponent<gravelon::CustomizedCharacter>();
+  auto& character = root.Add<gravelon::CustomizedCharacter>();
   character.characterSkin = &body;
   character.characterParts.skins = Skins();
   character.characterParts.head.Eyewear = pieces[0];
@@ -456,19 +455,19 @@ gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose 
   return character;
 }
 
-RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const glm::vec3& position,
+RiggedRider BuildRiggedRider(engine::Entity& parent, RiderPose pose, const glm::vec3& position,
                              platform::VehicleController* vehicle) {
-  engine::GameObject& root = parent.AddChild("Driver");
+  engine::Entity& root = parent.AddChild("Driver");
   root.transform().localPosition = position;
   const Joints joints = JointsFor(pose);
   const RigAssets& assets = RigAssetsFor(pose);
 
   // First child, so that the ragdoll's push finds the spine at child 0 of child 0.
-  engine::GameObject& armature = root.AddChild("Armature");
-  std::array<engine::GameObject*, kBoneCount> bones{};
+  engine::Entity& armature = root.AddChild("Armature");
+  std::array<engine::Entity*, kBoneCount> bones{};
   for (int b = 0; b < kBoneCount; ++b) {
     const int up = kBoneParent[b];
-    engine::GameObject& bone = (up < 0 ? armature : *bones[up]).AddChild(kBoneNames[b]);
+    engine::Entity& bone = (up < 0 ? armature : *bones[up]).AddChild(kBoneNames[b]);
     const glm::mat4 local =
         (up < 0 ? glm::mat4(1) : glm::inverse(JointOf(joints, up))) * JointOf(joints, b);
     bone.transform().localPosition = glm::vec3(local[3]);
@@ -478,20 +477,20 @@ RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const g
   for (int b = 0; b < kBoneCount; ++b) RagdollBody(*bones[b], b);
   for (int b = 0; b < kBoneCount; ++b) {
     const int up = kBoneParent[b];
-    auto* body = bones[b]->GetComponent<engine::Rigidbody>();
+    auto* body = bones[b]->Get<engine::Rigidbody>();
     int to = up;
     if (b == kHipL || b == kHipR) to = kSpine;
     if (!body || to < 0) continue;
-    auto& joint = bones[b]->AddComponent<engine::Joint>();
+    auto& joint = bones[b]->Add<engine::Joint>();
     joint.type = b == kElbowL || b == kElbowR || b == kKneeL || b == kKneeR
                      ? engine::JointType::Hinge
                      : engine::JointType::ConeTwist;
-    joint.connectedBody = bones[to]->GetComponent<engine::Rigidbody>();
+    joint.connectedBody = bones[to]->Get<engine::Rigidbody>();
     joint.lowerAngle = -120, joint.upperAngle = 5;
     joint.swingSpan1 = 60, joint.swingSpan2 = 45, joint.twistSpan = 20;
   }
 
-  auto& skeleton = root.AddComponent<gravelon::RiderSkeleton>();
+  auto& skeleton = root.Add<gravelon::RiderSkeleton>();
   skeleton.spine = bones[kSpine];
   skeleton.neck = bones[kNeck];
   using Chain = gravelon::RiderSkeleton::Chain;
@@ -505,12 +504,12 @@ RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const g
       Chain{bones[kHipR], bones[kKneeR], bones[kAnkleR]};
 
   // The skin and every piece as per-bone parts that follow their bones.
-  engine::GameObject& bodyGroup = root.AddChild("Body");
+  engine::Entity& bodyGroup = root.AddChild("Body");
   engine::MeshRenderer* skin = nullptr;
   for (int b = 0; b < kBoneCount; ++b) {
     if (!assets.body[b]) continue;
     auto& r = Part(bodyGroup, kBoneNames[b], assets.body[b], Skins()[0]);
-    skeleton.followers.push_back({&r.gameObject(), bones[b]});
+    skeleton.followers.push_back({&r.entity(), bones[b]});
     if (!skin)
       skin = &r;
     else
@@ -521,27 +520,27 @@ RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const g
   static const char* kKindNames[5] = {"Eyewear", "Hats", "Tops", "Bottoms", "Shoes"};
   std::array<gravelon::CustomizedCharacter::Pieces, 5> pieces;
   for (int k = 0; k < 5; ++k) {
-    engine::GameObject& group = root.AddChild(kKindNames[k]);
+    engine::Entity& group = root.AddChild(kKindNames[k]);
     const auto& defs = *Kinds()[k];
     for (std::size_t i = 0; i < defs.size(); ++i) {
       // The piece is its first bone's part; its other parts hang under it, so that
       // showing or hiding the piece shows or hides them all. Each takes its own bone's
       // world pose, parents first.
-      engine::GameObject* piece = nullptr;
+      engine::Entity* piece = nullptr;
       for (int b = 0; b < kBoneCount; ++b) {
         if (!assets.pieces[k][i][b]) continue;
         auto& r = piece ? Part(*piece, kBoneNames[b], assets.pieces[k][i][b], PieceMaterial(k, i))
                         : Part(group, defs[i].name, assets.pieces[k][i][b], PieceMaterial(k, i));
-        if (!piece) piece = &r.gameObject();
-        if (defs[i].waves) r.gameObject().AddComponent<gravelon::MaterialWave>().vehicle = vehicle;
-        skeleton.followers.push_back({&r.gameObject(), bones[b]});
+        if (!piece) piece = &r.entity();
+        if (defs[i].waves) r.entity().Add<gravelon::MaterialWave>().vehicle = vehicle;
+        skeleton.followers.push_back({&r.entity(), bones[b]});
       }
       piece->SetActive(false);
       pieces[k].emplace_back(piece);
     }
   }
 
-  auto& character = root.AddComponent<gravelon::CustomizedCharacter>();
+  auto& character = root.Add<gravelon::CustomizedCharacter>();
   character.characterSkin = skin;
   character.characterParts.skins = Skins();
   character.characterParts.head.Eyewear = pieces[0];
@@ -549,7 +548,7 @@ RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const g
   character.characterParts.body.Top = pieces[2];
   character.characterParts.body.Bottoms = pieces[3];
   character.characterParts.foot.Shoes = pieces[4];
-  auto& animator = root.AddComponent<gravelon::Animator>();
+  auto& animator = root.Add<gravelon::Animator>();
   skeleton.Solve();  // the parts take their places before the first frame
   return {&character, &skeleton, &animator};
 }

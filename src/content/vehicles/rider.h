@@ -18,7 +18,7 @@ enum class RiderPose {
 };
 
 // A child "Driver" of `parent` at `position`. `vehicle` drives the clothing's ripple.
-gravelon::CustomizedCharacter& BuildRider(engine::GameObject& parent, RiderPose pose,
+gravelon::CustomizedCharacter& BuildRider(engine::Entity& parent, RiderPose pose,
                                           const glm::vec3& position,
                                           platform::VehicleController* vehicle = nullptr);
 
@@ -30,7 +30,7 @@ struct RiggedRider {
   gravelon::RiderSkeleton* skeleton = nullptr;
   gravelon::Animator* animator = nullptr;
 };
-RiggedRider BuildRiggedRider(engine::GameObject& parent, RiderPose pose, const glm::vec3& position,
+RiggedRider BuildRiggedRider(engine::Entity& parent, RiderPose pose, const glm::vec3& position,
                              platform::VehicleController* vehicle = nullptr);
 // Where the pose rests a wrist or an ankle, in the rider root's space (metres).
 glm::vec3 RestJointPosition(RiderPose pose, gravelon::IKLimb limb);

@@ -69,12 +69,12 @@ const TemplateMaterials& MaterialsFor(const VehicleSpec& design) {
   return cache.emplace(design.id, std::move(m)).first->second;
 }
 
-engine::Projector& AddProjector(engine::GameObject& root, const char* name, glm::vec2 footprint,
+engine::Projector& AddProjector(engine::Entity& root, const char* name, glm::vec2 footprint,
                                 std::shared_ptr<engine::Material> material, float scale) {
-  engine::GameObject& object = root.AddChild(name);
+  engine::Entity& object = root.AddChild(name);
   object.transform().localPosition = {0, 2.0f, 0};
   object.transform().localRotation = engine::EulerToQuat({90, 0, 0});  // looking down
-  auto& projector = object.AddComponent<engine::Projector>();
+  auto& projector = object.Add<engine::Projector>();
   projector.material = std::move(material);
   projector.orthographic = true;
   projector.orthographicSize = footprint.y * 0.5f * scale;
@@ -83,8 +83,8 @@ engine::Projector& AddProjector(engine::GameObject& root, const char* name, glm:
   return projector;
 }
 
-engine::GameObject& AddPoliceLights(engine::GameObject& root, const BodyParts& parts) {
-  engine::GameObject& bar = root.AddChild("PoliceLights");
+engine::Entity& AddPoliceLights(engine::Entity& root, const BodyParts& parts) {
+  engine::Entity& bar = root.AddChild("PoliceLights");
   bar.transform().localPosition = parts.policeAt;
   const float w = parts.policeWidth;
   static const auto red = Lamp("Police Red", {0.8f, 0.05f, 0.05f});
@@ -95,9 +95,9 @@ engine::GameObject& AddPoliceLights(engine::GameObject& root, const BodyParts& p
   Part(bar, "Red", Mesh::Box({w * 0.45f, 0.08f, 0.14f}), red, {-w * 0.25f, 0.06f, 0});
   Part(bar, "Blue", Mesh::Box({w * 0.45f, 0.08f, 0.14f}), blue, {w * 0.25f, 0.06f, 0});
   for (int side = 0; side < 2; ++side) {
-    engine::GameObject& glow = bar.AddChild(side ? "BlueGlow" : "RedGlow");
+    engine::Entity& glow = bar.AddChild(side ? "BlueGlow" : "RedGlow");
     glow.transform().localPosition = {side ? w * 0.25f : -w * 0.25f, 0.15f, 0};
-    auto& light = glow.AddComponent<engine::Light>();
+    auto& light = glow.Add<engine::Light>();
     light.type = engine::Light::Type::Point;
     light.color = side ? Color{0.1f, 0.2f, 1, 1} : Color{1, 0.1f, 0.1f, 1};
     light.range = 8;
@@ -134,15 +134,15 @@ std::shared_ptr<engine::Material> BrakeLampMaterial() {
   return m;
 }
 
-void AddLamp(engine::GameObject& parent, BodyParts& parts, bool head, const glm::vec3& at,
+void AddLamp(engine::Entity& parent, BodyParts& parts, bool head, const glm::vec3& at,
              const glm::vec3& size, float forward) {
   const int n = static_cast<int>(head ? parts.headLamps.size() : parts.brakeLamps.size());
   const std::string name = std::string(head ? "HeadLight" : "BrakeLight") + std::to_string(n + 1);
   auto& lamp =
       Part(parent, name, Mesh::Box(size), head ? HeadLampMaterial() : BrakeLampMaterial(), at);
-  engine::GameObject& source = lamp.gameObject().AddChild("Light");
+  engine::Entity& source = lamp.entity().AddChild("Light");
   source.transform().localRotation = engine::EulerToQuat({0, forward > 0 ? 0.0f : 180.0f, 0});
-  auto& light = source.AddComponent<engine::Light>();
+  auto& light = source.Add<engine::Light>();
   light.type = head ? engine::Light::Type::Spot : engine::Light::Type::Point;
   light.range = head ? 30.0f : 3.0f;
   light.spotAngle = 50;
@@ -152,19 +152,19 @@ void AddLamp(engine::GameObject& parent, BodyParts& parts, bool head, const glm:
   (head ? parts.headLights : parts.brakeLights).push_back(&light);
 }
 
-void AddPlate(engine::GameObject& parent, BodyParts& parts, const glm::vec3& at,
+void AddPlate(engine::Entity& parent, BodyParts& parts, const glm::vec3& at,
               const glm::vec3& size) {
   auto& plate = Part(parent, "Plate", Mesh::Box(size), PlateMaterial(), at, {0, 180, 0});
-  engine::GameObject& label = plate.gameObject().AddChild("PlateText");
+  engine::Entity& label = plate.entity().AddChild("PlateText");
   label.transform().localPosition = {0, 0, size.z * 0.5f + 0.002f};
-  auto& text = label.AddComponent<engine::Text>();
+  auto& text = label.Add<engine::Text>();
   text.color = {0.05f, 0.05f, 0.2f, 1};
   text.fontSize = 32;
   text.richText = false;
   parts.plate = &text;
 }
 
-void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const engine::Prefab& self) {
+void BuildVehicle(engine::Entity& root, const VehicleSpec& design, const engine::Template& self) {
   const TemplateMaterials& materials = MaterialsFor(design);
   const bool car = design.type() == platform::VehicleType::Car;
   root.tag = "Vehicle";
@@ -176,10 +176,9 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
     BuildBikeBody(root, design, materials, parts);
 
   // The first body renderer carries the decal canvas.
-  if (!parts.body.empty())
-    parts.body.front()->gameObject().AddComponent<platform::painting::Paintable>();
+  if (!parts.body.empty()) parts.body.front()->entity().Add<platform::painting::Paintable>();
 
-  auto& controller = root.AddComponent<platform::VehicleController>();
+  auto& controller = root.Add<platform::VehicleController>();
   controller.vehicleType = design.type();
   controller.maxEngineTorque = design.torque;
   controller.brakeTorque = design.brakeTorque;
@@ -191,11 +190,11 @@ void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const eng
   engine::Projector* neon = nullptr;
   if (materials.neon) {
     neon = &AddProjector(root, "Neon", parts.footprint, materials.neon, 1.5f);
-    neon->gameObject().SetActive(false);
+    neon->entity().SetActive(false);
   }
-  engine::GameObject& police = AddPoliceLights(root, parts);
+  engine::Entity& police = AddPoliceLights(root, parts);
 
-  auto& record = root.AddComponent<gravelon::VehicleProperties>();
+  auto& record = root.Add<gravelon::VehicleProperties>();
   record.ID = design.id;
   record.name = design.name;
   record.price = design.price;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/object.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "platform/vehicle/vehicle_type.h"
 
 namespace content::vehicles {
@@ -42,6 +42,6 @@ struct VehicleSpec {
 };
 
 // Fills `root` as the vehicle `design` describes; `self` is the template being built.
-void BuildVehicle(engine::GameObject& root, const VehicleSpec& design, const engine::Prefab& self);
+void BuildVehicle(engine::Entity& root, const VehicleSpec& design, const engine::Template& self);
 
 }  // namespace content::vehicles

@@ -375,7 +375,7 @@ std::deque<CatalogEntry>& Entries() {
       int index = 0;
       for (VehicleSpec& design : Specs(category)) {
         const std::size_t n = entries.size();
-        entries.emplace_back(category, index++, std::move(design), [n](engine::GameObject& root) {
+        entries.emplace_back(category, index++, std::move(design), [n](engine::Entity& root) {
           const CatalogEntry& e = Entries()[n];
           BuildVehicle(root, e.design, e.prefab);
         });
@@ -390,7 +390,7 @@ std::deque<CatalogEntry>& Entries() {
 }  // namespace
 
 CatalogEntry::CatalogEntry(int category_, int index_, VehicleSpec spec_,
-                           engine::Prefab::Builder build)
+                           engine::Template::Builder build)
     : category(category_),
       index(index_),
       design(std::move(spec_)),
@@ -411,25 +411,25 @@ const std::vector<const CatalogEntry*>& Catalog() {
   return all;
 }
 
-const engine::Prefab* FindVehicleTemplate(std::string_view path) {
+const engine::Template* FindVehicleTemplate(std::string_view path) {
   for (const CatalogEntry* e : Catalog())
     if (e->path == path) return &e->prefab;
   return nullptr;
 }
 
-gravelon::VehicleList& AddVehicleList(engine::GameObject& parent) {
-  // Filled before it comes to life: AllVehicles is built from the lists in Awake.
-  auto object = engine::GameObject::Create("VehicleList");
-  auto& list = object->AddComponent<gravelon::VehicleList>();
+gravelon::VehicleList& AddVehicleList(engine::Entity& parent) {
+  // Filled before it comes to life: AllVehicles is built from the lists in OnCreated.
+  auto object = engine::Entity::Create("VehicleList");
+  auto& list = object->Add<gravelon::VehicleList>();
   for (const CatalogEntry* e : Catalog()) {
-    auto* record = e->prefab.templateInstance().GetComponent<gravelon::VehicleProperties>();
+    auto* record = e->prefab.templateInstance().Get<gravelon::VehicleProperties>();
     list.Category(e->category)->push_back(record);
   }
   parent.AdoptChild(std::move(object));
   return list;
 }
 
-void AddVehicleCatalog(engine::GameObject& parent) {
+void AddVehicleCatalog(engine::Entity& parent) {
   AddVehcileComponents(parent);
   AddVehicleSounds(parent);
   AddVehicleList(parent);

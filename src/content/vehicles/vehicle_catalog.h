@@ -12,7 +12,7 @@
 
 #include "content/vehicles/vehicle_builder.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "vehicles/vehicle_list.h"
 
 namespace content::vehicles {
@@ -26,25 +26,25 @@ inline constexpr std::array<std::string_view, 7> kCategoryFolders = {
 };
 
 struct CatalogEntry {
-  CatalogEntry(int category, int index, VehicleSpec design, engine::Prefab::Builder build);
+  CatalogEntry(int category, int index, VehicleSpec design, engine::Template::Builder build);
   int category;  // 0..6
   int index;     // 0-based position in its category
   VehicleSpec design;
   std::string path;  // resource path
-  engine::Prefab prefab;
+  engine::Template prefab;
 };
 
 // Every entry, category by category, each in its list order.
 const std::vector<const CatalogEntry*>& Catalog();
 // The template at a resource path ("Vehicles/Cars/classic/1"); null if none.
-const engine::Prefab* FindVehicleTemplate(std::string_view path);
+const engine::Template* FindVehicleTemplate(std::string_view path);
 // The resource path of category `type` (0..6), 0-based `index`.
 std::string VehiclePath(int type, int index);
 
 // A child "VehicleList" of `parent` with every category filled.
-gravelon::VehicleList& AddVehicleList(engine::GameObject& parent);
+gravelon::VehicleList& AddVehicleList(engine::Entity& parent);
 // VehicleList, VehcileComponents and VehicleSounds under `parent`: what a scene that
 // shows vehicles needs.
-void AddVehicleCatalog(engine::GameObject& parent);
+void AddVehicleCatalog(engine::Entity& parent);
 
 }  // namespace content::vehicles

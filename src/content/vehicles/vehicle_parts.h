@@ -21,8 +21,8 @@ struct TemplateMaterials {
 };
 
 struct WheelSlot {
-  engine::GameObject* collider = nullptr;
-  engine::GameObject* model = nullptr;
+  engine::Entity* collider = nullptr;
+  engine::Entity* model = nullptr;
   bool canSteer = false, canPower = false;
 };
 
@@ -48,20 +48,19 @@ std::shared_ptr<engine::Material> HeadLampMaterial();
 std::shared_ptr<engine::Material> BrakeLampMaterial();
 
 // Lamps: a glowing box and a light source under it, facing `forward` (+1 or -1 on Z).
-void AddLamp(engine::GameObject& parent, BodyParts& parts, bool head, const glm::vec3& at,
+void AddLamp(engine::Entity& parent, BodyParts& parts, bool head, const glm::vec3& at,
              const glm::vec3& size, float forward);
 // The plate: a white box with the text on it, facing backwards.
-void AddPlate(engine::GameObject& parent, BodyParts& parts, const glm::vec3& at,
-              const glm::vec3& size);
+void AddPlate(engine::Entity& parent, BodyParts& parts, const glm::vec3& at, const glm::vec3& size);
 
 // Hands the body's wheels and lamps to the controller and gives it a spatial horn on a
 // "Horn" child of `root`.
-void WireBodyParts(engine::GameObject& root, const BodyParts& parts,
+void WireBodyParts(engine::Entity& root, const BodyParts& parts,
                    platform::VehicleController& controller);
 
-void BuildCarBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
+void BuildCarBody(engine::Entity& root, const VehicleSpec& design, const TemplateMaterials& m,
                   BodyParts& parts);
-void BuildBikeBody(engine::GameObject& root, const VehicleSpec& design, const TemplateMaterials& m,
+void BuildBikeBody(engine::Entity& root, const VehicleSpec& design, const TemplateMaterials& m,
                    BodyParts& parts);
 
 }  // namespace content::vehicles

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 #include "platform/vehicle/engine_sound_player.h"
 
 namespace content::vehicles {
@@ -19,20 +19,20 @@ struct SoundDef {
   float length;
 };
 
-const engine::Prefab* SoundTemplate(const SoundDef& def) {
-  static std::deque<engine::Prefab> prefabs;
+const engine::Template* SoundTemplate(const SoundDef& def) {
+  static std::deque<engine::Template> prefabs;
   auto clip = std::make_shared<engine::AudioClip>(def.name, def.length, def.synth);
   const bool loops =
       def.kind == Kind::Engine || def.kind == Kind::Turbocharger || def.kind == Kind::Gearbox;
   const Kind kind = def.kind;
-  prefabs.emplace_back(def.name, [clip, loops, kind](engine::GameObject& root) {
-    auto& source = root.AddComponent<engine::AudioSource>();
+  prefabs.emplace_back(def.name, [clip, loops, kind](engine::Entity& root) {
+    auto& source = root.Add<engine::AudioSource>();
     source.clip = clip;
     source.loop = loops;
-    source.playOnAwake = loops;
+    source.playWhenCreated = loops;
     source.spatialBlend = 1;
     source.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
-    root.AddComponent<platform::EngineSoundPlayer>().kind = kind;
+    root.Add<platform::EngineSoundPlayer>().kind = kind;
   });
   return &prefabs.back();
 }
@@ -74,9 +74,9 @@ const gravelon::VehicleSounds::VehicleSound& SoundCatalogue() {
   return catalogue;
 }
 
-gravelon::VehicleSounds& AddVehicleSounds(engine::GameObject& parent) {
-  auto object = engine::GameObject::Create("VehicleSounds");
-  auto& sounds = object->AddComponent<gravelon::VehicleSounds>();
+gravelon::VehicleSounds& AddVehicleSounds(engine::Entity& parent) {
+  auto object = engine::Entity::Create("VehicleSounds");
+  auto& sounds = object->Add<gravelon::VehicleSounds>();
   sounds.vehicleSounds = SoundCatalogue();
   parent.AdoptChild(std::move(object));
   return sounds;

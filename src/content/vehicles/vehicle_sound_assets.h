@@ -12,6 +12,6 @@ namespace content::vehicles {
 const gravelon::VehicleSounds::VehicleSound& SoundCatalogue();
 
 // A child "VehicleSounds" of `parent` holding the catalogue.
-gravelon::VehicleSounds& AddVehicleSounds(engine::GameObject& parent);
+gravelon::VehicleSounds& AddVehicleSounds(engine::Entity& parent);
 
 }  // namespace content::vehicles

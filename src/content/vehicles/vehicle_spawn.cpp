@@ -15,7 +15,7 @@ gravelon::VehicleProperties* SpawnDrivable(const gravelon::VehicleProperties& en
   gravelon::VehicleProperties* copy =
       gravelon::VehicleList::InstantiateVehicle(entry, position, rotation);
   if (!copy) return nullptr;
-  platform::VehicleDriver::Attach(copy->gameObject(), HandlingFor(found->design, found->category));
+  platform::VehicleDriver::Attach(copy->entity(), HandlingFor(found->design, found->category));
   return copy;
 }
 

@@ -6,7 +6,7 @@
 
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/paint_assets.h"
-#include "engine/prefab.h"
+#include "engine/template.h"
 
 namespace content::vehicles {
 namespace {
@@ -53,7 +53,7 @@ std::shared_ptr<engine::Material> StyleRimMaterial() {
   return m;
 }
 
-void BuildWheel(engine::GameObject& root, const std::shared_ptr<Mesh>& rim) {
+void BuildWheel(engine::Entity& root, const std::shared_ptr<Mesh>& rim) {
   static const auto tyre = Mesh::Cylinder(kWheelStyleRadius, kTyreWidth, 32);
   static const auto hub = Mesh::Cylinder(0.05f, kTyreWidth * 0.95f + 0.02f, 12);
   Part(root, "Tyre", tyre, TyreMaterial());
@@ -97,13 +97,13 @@ const std::vector<platform::WheelStyle>& WheelStyles() {
       {"Five Spoke", 5, 0.07f, 0, 0.0f}, {"Mesh", 14, 0.015f, 0, 0.01f},
       {"Turbine", 9, 0.06f, 35, 0.0f},   {"Deep Dish", 6, 0.05f, 0, 0.06f},
   };
-  static std::deque<engine::Prefab> prefabs;
+  static std::deque<engine::Template> prefabs;
   static const std::vector<platform::WheelStyle> styles = [] {
     std::vector<platform::WheelStyle> out;
     for (const Design& d : designs) {
       auto rim = RimMesh(d);
       prefabs.emplace_back(std::string("Wheel ") + d.name,
-                           [rim](engine::GameObject& root) { BuildWheel(root, rim); });
+                           [rim](engine::Entity& root) { BuildWheel(root, rim); });
       out.push_back({d.name, &prefabs.back(), kWheelStyleRadius});
     }
     return out;

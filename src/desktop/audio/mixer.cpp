@@ -53,13 +53,13 @@ float Spatial(const engine::AudioSource& s, const glm::vec3* listener) {
   return 1 + (g - 1) * std::clamp(s.spatialBlend, 0.0f, 1.0f);
 }
 
-void Visit(engine::GameObject& o, std::vector<engine::AudioSource*>& sources, glm::vec3*& listener,
+void Visit(engine::Entity& o, std::vector<engine::AudioSource*>& sources, glm::vec3*& listener,
            glm::vec3& listenerAt) {
-  if (!o.activeSelf()) return;
-  for (auto* s : o.GetComponents<engine::AudioSource>())
-    if (s->isActiveAndEnabled()) sources.push_back(s);
+  if (!o.active()) return;
+  for (auto* s : o.GetAll<engine::AudioSource>())
+    if (s->activeAndEnabled()) sources.push_back(s);
   if (!listener)
-    if (auto* l = o.GetComponent<engine::AudioListener>(); l && l->isActiveAndEnabled()) {
+    if (auto* l = o.Get<engine::AudioListener>(); l && l->activeAndEnabled()) {
       listenerAt = o.transform().position();
       listener = &listenerAt;
     }
@@ -74,7 +74,7 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
   std::vector<engine::AudioSource*> sources;
   glm::vec3 listenerAt(0.0f);
   glm::vec3* listener = nullptr;
-  for (engine::GameObject* root : engine::Engine::instance().AllRoots())
+  for (engine::Entity* root : engine::Engine::instance().AllRoots())
     Visit(*root, sources, listener, listenerAt);
   const float master = engine::AudioListener::pause() ? 0.0f : engine::AudioListener::volume();
 

@@ -132,10 +132,10 @@ void LightCones::Draw(const std::vector<engine::Light*>& lights, const glm::mat4
       program->Use();
       glUniformMatrix4fv((*program)["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
       glUniform3fv((*program)["uCameraPos"], 1, glm::value_ptr(cameraPos));
-      const engine::Color fog = engine::RenderSettings::fogColor;
+      const engine::Color fog = engine::SceneLighting::fogColor;
       glUniform3f((*program)["uFogColor"], fog.r, fog.g, fog.b);
-      glUniform3f((*program)["uFogParams"], engine::RenderSettings::fogDensity,
-                  engine::RenderSettings::fogStartDistance, engine::RenderSettings::fogEndDistance);
+      glUniform3f((*program)["uFogParams"], engine::SceneLighting::fogDensity,
+                  engine::SceneLighting::fogStartDistance, engine::SceneLighting::fogEndDistance);
       glEnable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);

@@ -129,10 +129,10 @@ void ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProj,
   for (const Shown& s : additive) quad(*s.p, s.stand, 1);
 
   // Smoke takes the light of the scene: grey at night, bright at noon.
-  const float ambient = engine::RenderSettings::ambientIntensity;
-  const engine::Color sky = engine::RenderSettings::ambientSkyColor;
+  const float ambient = engine::SceneLighting::ambientIntensity;
+  const engine::Color sky = engine::SceneLighting::ambientSky;
   glm::vec3 light = glm::vec3(sky.r, sky.g, sky.b) * ambient;
-  if (engine::Light* sun = engine::RenderSettings::sun.get())
+  if (engine::Light* sun = engine::SceneLighting::sun.get())
     light += glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity * 0.6f;
   light = glm::clamp(light, glm::vec3(0.12f), glm::vec3(1.0f));
 

@@ -11,12 +11,12 @@
 
 #include "desktop/render/lit_shader.h"
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_blur.h"
 #include "engine/render/weather_particles.h"
-#include "engine/time.h"
 
 namespace desktop {
 namespace {
@@ -207,7 +207,7 @@ struct SceneRenderer::Draw {
   int order;           // in the scene's listing
   bool receive;
   bool transparent = false, unlit = false;
-  const engine::GameObject* object;
+  const engine::Entity* object;
   std::uint32_t lights = 0;  // of the frame's, those that reach the bounds
 };
 
@@ -244,20 +244,20 @@ const gl::Program* SceneRenderer::Projector(int fogMode, std::string* error) {
 namespace {
 
 int FogModeNow() {
-  using engine::RenderSettings;
-  if (!RenderSettings::fog) return 0;
-  return RenderSettings::fogMode == engine::FogMode::Linear        ? 1
-         : RenderSettings::fogMode == engine::FogMode::Exponential ? 2
-                                                                   : 3;
+  using engine::SceneLighting;
+  if (!SceneLighting::fog) return 0;
+  return SceneLighting::fogMode == engine::FogMode::Linear        ? 1
+         : SceneLighting::fogMode == engine::FogMode::Exponential ? 2
+                                                                  : 3;
 }
 
 // The fog's mode is built into the programs; its colour and distances are uniforms.
 void SetFog(GLint colorLocation, GLint paramsLocation) {
-  using engine::RenderSettings;
-  const engine::Color c = RenderSettings::fogColor;
+  using engine::SceneLighting;
+  const engine::Color c = SceneLighting::fogColor;
   glUniform3f(colorLocation, c.r, c.g, c.b);
-  glUniform3f(paramsLocation, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-              RenderSettings::fogEndDistance);
+  glUniform3f(paramsLocation, SceneLighting::fogDensity, SceneLighting::fogStartDistance,
+              SceneLighting::fogEndDistance);
 }
 
 glm::vec3 Rgb(const engine::Color& c, float k = 1) { return glm::vec3(c.r, c.g, c.b) * k; }
@@ -281,10 +281,10 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   }
   // Behind a pause panel: while the world stands still, the blurred picture of the
   // frame that paused it is all there is to draw.
-  const engine::ScreenBlur* blur = camera->gameObject().GetComponent<engine::ScreenBlur>();
-  const bool blurred = blur && blur->isActiveAndEnabled();
+  const engine::ScreenBlur* blur = camera->entity().Get<engine::ScreenBlur>();
+  const bool blurred = blur && blur->activeAndEnabled();
   if (!blurred) blur_.Drop();
-  if (blurred && blur_.Holds(width, height) && engine::Time::timeScale() == 0) {
+  if (blurred && blur_.Holds(width, height) && engine::GameClock::speed() == 0) {
     blur_.Draw(width, height);
     return;
   }
@@ -326,7 +326,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     d.nearDistance = glm::length(glm::clamp(cameraPos_, d.boundsMin, d.boundsMax) - cameraPos_);
     d.order = static_cast<int>(opaque.size() + transparent.size());
     d.receive = r->receiveShadows;
-    d.object = &r->gameObject();
+    d.object = &r->entity();
     if (r->sharedMaterials.empty()) {
       d.material = &DefaultMaterial();
       opaque.push_back(d);
@@ -350,8 +350,8 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   });
 
   // Lights: the sun, then the nearest others.
-  engine::Light* sun = engine::RenderSettings::sun.get();
-  if (sun && !sun->isActiveAndEnabled()) sun = nullptr;
+  engine::Light* sun = engine::SceneLighting::sun.get();
+  if (sun && !sun->activeAndEnabled()) sun = nullptr;
   if (!sun)
     for (engine::Light* l : scene.lights)
       if (l->type == engine::Light::Type::Directional && (!sun || l->intensity > sun->intensity))
@@ -398,10 +398,10 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     f.spot[i] = glm::vec4(l->transform().forward(),
                           std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)));
   }
-  const float ambient = engine::RenderSettings::ambientIntensity;
-  f.ambSky = Rgb(engine::RenderSettings::ambientSkyColor, ambient);
-  f.ambEquator = Rgb(engine::RenderSettings::ambientEquatorColor, ambient);
-  f.ambGround = Rgb(engine::RenderSettings::ambientGroundColor, ambient);
+  const float ambient = engine::SceneLighting::ambientIntensity;
+  f.ambSky = Rgb(engine::SceneLighting::ambientSky, ambient);
+  f.ambEquator = Rgb(engine::SceneLighting::ambientHorizon, ambient);
+  f.ambGround = Rgb(engine::SceneLighting::ambientGround, ambient);
   current_ = nullptr;
   for (Draw& d : opaque) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
   for (Draw& d : transparent) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
@@ -439,7 +439,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   }
   cones_.Draw(others, viewProj_, cameraPos_, LightCones::Darkness(f.sunColor, f.ambSky),
               f.base.fogMode);
-  weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::Time::time());
+  weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::GameClock::seconds());
   particles_.Draw(view_, viewProj_, cameraPos_);
   for (GLuint unit = 0; unit < 6; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
@@ -813,8 +813,8 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
       glBlendFunc(GL_DST_COLOR, GL_ZERO);
     // A projector falls on the ground around the object it belongs to, not on that object
     // itself (a vehicle's blob shadow does not darken its own roof).
-    const engine::GameObject* owner = p->gameObject().parent();
-    auto ownedBy = [owner](const engine::GameObject* o) {
+    const engine::Entity* owner = p->entity().parent();
+    auto ownedBy = [owner](const engine::Entity* o) {
       for (; owner && o; o = o->parent())
         if (o == owner) return true;
       return false;
@@ -840,7 +840,7 @@ void SceneRenderer::DrawProjectors(GpuCache& cache, const std::vector<Draw>& rec
 
 void SceneRenderer::DrawSky(GpuCache& cache, const glm::mat4& viewProj,
                             const glm::vec3& cameraPos) {
-  const auto& sky = engine::RenderSettings::skybox;
+  const auto& sky = engine::SceneLighting::skybox;
   if (!sky) return;  // the camera's background colour shows
   sky_.Use();
   glUniformMatrix4fv(sky_["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
@@ -860,24 +860,23 @@ void SceneRenderer::DrawSky(GpuCache& cache, const glm::mat4& viewProj,
   const float exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
   glUniform3fv(sky_["uTint"], 1,
                glm::value_ptr(color("_Tint", "_Color", engine::Color::white()) * exposure));
-  glUniform3fv(sky_["uTop"], 1,
-               glm::value_ptr(color("_SkyTint", "_Color", engine::RenderSettings::ambientSkyColor) *
-                              exposure));
+  glUniform3fv(
+      sky_["uTop"], 1,
+      glm::value_ptr(color("_SkyTint", "_Color", engine::SceneLighting::ambientSky) * exposure));
   glUniform3fv(
       sky_["uHorizon"], 1,
-      glm::value_ptr(color("_HorizonColor", nullptr, engine::RenderSettings::ambientEquatorColor) *
+      glm::value_ptr(color("_HorizonColor", nullptr, engine::SceneLighting::ambientHorizon) *
                      exposure));
-  glUniform3fv(
-      sky_["uBottom"], 1,
-      glm::value_ptr(color("_GroundColor", nullptr, engine::RenderSettings::ambientGroundColor) *
-                     exposure));
-  engine::Light* sun = engine::RenderSettings::sun.get();
+  glUniform3fv(sky_["uBottom"], 1,
+               glm::value_ptr(color("_GroundColor", nullptr, engine::SceneLighting::ambientGround) *
+                              exposure));
+  engine::Light* sun = engine::SceneLighting::sun.get();
   glUniform3fv(sky_["uSunDir"], 1,
                glm::value_ptr(sun ? -sun->transform().forward() : glm::vec3(0, 1, 0)));
   glUniform3fv(sky_["uSunColor"], 1,
                glm::value_ptr(sun ? Rgb(sun->color, sun->intensity) : glm::vec3(0.0f)));
-  const engine::Color fog = engine::RenderSettings::fogColor;
-  glUniform4f(sky_["uHaze"], fog.r, fog.g, fog.b, engine::RenderSettings::fog ? 1.0f : 0.0f);
+  const engine::Color fog = engine::SceneLighting::fogColor;
+  glUniform4f(sky_["uHaze"], fog.r, fog.g, fog.b, engine::SceneLighting::fog ? 1.0f : 0.0f);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);

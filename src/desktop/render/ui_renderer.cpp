@@ -73,11 +73,11 @@ engine::Color Scaled(engine::Color c, float k, float alpha) {
 }
 
 // The checkmark of a toggle: its child named "Checkmark", else its first child image.
-const engine::GameObject* CheckmarkOf(const engine::Toggle& t) {
-  for (auto& child : t.gameObject().children())
+const engine::Entity* CheckmarkOf(const engine::Toggle& t) {
+  for (auto& child : t.entity().children())
     if (child->name == "Checkmark") return child.get();
-  for (auto& child : t.gameObject().children())
-    if (child->GetComponent<engine::Image>()) return child.get();
+  for (auto& child : t.entity().children())
+    if (child->Get<engine::Image>()) return child.get();
   return nullptr;
 }
 
@@ -205,7 +205,7 @@ struct UiRenderer::Frame {
   };
   std::vector<Deferred> deferred;
   std::unordered_map<const engine::Text*, std::pair<engine::UiRect, float>> textRects;
-  std::vector<const engine::GameObject*> hidden;  // checkmarks of toggles that are off
+  std::vector<const engine::Entity*> hidden;  // checkmarks of toggles that are off
 };
 
 const UiRenderer::KindDraw& UiRenderer::DrawOf(engine::ComponentKind kind) {
@@ -277,7 +277,7 @@ void UiRenderer::DrawTextWidget(Frame& f, const Widget& w, engine::Component& c)
 void UiRenderer::DrawToggle(Frame& f, const Widget&, engine::Component& c) {
   auto& toggle = static_cast<engine::Toggle&>(c);
   if (toggle.isOn()) return;
-  if (const engine::GameObject* mark = CheckmarkOf(toggle)) f.hidden.push_back(mark);
+  if (const engine::Entity* mark = CheckmarkOf(toggle)) f.hidden.push_back(mark);
 }
 
 void UiRenderer::DrawSlider(Frame& f, const Widget& w, engine::Component& c) {
@@ -374,7 +374,7 @@ void UiRenderer::DrawDropdown(Frame& f, const Widget& w, engine::Component& c) {
 void UiRenderer::DrawOpenDropdownList(Frame& f) {
   const engine::Dropdown* d = f.pointer.openDropdown();
   if (!d) return;
-  auto rect = engine::ScreenRectOf(d->gameObject(), f.screen);
+  auto rect = engine::ScreenRectOf(d->entity(), f.screen);
   if (!rect) return;
   const auto rows = DropdownRows(*rect, static_cast<int>(d->options.size()), f.screen);
   const engine::Text* caption = d->captionText;
@@ -428,7 +428,7 @@ void UiRenderer::Render(GpuCache& cache, FontLibrary& fonts, const UiPointer& po
     }
     if (node.depth > skipBelow) continue;
     skipBelow = INT_MAX;
-    engine::GameObject& o = *node.object;
+    engine::Entity& o = *node.object;
     if (std::find(frame.hidden.begin(), frame.hidden.end(), &o) != frame.hidden.end()) {
       skipBelow = node.depth;
       continue;

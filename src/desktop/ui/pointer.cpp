@@ -10,7 +10,7 @@
 namespace desktop {
 namespace {
 
-bool IsRaycastTarget(const engine::GameObject& o) {
+bool IsRaycastTarget(const engine::Entity& o) {
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
     if (auto* g = dynamic_cast<const engine::Graphic*>(c.get()); g && g->raycastTarget) return true;
@@ -20,11 +20,11 @@ bool IsRaycastTarget(const engine::GameObject& o) {
   return false;
 }
 
-engine::Selectable* ControlOf(engine::GameObject* o) {
+engine::Selectable* ControlOf(engine::Entity* o) {
   for (; o; o = o->parent()) {
-    for (auto* s : o->GetComponents<engine::Selectable>())
+    for (auto* s : o->GetAll<engine::Selectable>())
       if (s->enabled()) return s;
-    if (o->GetComponent<engine::Canvas>()) break;
+    if (o->Get<engine::Canvas>()) break;
   }
   return nullptr;
 }
@@ -47,9 +47,9 @@ UiHit HitTest(const std::vector<engine::UiNode>& nodes, glm::vec2 p) {
     hit.object = it->object;
     hit.target = ControlOf(it->object);
     hit.rect = it->rect;
-    if (hit.target && &hit.target->gameObject() != it->object)
+    if (hit.target && &hit.target->entity() != it->object)
       for (const auto& n : nodes)
-        if (n.object == &hit.target->gameObject()) hit.rect = n.rect;
+        if (n.object == &hit.target->entity()) hit.rect = n.rect;
     return hit;
   }
   return {};
@@ -60,7 +60,7 @@ std::vector<engine::UiNode> UiPointer::Layout() const { return engine::LayoutCan
 int UiPointer::RowAt(glm::vec2 p) const {
   auto* d = dropdown_.get();
   if (!d) return -1;
-  auto rect = engine::ScreenRectOf(d->gameObject(), screen_);
+  auto rect = engine::ScreenRectOf(d->entity(), screen_);
   if (!rect) return -1;
   const auto rows = DropdownRows(*rect, static_cast<int>(d->options.size()), screen_);
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -78,7 +78,7 @@ bool UiPointer::Down(glm::vec2 p) {
       if (d->CanBeUsed()) d->set_value(row);
       return true;
     }
-    auto rect = engine::ScreenRectOf(d->gameObject(), screen_);
+    auto rect = engine::ScreenRectOf(d->entity(), screen_);
     if (rect && rect->Contains(p)) return true;  // a click on the control closes it
   }
   const UiHit hit = HitTest(Layout(), p);

@@ -19,7 +19,7 @@ namespace desktop {
 
 // The widget a pointer position lands on.
 struct UiHit {
-  engine::GameObject* object = nullptr;  // the topmost raycast target under the point
+  engine::Entity* object = nullptr;      // the topmost raycast target under the point
   engine::Selectable* target = nullptr;  // the control it belongs to, if any
   engine::UiRect rect;                   // the target's (or the object's) rectangle
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/game_clock.h"
 #include "engine/session_resets.h"
-#include "engine/time.h"
 
 namespace engine {
 namespace {
@@ -87,17 +87,17 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   if (oneShot) oneShots_.push_back({std::move(oneShot), volumeScale, 0});
 }
 
-void AudioSource::OnEnable() {
-  if (playOnAwake && clip && !playing_) Play();
+void AudioSource::OnActivated() {
+  if (playWhenCreated && clip && !playing_) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDeactivated() {
   playing_ = false;
   oneShots_.clear();
 }
 
-void AudioSource::Update() {
-  const float dt = Time::deltaTime() * std::abs(pitch);
+void AudioSource::OnFrame() {
+  const float dt = GameClock::frameSeconds() * std::abs(pitch);
   if (playing_ && !paused_ && clip) {
     time_ += dt;
     if (time_ >= clip->length) {

@@ -70,7 +70,7 @@ class AudioSource : public Component {
   float volume = 1;
   float pitch = 1;
   bool loop = false;
-  bool playOnAwake = true;
+  bool playWhenCreated = true;
   bool mute = false;
   float spatialBlend = 0;  // 0: 2D, 1: 3D
   float minDistance = 1, maxDistance = 500;
@@ -95,9 +95,9 @@ class AudioSource : public Component {
   };
   const std::vector<OneShot>& oneShots() const { return oneShots_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnFrame() override;
 
  private:
   bool playing_ = false, paused_ = false;

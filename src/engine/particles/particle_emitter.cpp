@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ void ParticleEmitter::Emit(const glm::vec3& position, const glm::vec3& velocity,
   *oldest = p;
 }
 
-void ParticleEmitter::Update() { Step(Time::deltaTime()); }
+void ParticleEmitter::OnFrame() { Step(GameClock::frameSeconds()); }
 
 void ParticleEmitter::Step(float seconds) {
   if (seconds <= 0 || particles_.empty()) return;

@@ -60,7 +60,7 @@ class ParticleEmitter : public Component {
 
   // Ages, moves and retires the particles by the scaled frame time, so a pause holds
   // the smoke where it is.
-  void Update() override;
+  void OnFrame() override;
   void Step(float seconds);
 
  private:

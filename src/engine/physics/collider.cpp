@@ -8,11 +8,11 @@
 
 namespace engine {
 
-void Collider::OnEnable() {
+void Collider::OnActivated() {
   if (Engine::exists()) CurrentPhysicsWorld().AddCollider(*this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDeactivated() {
   if (Engine::exists()) CurrentPhysicsWorld().RemoveCollider(*this);
 }
 

@@ -34,8 +34,8 @@ class Collider : public Component {
   // Makes the shape again from the object as it is now (scale, layer, offset).
   void Refresh();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  protected:
   // Fills the kind and size of `def`; `scale` is the object's world scale.

@@ -31,10 +31,10 @@ ContactTracker::Side ContactTracker::MakeSide(Collider& collider, ShapeId shape)
   Rigidbody* rb = collider.attachedRigidbody();
   if (rb) {
     s.body = rb->bodyId();
-    s.bodyObject.Reset(&rb->gameObject());
+    s.bodyObject.Reset(&rb->entity());
   }
-  s.hasOwn = !rb || &rb->gameObject() != &collider.gameObject();
-  if (s.hasOwn) s.own.Reset(&collider.gameObject());
+  s.hasOwn = !rb || &rb->entity() != &collider.entity();
+  if (s.hasOwn) s.own.Reset(&collider.entity());
   return s;
 }
 
@@ -77,7 +77,7 @@ void ContactTracker::Touch(Pair& pair, int i, bool fresh) {
   const Side& self = pair.side[i];
   const Side& other = pair.side[1 - i];
   const std::uint64_t otherKey = other.body ? (kBodyKey | other.body) : (kShapeKey | other.shape);
-  auto visit = [&](std::uint64_t receiverKey, const Handle<GameObject>& receiver) {
+  auto visit = [&](std::uint64_t receiverKey, const Handle<Entity>& receiver) {
     Link& link = links_[{receiverKey, otherKey}];
     // One contact stands for the link in this step; the impulses of all add up.
     const glm::vec3 impulse = link.updatedStep == step_ ? link.data.impulse : glm::vec3(0.0f);
@@ -141,25 +141,25 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Send(const Event& e) {
-  GameObject* receiver = e.receiver.get();
+  Entity* receiver = e.receiver.get();
   Collider* other = e.other.get();
   if (!receiver || !other) return;
   Collision c = e.data;
   c.collider = other;
   c.thisCollider = e.self.get();
-  for (Component* comp : receiver->GetComponents<Component>()) {
-    if (!comp->isActiveAndEnabled()) continue;
+  for (Component* comp : receiver->GetAll<Component>()) {
+    if (!comp->activeAndEnabled()) continue;
     if (e.trigger) {
       switch (e.kind) {
-        case Kind::Enter: comp->OnTriggerEnter(*other); break;
+        case Kind::Enter: comp->OnTriggerBegin(*other); break;
         case Kind::Stay: comp->OnTriggerStay(*other); break;
-        case Kind::Exit: comp->OnTriggerExit(*other); break;
+        case Kind::Exit: comp->OnTriggerEnd(*other); break;
       }
     } else {
       switch (e.kind) {
-        case Kind::Enter: comp->OnCollisionEnter(c); break;
-        case Kind::Stay: comp->OnCollisionStay(c); break;
-        case Kind::Exit: comp->OnCollisionExit(c); break;
+        case Kind::Enter: comp->OnContactBegin(c); break;
+        case Kind::Stay: comp->OnContactStay(c); break;
+        case Kind::Exit: comp->OnContactEnd(c); break;
       }
     }
   }

@@ -33,9 +33,9 @@ class ContactTracker {
     ShapeId shape = 0;
     Handle<Collider> collider;
     bool hasOwn = false;  // its object hears it, unless that object holds its body
-    Handle<GameObject> own;
+    Handle<Entity> own;
     BodyId body = 0;
-    Handle<GameObject> bodyObject;
+    Handle<Entity> bodyObject;
   };
   struct Pair {
     Side side[2];
@@ -45,7 +45,7 @@ class ContactTracker {
   };
   using LinkKey = std::pair<std::uint64_t, std::uint64_t>;  // receiver, other
   struct Link {
-    Handle<GameObject> receiver;
+    Handle<Entity> receiver;
     Handle<Collider> self, other;
     bool trigger = false;
     int count = 0;
@@ -55,7 +55,7 @@ class ContactTracker {
   struct Event {
     Kind kind;
     bool trigger;
-    Handle<GameObject> receiver;
+    Handle<Entity> receiver;
     Handle<Collider> self, other;
     Collision data;
   };

@@ -5,11 +5,11 @@
 
 namespace engine {
 
-void Joint::OnEnable() {
+void Joint::OnActivated() {
   if (Engine::exists()) CurrentPhysicsWorld().AddJoint(*this);
 }
 
-void Joint::OnDisable() {
+void Joint::OnDeactivated() {
   if (Engine::exists()) CurrentPhysicsWorld().RemoveJoint(*this);
 }
 

@@ -27,8 +27,8 @@ class Joint : public Component {
   bool isBuilt() const { return joint_ != 0; }
   JointId jointId() const { return joint_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   friend class PhysicsWorld;

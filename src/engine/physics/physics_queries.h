@@ -41,7 +41,7 @@ struct ContactPair {
 
 namespace engine {
 
-// A contact as a component hears it (OnCollisionEnter/Stay/Exit).
+// A contact as a component hears it (OnContactBegin/Stay/Exit).
 struct Collision {
   Collider* collider = nullptr;  // the other collider
   glm::vec3 point{0.0f};

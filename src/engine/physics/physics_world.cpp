@@ -25,16 +25,16 @@ Pose WritePose(Transform& t, const Pose& pose) {
   return WorldPose(t);
 }
 
-bool GoingAway(const GameObject& o) {
-  for (const GameObject* p = &o; p; p = p->parent())
+bool GoingAway(const Entity& o) {
+  for (const Entity* p = &o; p; p = p->parent())
     if (p->destroyQueued()) return true;
   return false;
 }
 
 Rigidbody* NearestBody(const Collider& c) {
-  for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
-    auto* rb = o->GetComponent<Rigidbody>();
-    if (rb && rb->bodyId() && rb->isActiveAndEnabled()) return rb;
+  for (Entity* o = &c.entity(); o; o = o->parent()) {
+    auto* rb = o->Get<Rigidbody>();
+    if (rb && rb->bodyId() && rb->activeAndEnabled()) return rb;
   }
   return nullptr;
 }
@@ -79,7 +79,7 @@ void PhysicsWorld::SetServer(std::unique_ptr<PhysicsServer> server) {
 void PhysicsWorld::CreateServerBody(Rigidbody& rb) {
   BodyDef def = rb.def_;
   def.pose = WorldPose(rb.transform());
-  def.layer = rb.gameObject().layer;
+  def.layer = rb.entity().layer;
   rb.lastPose_ = def.pose;
   rb.lastLayer_ = def.layer;
   rb.body_ = server_->CreateBody(def);
@@ -93,7 +93,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   CreateServerBody(rb);
   bodies_.push_back(&rb);
   // Colliders at or below it that sat on another body (or none) move onto this one.
-  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+  for (Collider* c : rb.entity().FindAllInChildren<Collider>())
     if (c->registered_ && c->attached_.get() != &rb && NearestBody(*c) == &rb) {
       Detach(*c);
       Attach(*c);
@@ -116,14 +116,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   // What stays in the world falls back on the next body up, or becomes static.
   for (auto& h : moved)
     if (Collider* c = h.get();
-        c && c->registered_ && !c->shape_ && c->isActiveAndEnabled() && !GoingAway(c->gameObject()))
+        c && c->registered_ && !c->shape_ && c->activeAndEnabled() && !GoingAway(c->entity()))
       Attach(*c);
 }
 
 void PhysicsWorld::UpdateBody(Rigidbody& rb) {
   if (!rb.body_) return;
   BodyDef def = rb.def_;
-  def.layer = rb.gameObject().layer;
+  def.layer = rb.entity().layer;
   rb.lastLayer_ = def.layer;
   server_->UpdateBody(rb.body_, def);
 }
@@ -156,7 +156,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 }
 
 void PhysicsWorld::Attach(Collider& c) {
-  GameObject& object = c.gameObject();
+  Entity& object = c.entity();
   const Transform& t = object.transform();
   const glm::vec3 scale = glm::abs(t.lossyScale());
   ShapeDef def;
@@ -226,7 +226,7 @@ void PhysicsWorld::RebuildJoint(Joint& j) {
 }
 
 bool PhysicsWorld::BuildJoint(Joint& j) {
-  auto* rb = j.GetComponent<Rigidbody>();
+  auto* rb = j.Get<Rigidbody>();
   Rigidbody* other = j.connectedBody.get();
   if (!rb || !rb->body_ || (other && !other->body_)) return false;
   const Transform& t = j.transform();
@@ -264,10 +264,10 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::SyncToServer() {
   for (Joint* j : joints_)
-    if (!j->joint_ && j->isActiveAndEnabled() && !(j->hadConnectedBody_ && !j->connectedBody))
+    if (!j->joint_ && j->activeAndEnabled() && !(j->hadConnectedBody_ && !j->connectedBody))
       BuildJoint(*j);
   for (Rigidbody* rb : bodies_) {
-    if (rb->gameObject().layer != rb->lastLayer_) UpdateBody(*rb);
+    if (rb->entity().layer != rb->lastLayer_) UpdateBody(*rb);
     const Pose now = WorldPose(rb->transform());
     const bool kinematic = rb->isKinematic();
     if (rb->hasTarget_) {
@@ -293,10 +293,10 @@ void PhysicsWorld::SyncToServer() {
   std::vector<Collider*> relayered;
   // A static scene puts many colliders on one object, listed one after another: its pose
   // is looked up once for the run of them (nothing moves while this loop runs).
-  const GameObject* posed = nullptr;
+  const Entity* posed = nullptr;
   Pose now;
   for (Collider* c : colliders_) {
-    const GameObject& object = c->gameObject();
+    const Entity& object = c->entity();
     if (object.layer != c->lastLayer_) {
       relayered.push_back(c);
       continue;

@@ -32,7 +32,7 @@ class PhysicsWorld {
   void Step(float seconds);
   void DispatchContacts();
 
-  // From the components' OnEnable/OnDisable and setters.
+  // From the components' OnActivated/OnDeactivated and setters.
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefreshCollider(Collider& collider);

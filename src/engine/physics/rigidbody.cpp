@@ -12,11 +12,11 @@ PhysicsServer* ServerOf(BodyId body) {
 }
 }  // namespace
 
-void Rigidbody::OnEnable() {
+void Rigidbody::OnActivated() {
   if (Engine::exists()) CurrentPhysicsWorld().AddBody(*this);
 }
 
-void Rigidbody::OnDisable() {
+void Rigidbody::OnDeactivated() {
   if (Engine::exists()) CurrentPhysicsWorld().RemoveBody(*this);
 }
 

@@ -53,8 +53,8 @@ class Rigidbody : public Component {
 
   BodyId bodyId() const { return body_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   friend class PhysicsWorld;

@@ -33,9 +33,8 @@ void MeshRenderer::set_material(std::shared_ptr<Material> m) {
 
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;
-  return Engine::instance().FirstListed<Camera>([](const Camera& cam) {
-    return cam.gameObject().tag == "MainCamera" && cam.isActiveAndEnabled();
-  });
+  return Engine::instance().FirstListed<Camera>(
+      [](const Camera& cam) { return cam.entity().tag == "MainCamera" && cam.activeAndEnabled(); });
 }
 
 namespace {
@@ -74,47 +73,47 @@ QualityValues g_quality;
 ScreenValues g_screen;
 
 [[maybe_unused]] const bool kSessionReset = SessionResets::Add("render, quality and screen", [] {
-  RenderSettings::Reset();
-  QualitySettings::Reset();
-  Screen::Reset();
+  SceneLighting::Reset();
+  RenderQuality::Reset();
+  Display::Reset();
 });
 
 }  // namespace
 
-bool& RenderSettings::fog = g_render.fog;
-Color& RenderSettings::fogColor = g_render.fogColor;
-float& RenderSettings::fogDensity = g_render.fogDensity;
-FogMode& RenderSettings::fogMode = g_render.fogMode;
-float& RenderSettings::fogStartDistance = g_render.fogStartDistance;
-float& RenderSettings::fogEndDistance = g_render.fogEndDistance;
-Color& RenderSettings::ambientSkyColor = g_render.ambientSkyColor;
-Color& RenderSettings::ambientEquatorColor = g_render.ambientEquatorColor;
-Color& RenderSettings::ambientGroundColor = g_render.ambientGroundColor;
-float& RenderSettings::ambientIntensity = g_render.ambientIntensity;
-std::shared_ptr<Material>& RenderSettings::skybox = g_render.skybox;
-Handle<Light>& RenderSettings::sun = g_render.sun;
+bool& SceneLighting::fog = g_render.fog;
+Color& SceneLighting::fogColor = g_render.fogColor;
+float& SceneLighting::fogDensity = g_render.fogDensity;
+FogMode& SceneLighting::fogMode = g_render.fogMode;
+float& SceneLighting::fogStartDistance = g_render.fogStartDistance;
+float& SceneLighting::fogEndDistance = g_render.fogEndDistance;
+Color& SceneLighting::ambientSky = g_render.ambientSkyColor;
+Color& SceneLighting::ambientHorizon = g_render.ambientEquatorColor;
+Color& SceneLighting::ambientGround = g_render.ambientGroundColor;
+float& SceneLighting::ambientIntensity = g_render.ambientIntensity;
+std::shared_ptr<Material>& SceneLighting::skybox = g_render.skybox;
+Handle<Light>& SceneLighting::sun = g_render.sun;
 
-void RenderSettings::Reset() { g_render = RenderValues{}; }
+void SceneLighting::Reset() { g_render = RenderValues{}; }
 
-int& QualitySettings::vSyncCount = g_quality.vSyncCount;
-bool& QualitySettings::shadows = g_quality.shadows;
-float& QualitySettings::shadowDistance = g_quality.shadowDistance;
-int& QualitySettings::antiAliasing = g_quality.antiAliasing;
+int& RenderQuality::vSyncCount = g_quality.vSyncCount;
+bool& RenderQuality::shadows = g_quality.shadows;
+float& RenderQuality::shadowDistance = g_quality.shadowDistance;
+int& RenderQuality::antiAliasing = g_quality.antiAliasing;
 
-const std::vector<std::string>& QualitySettings::names() {
+const std::vector<std::string>& RenderQuality::names() {
   static const std::vector<std::string> n = {"Low", "Medium", "High", "Ultra"};
   return n;
 }
-int QualitySettings::GetQualityLevel() { return g_quality.level; }
-void QualitySettings::SetQualityLevel(int level) {
+int RenderQuality::level() { return g_quality.level; }
+void RenderQuality::SetLevel(int level) {
   const int last = static_cast<int>(names().size()) - 1;
   g_quality.level = level < 0 ? 0 : (level > last ? last : level);
 }
-void QualitySettings::Reset() { g_quality = QualityValues{}; }
+void RenderQuality::Reset() { g_quality = QualityValues{}; }
 
-int& Screen::width = g_screen.width;
-int& Screen::height = g_screen.height;
-bool& Screen::fullScreen = g_screen.fullScreen;
-void Screen::Reset() { g_screen = ScreenValues{}; }
+int& Display::width = g_screen.width;
+int& Display::height = g_screen.height;
+bool& Display::fullScreen = g_screen.fullScreen;
+void Display::Reset() { g_screen = ScreenValues{}; }
 
 }  // namespace engine

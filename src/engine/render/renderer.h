@@ -72,7 +72,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 // Scene lighting and fog. Each value's default is written once, in renderer.cpp, and a
 // new session returns to it.
-class RenderSettings {
+class SceneLighting {
  public:
   static bool& fog;
   static Color& fogColor;
@@ -80,7 +80,7 @@ class RenderSettings {
   static FogMode& fogMode;
   static float &fogStartDistance, &fogEndDistance;
   // Three-colour ambient light: sky, horizon, ground.
-  static Color &ambientSkyColor, &ambientEquatorColor, &ambientGroundColor;
+  static Color &ambientSky, &ambientHorizon, &ambientGround;
   static float& ambientIntensity;
   static std::shared_ptr<Material>& skybox;
   static Handle<Light>& sun;
@@ -88,11 +88,11 @@ class RenderSettings {
   static void Reset();
 };
 
-class QualitySettings {
+class RenderQuality {
  public:
   static const std::vector<std::string>& names();
-  static int GetQualityLevel();
-  static void SetQualityLevel(int level);
+  static int level();
+  static void SetLevel(int level);
   static int& vSyncCount;
   static bool& shadows;
   static float& shadowDistance;
@@ -101,7 +101,7 @@ class QualitySettings {
 };
 
 // The window, in pixels; the desktop front end writes it.
-class Screen {
+class Display {
  public:
   static int& width;
   static int& height;

@@ -31,14 +31,14 @@ UiRect LayoutRect(const UiRect& parent, const RectTransform& rt) {
 namespace {
 
 struct CanvasRoot {
-  GameObject* object;
+  Entity* object;
   int sortingOrder;
   std::vector<std::size_t> treeOrder;
 };
 
-// The object's first canvas decides whether it is one, as GetComponent finds it.
-bool IsCanvasRoot(const GameObject& o) {
-  const Canvas* c = o.GetComponent<Canvas>();
+// The object's first canvas decides whether it is one, as Get finds it.
+bool IsCanvasRoot(const Entity& o) {
+  const Canvas* c = o.Get<Canvas>();
   return c && c->enabled();
 }
 
@@ -48,30 +48,30 @@ std::vector<CanvasRoot> FindCanvases() {
   std::vector<CanvasRoot> out;
   Engine& engine = Engine::instance();
   for (Canvas* canvas : engine.ListedOf<Canvas>()) {
-    GameObject& o = canvas->gameObject();
-    if (o.GetComponent<Canvas>() != canvas) continue;
+    Entity& o = canvas->entity();
+    if (o.Get<Canvas>() != canvas) continue;
     bool nested = false;
-    for (const GameObject* up = o.parent(); up && !nested; up = up->parent())
+    for (const Entity* up = o.parent(); up && !nested; up = up->parent())
       nested = IsCanvasRoot(*up);
     if (!nested) out.push_back({&o, canvas->sortingOrder, engine.TreeOrder(o)});
   }
   return out;
 }
 
-void Walk(GameObject& o, const UiNode& parent, bool isCanvas, std::vector<UiNode>& out) {
-  if (!o.activeSelf()) return;
+void Walk(Entity& o, const UiNode& parent, bool isCanvas, std::vector<UiNode>& out) {
+  if (!o.active()) return;
   UiNode node = parent;
   node.object = &o;
   if (!isCanvas) {
     node.depth = parent.depth + 1;
-    if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (auto* rt = o.Get<RectTransform>()) {
       // Layout runs in canvas units, then scales about the screen origin.
       UiRect local{parent.rect.min / parent.scale, parent.rect.max / parent.scale};
       UiRect r = LayoutRect(local, *rt);
       node.rect = {r.min * parent.scale, r.max * parent.scale};
     }
   }
-  for (auto* g : o.GetComponents<CanvasGroup>()) {
+  for (auto* g : o.GetAll<CanvasGroup>()) {
     if (!g->enabled()) continue;
     node.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     node.interactable = node.interactable && g->interactable;
@@ -81,8 +81,8 @@ void Walk(GameObject& o, const UiNode& parent, bool isCanvas, std::vector<UiNode
   for (auto& child : o.children()) Walk(*child, node, false, out);
 }
 
-UiNode CanvasNode(GameObject& canvasObject, glm::vec2 screen) {
-  auto* canvas = canvasObject.GetComponent<Canvas>();
+UiNode CanvasNode(Entity& canvasObject, glm::vec2 screen) {
+  auto* canvas = canvasObject.Get<Canvas>();
   UiNode n;
   n.object = &canvasObject;
   n.scale = CanvasScaleFactor(screen, canvas ? canvas->referenceResolution : glm::vec2(1280, 720));
@@ -105,19 +105,19 @@ std::vector<UiNode> LayoutCanvases(glm::vec2 screen) {
   return out;
 }
 
-std::optional<UiRect> ScreenRectOf(const GameObject& object, glm::vec2 screen) {
-  std::vector<const GameObject*> chain;
-  const GameObject* canvas = nullptr;
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) canvas = o;
+std::optional<UiRect> ScreenRectOf(const Entity& object, glm::vec2 screen) {
+  std::vector<const Entity*> chain;
+  const Entity* canvas = nullptr;
+  for (const Entity* o = &object; o; o = o->parent()) {
+    if (o->Get<Canvas>()) canvas = o;
     chain.push_back(o);
   }
   if (!canvas) return std::nullopt;
   // The outermost canvas decides the scale, as in LayoutCanvases.
-  UiNode node = CanvasNode(const_cast<GameObject&>(*canvas), screen);
+  UiNode node = CanvasNode(const_cast<Entity&>(*canvas), screen);
   auto it = std::find(chain.begin(), chain.end(), canvas);
   for (auto o = std::make_reverse_iterator(it); o != chain.rend(); ++o) {
-    if (auto* rt = (*o)->GetComponent<RectTransform>()) {
+    if (auto* rt = (*o)->Get<RectTransform>()) {
       UiRect local{node.rect.min / node.scale, node.rect.max / node.scale};
       UiRect r = LayoutRect(local, *rt);
       node.rect = {r.min * node.scale, r.max * node.scale};

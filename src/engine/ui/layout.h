@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 class RectTransform;
 
 struct UiRect {
@@ -30,7 +30,7 @@ UiRect LayoutRect(const UiRect& parent, const RectTransform& rect);
 
 // One object of a canvas, laid out.
 struct UiNode {
-  GameObject* object = nullptr;
+  Entity* object = nullptr;
   UiRect rect;                 // screen pixels
   float scale = 1;             // canvas units to pixels
   float alpha = 1;             // product of the CanvasGroup alphas on it and above it
@@ -47,6 +47,6 @@ std::vector<UiNode> LayoutCanvases(glm::vec2 screen);
 
 // The screen rectangle of one object under a canvas, or nothing when it is not under
 // one. Inactive objects are laid out as if they were active.
-std::optional<UiRect> ScreenRectOf(const GameObject& object, glm::vec2 screen);
+std::optional<UiRect> ScreenRectOf(const Entity& object, glm::vec2 screen);
 
 }  // namespace engine

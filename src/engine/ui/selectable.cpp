@@ -10,14 +10,14 @@ namespace engine {
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
-    for (auto* group : o->GetComponents<CanvasGroup>())
+  for (const Entity* o = &entity(); o; o = o->parent())
+    for (auto* group : o->GetAll<CanvasGroup>())
       if (!group->interactable) return false;
   return true;
 }
 
 bool Selectable::CanBeUsed() const {
-  return gameObject().isLive() && gameObject().activeInHierarchy() && IsInteractable();
+  return entity().isLive() && entity().activeInTree() && IsInteractable();
 }
 
 bool Button::Press() {
@@ -131,7 +131,7 @@ void InputField::Show() {
   if (textComponent)
     textComponent->text =
         contentType == ContentType::Password ? std::string(text_.size(), '*') : text_;
-  if (placeholder) placeholder->gameObject().SetActive(text_.empty());
+  if (placeholder) placeholder->entity().SetActive(text_.empty());
 }
 
 void InputField::set_text(const std::string& t) {

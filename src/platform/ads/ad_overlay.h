@@ -17,7 +17,7 @@ struct OverlayWidgets {
   engine::Button* skip = nullptr;
 };
 // Fills the "AdOverlay" root (already carrying its canvas) with the overlay's widgets.
-using OverlayBuilder = std::function<OverlayWidgets(engine::GameObject& root)>;
+using OverlayBuilder = std::function<OverlayWidgets(engine::Entity& root)>;
 
 // The game's overlay builder for every ad shown from now on (empty: a plain overlay).
 void SetOverlayBuilder(OverlayBuilder builder);

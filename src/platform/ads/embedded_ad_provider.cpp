@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/main_thread.h"
 #include "engine/scene.h"
 #include "engine/session_resets.h"
-#include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 
 namespace platform::ads {
@@ -39,33 +39,33 @@ OverlayBuilder& CustomBuilder() {
 [[maybe_unused]] const bool kSessionReset =
     engine::SessionResets::Add("ads overlay builder", [] { CustomBuilder() = nullptr; });
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec2 anchor,
-                          glm::vec2 position, glm::vec2 size) {
+engine::Entity& Child(engine::Entity& parent, const char* name, glm::vec2 anchor,
+                      glm::vec2 position, glm::vec2 size) {
   auto& o = parent.AddChild(name);
-  o.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  o.Add<engine::RectTransform>().Place(anchor, position, size);
   return o;
 }
 
-engine::Text& AddText(engine::GameObject& o, int fontSize) {
-  auto& text = o.AddComponent<engine::Text>();
+engine::Text& AddText(engine::Entity& o, int fontSize) {
+  auto& text = o.Add<engine::Text>();
   text.fontSize = fontSize;
   text.raycastTarget = false;
   return text;
 }
 
-engine::Button& AddButton(engine::GameObject& o, const char* label) {
-  o.AddComponent<engine::Image>().color = {0.25f, 0.25f, 0.3f, 1};
-  auto& button = o.AddComponent<engine::Button>();
+engine::Button& AddButton(engine::Entity& o, const char* label) {
+  o.Add<engine::Image>().color = {0.25f, 0.25f, 0.3f, 1};
+  auto& button = o.Add<engine::Button>();
   auto& caption = o.AddChild("Text");
-  caption.AddComponent<engine::RectTransform>().Stretch();
+  caption.Add<engine::RectTransform>().Stretch();
   AddText(caption, 28).text = label;
   return button;
 }
 
-OverlayWidgets PlainOverlay(engine::GameObject& root) {
+OverlayWidgets PlainOverlay(engine::Entity& root) {
   auto& backdrop = root.AddChild("Backdrop");
-  backdrop.AddComponent<engine::RectTransform>().Stretch();
-  backdrop.AddComponent<engine::Image>().color = {0, 0, 0, 0.97f};
+  backdrop.Add<engine::RectTransform>().Stretch();
+  backdrop.Add<engine::Image>().color = {0, 0, 0, 0.97f};
   OverlayWidgets w;
   w.title = &AddText(Child(root, "Title", {0.5f, 0.5f}, {0, 80}, {900, 90}), 64);
   w.countdown = &AddText(Child(root, "Countdown", {1, 1}, {-160, -50}, {80, 60}), 36);
@@ -120,8 +120,8 @@ class AdOverlayPlayer : public engine::Component {
   OverlayWidgets widgets;
   float remaining = 0;
 
-  void Update() override {
-    remaining -= engine::Time::unscaledDeltaTime();
+  void OnFrame() override {
+    remaining -= engine::GameClock::realFrameSeconds();
     if (remaining <= 0)
       Finish(CompletionState::Completed);
     else
@@ -142,11 +142,11 @@ class AdOverlayPlayer : public engine::Component {
   void Finish(CompletionState how) {
     if (finished_) return;
     Report(how);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&entity());
   }
 
   // Taken away before its end (the engine shutting down, say): the ad was cut off.
-  void OnDestroy() override {
+  void OnDestroyed() override {
     if (!finished_) Report(CompletionState::Unknown);
   }
 
@@ -161,22 +161,21 @@ class AdOverlayPlayer : public engine::Component {
 
 void OpenOverlay(State& s, std::weak_ptr<State> weak, const std::string& unitId,
                  Ref<ShowListener> listener) {
-  engine::Scene* scene =
-      engine::Engine::exists() ? engine::SceneManager::GetActiveScene() : nullptr;
+  engine::Scene* scene = engine::Engine::exists() ? engine::Scenes::Active() : nullptr;
   if (!scene) {
     s.showing = false;
     if (auto* l = listener.get())
       l->OnShowFailure(unitId, ShowError::InternalError, "no scene to show the ad in");
     return;
   }
-  auto root = engine::GameObject::Create("AdOverlay");
-  root->AddComponent<engine::RectTransform>().Stretch();
-  root->AddComponent<engine::Canvas>().sortingOrder = 1000;  // over every other canvas
+  auto root = engine::Entity::Create("AdOverlay");
+  root->Add<engine::RectTransform>().Stretch();
+  root->Add<engine::Canvas>().sortingOrder = 1000;  // over every other canvas
   const OverlayBuilder& custom = CustomBuilder();
   OverlayWidgets widgets = custom ? custom(*root) : PlainOverlay(*root);
   if (widgets.title) widgets.title->text = s.testMode ? "TEST ADVERTISEMENT" : "ADVERTISEMENT";
 
-  auto& player = root->AddComponent<AdOverlayPlayer>();
+  auto& player = root->Add<AdOverlayPlayer>();
   player.state = std::move(weak);
   player.unitId = unitId;
   player.listener = listener;
@@ -193,9 +192,9 @@ void OpenOverlay(State& s, std::weak_ptr<State> weak, const std::string& unitId,
       if (auto* p = handle.get()) p->Click();
     });
 
-  engine::GameObject& live = scene->AddRoot(std::move(root));
+  engine::Entity& live = scene->AddRoot(std::move(root));
   // A real ad plays on top of the app whatever the game does meanwhile.
-  engine::DontDestroyOnLoad(&live);
+  engine::KeepAcrossSceneLoads(&live);
   if (auto* l = listener.get()) l->OnShowStart(unitId);
 }
 

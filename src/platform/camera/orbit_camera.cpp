@@ -3,14 +3,14 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/game_clock.h"
 #include "engine/input.h"
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/math_functions.h"
 #include "engine/transform.h"
 
 namespace platform {
 
-using engine::Mathf::Clamp;
+using engine::math::Clamp;
 
 void OrbitCamera::ActivatePreset(const ViewPreset& preset) {
   preset_ = preset;  // its target, when it has one, stands in for ours while it is active
@@ -29,15 +29,15 @@ glm::vec3 OrbitCamera::pivot() const {
   return base + preset_.offset + pan_;
 }
 
-void OrbitCamera::Start() {
+void OrbitCamera::OnFirstFrame() {
   yaw_ = preset_.yaw;
   pitch_ = preset_.pitch;
   distance_ = preset_.distance;
   Place();
 }
 
-void OrbitCamera::LateUpdate() {
-  const float dt = engine::Time::unscaledDeltaTime();
+void OrbitCamera::OnLateFrame() {
+  const float dt = engine::GameClock::realFrameSeconds();
   // The first touch drags; the desktop turns a mouse drag that starts on no widget into
   // a touch, so dragging a slider never turns the camera.
   const bool held = engine::Input::touchCount() > 0;
@@ -60,11 +60,11 @@ void OrbitCamera::LateUpdate() {
   if (userMoves) moving_ = false;  // the player takes over from the preset glide
 
   if (moving_) {
-    const float t = engine::Mathf::Clamp01(presetSpeed * dt);
-    yaw_ += engine::Mathf::DeltaAngle(yaw_, preset_.yaw) * t;
+    const float t = engine::math::Clamp01(presetSpeed * dt);
+    yaw_ += engine::math::DeltaAngle(yaw_, preset_.yaw) * t;
     pitch_ += (preset_.pitch - pitch_) * t;
     distance_ += (preset_.distance - distance_) * t;
-    if (std::abs(engine::Mathf::DeltaAngle(yaw_, preset_.yaw)) < 0.1f &&
+    if (std::abs(engine::math::DeltaAngle(yaw_, preset_.yaw)) < 0.1f &&
         std::abs(preset_.pitch - pitch_) < 0.1f && std::abs(preset_.distance - distance_) < 0.01f) {
       yaw_ = preset_.yaw;
       pitch_ = preset_.pitch;

@@ -45,8 +45,8 @@ class OrbitCamera : public engine::Component {
   float distance() const { return distance_; }
   glm::vec3 pivot() const;
 
-  void Start() override;
-  void LateUpdate() override;
+  void OnFirstFrame() override;
+  void OnLateFrame() override;
 
  private:
   void Place();

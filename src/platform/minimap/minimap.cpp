@@ -157,7 +157,7 @@ class Strokes {
 
 }  // namespace
 
-void Minimap::Update() {
+void Minimap::OnFrame() {
   if (++frame_ % std::max(1, framesPerPaint) == 0 || !texture_) Paint();
 }
 
@@ -170,7 +170,7 @@ void Minimap::Paint() {
   t.Fill(kBackground);
   Canvas canvas{t.mutable_pixels().data(), t.width(), t.height()};
   const Rgba road(kRoad), arrow(kArrow);
-  engine::GameObject* centreObject = target.get();
+  engine::Entity* centreObject = target.get();
   const glm::vec3 centre = centreObject ? centreObject->transform().position() : glm::vec3(0);
   glm::vec3 heading =
       centreObject ? centreObject->transform().TransformDirection({0, 0, 1}) : glm::vec3(0, 0, 1);

@@ -19,10 +19,10 @@ class Minimap : public engine::Component {
  public:
   struct Icon {
     std::string name;  // "Challenge", "SpeedCamera", ...
-    engine::Handle<engine::GameObject> object;
+    engine::Handle<engine::Entity> object;
     engine::Color color{1, 0.55f, 0.1f, 1};
   };
-  engine::Handle<engine::GameObject> target;  // usually the player's vehicle
+  engine::Handle<engine::Entity> target;  // usually the player's vehicle
   bool iconsFaceUp = true;
   float radius = 150;  // metres of the world from the centre to the map's edge
   int size = 160;      // texture pixels per side
@@ -31,12 +31,12 @@ class Minimap : public engine::Component {
   engine::RawImage* image = nullptr;          // shows the painted texture
   std::vector<Icon> icons;
 
-  void SetTarget(engine::GameObject* object) { target.Reset(object); }
+  void SetTarget(engine::Entity* object) { target.Reset(object); }
   // Paints the texture now.
   void Paint();
   const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   std::shared_ptr<engine::Texture2D> texture_;

@@ -17,11 +17,11 @@ NavCrowd* Crowd() {
 
 }  // namespace
 
-void NavMeshAgent::OnEnable() {
+void NavMeshAgent::OnActivated() {
   if (auto* surface = NavigationSurface::current) surface->Join(*this);
 }
 
-void NavMeshAgent::OnDisable() {
+void NavMeshAgent::OnDeactivated() {
   placed_ = false;
   if (auto* surface = NavigationSurface::current; surface && joined_) surface->Leave(*this);
   agent_ = -1;

@@ -32,8 +32,8 @@ class NavMeshAgent : public engine::Component {
   // Metres left along its path; 0 without a destination.
   float remainingDistance() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   friend class NavigationSurface;

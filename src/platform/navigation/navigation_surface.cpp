@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
 namespace platform::navigation {
 
 NavigationSurface* NavigationSurface::current = nullptr;
 
-void NavigationSurface::Awake() { current = this; }
+void NavigationSurface::OnCreated() { current = this; }
 
-void NavigationSurface::OnDestroy() {
+void NavigationSurface::OnDestroyed() {
   for (NavMeshAgent* a : agents_) a->agent_ = -1, a->joined_ = false;
   agents_.clear();
   crowd_.reset();
@@ -44,7 +44,7 @@ void NavigationSurface::Leave(NavMeshAgent& agent) {
   std::erase(agents_, &agent);
 }
 
-void NavigationSurface::Update() { Step(engine::Time::deltaTime()); }
+void NavigationSurface::OnFrame() { Step(engine::GameClock::frameSeconds()); }
 
 void NavigationSurface::Step(float seconds) {
   if (!crowd_ || seconds <= 0) return;

@@ -26,13 +26,13 @@ class NavigationSurface : public engine::Component {
   NavMesh* mesh() const { return mesh_.get(); }
   NavCrowd* crowd() const { return crowd_.get(); }
 
-  // Steps the crowd by `seconds` and moves the agents (the frame's Update does this with
+  // Steps the crowd by `seconds` and moves the agents (the frame's OnFrame does this with
   // the frame time).
   void Step(float seconds);
 
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   friend class NavMeshAgent;

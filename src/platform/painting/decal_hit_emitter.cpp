@@ -37,7 +37,7 @@ std::optional<MeshHit> RaycastMesh(const engine::MeshRenderer& renderer, const g
   const engine::Mesh* mesh = renderer.mesh.get();
   const float length = glm::length(direction);
   if (!mesh || mesh->indices.size() < 3 || !(length > 0) || !(maxDistance > 0)) return std::nullopt;
-  if (!renderer.gameObject().activeInHierarchy()) return std::nullopt;
+  if (!renderer.entity().activeInTree()) return std::nullopt;
 
   // Into the mesh's own space. The direction is not renormalised there, so the ray
   // parameter stays the world distance even under a non-uniform scale.
@@ -103,7 +103,7 @@ bool DecalHitEmitter::Emit(const DecalBrush& brush) {
   engine::MeshRenderer* body = target.get();
   // A hit on a body that has since been replaced is no place to paint.
   if (!body || !lastHit_ || !lastHit_->hasUV || hitOn_.get() != body) return false;
-  auto* paint = body->GetComponent<Paintable>();
+  auto* paint = body->Get<Paintable>();
   if (!paint || !paint->active()) return false;
   return paint->canvas().Stamp(brush, lastHit_->uv);
 }

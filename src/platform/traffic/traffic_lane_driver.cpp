@@ -93,8 +93,7 @@ float TrafficSystem::GapAhead(const TrafficVehicle& car, const glm::vec3& positi
   std::vector<glm::vec3>& others = nearby_;
   others.clear();
   for (const VehicleController* other : VehicleController::All()) {
-    if (&other->gameObject() == &car.gameObject() || !other->gameObject().activeInHierarchy())
-      continue;
+    if (&other->entity() == &car.entity() || !other->entity().activeInTree()) continue;
     const glm::vec3 p = other->transform().position();
     if (glm::length(Flat(p - position)) < kLookDistance + 3) others.push_back(p);
   }
@@ -134,8 +133,7 @@ bool TrafficSystem::MayEnter(TrafficVehicle& car) {
   if (c.next >= 0) {
     const LaneRoute& exit = network_.lane(c.next);
     for (const VehicleController* other : VehicleController::All()) {
-      if (&other->gameObject() == &car.gameObject() || !other->gameObject().activeInHierarchy())
-        continue;
+      if (&other->entity() == &car.entity() || !other->entity().activeInTree()) continue;
       const glm::vec3 d = Flat(other->transform().position() - exit.start);
       const float ahead = glm::dot(d, exit.direction);
       if (ahead > -3 && ahead < kExitRoom && glm::length(d - exit.direction * ahead) < 1.8f)

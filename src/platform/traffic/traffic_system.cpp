@@ -4,19 +4,19 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/game_clock.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random.h"
-#include "engine/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform::traffic {
 
-void TrafficSystem::Start() {
+void TrafficSystem::OnFirstFrame() {
   if (onReady) onReady();
 }
 
-void TrafficSystem::OnDestroy() {
+void TrafficSystem::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
@@ -107,13 +107,12 @@ void TrafficSystem::Forget(TrafficVehicle& car) {
   std::erase_if(cars_, [&](const auto& h) { return !h.get() || h.get() == &car; });
 }
 
-void TrafficSystem::FixedUpdate() {
-  const float dt = engine::Time::fixedDeltaTime();
+void TrafficSystem::OnFixedStep() {
+  const float dt = engine::GameClock::fixedStepSeconds();
   const std::optional<Focus> seen = focus ? focus() : std::nullopt;
   for (const auto& h : cars_) {
     TrafficVehicle* car = h.get();
-    if (!car || !car->systemDriving_ || car->parked || !car->gameObject().activeInHierarchy())
-      continue;
+    if (!car || !car->systemDriving_ || car->parked || !car->entity().activeInTree()) continue;
     if (seen && WantsRails(*car, *seen))
       EnterRails(*car);
     else
@@ -122,8 +121,8 @@ void TrafficSystem::FixedUpdate() {
   }
 }
 
-void TrafficSystem::Update() {
-  upkeepTimer_ -= engine::Time::deltaTime();
+void TrafficSystem::OnFrame() {
+  upkeepTimer_ -= engine::GameClock::frameSeconds();
   if (upkeepTimer_ > 0) return;
   upkeepTimer_ = 0.5f;  // the population needs no per-frame care
   KeepPopulation();
@@ -131,7 +130,7 @@ void TrafficSystem::Update() {
 
 bool TrafficSystem::LaneSpotFree(const glm::vec3& point, float radius) const {
   for (const VehicleController* other : VehicleController::All())
-    if (other->gameObject().activeInHierarchy() &&
+    if (other->entity().activeInTree() &&
         glm::distance(other->transform().position(), point) < radius)
       return false;
   return true;

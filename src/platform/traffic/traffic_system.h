@@ -83,11 +83,11 @@ class TrafficSystem : public engine::Component {
   void Release(TrafficVehicle& car);
   void Forget(TrafficVehicle& car);
 
-  void Awake() override { manage = this; }
-  void Start() override;
-  void FixedUpdate() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override { manage = this; }
+  void OnFirstFrame() override;
+  void OnFixedStep() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void Drive(TrafficVehicle& car, float dt);

@@ -8,23 +8,23 @@
 namespace platform::traffic {
 
 engine::Rigidbody* TrafficVehicle::body() const {
-  if (!body_) body_ = GetComponent<engine::Rigidbody>();
+  if (!body_) body_ = Get<engine::Rigidbody>();
   return body_.get();
 }
 VehicleDriver* TrafficVehicle::driver() const {
-  if (!driver_) driver_ = GetComponent<VehicleDriver>();
+  if (!driver_) driver_ = Get<VehicleDriver>();
   return driver_.get();
 }
 VehicleController* TrafficVehicle::controller() const {
-  if (!controller_) controller_ = GetComponent<VehicleController>();
+  if (!controller_) controller_ = Get<VehicleController>();
   return controller_.get();
 }
 
 // A car that goes must not keep an intersection closed to the others.
-void TrafficVehicle::OnDestroy() {
+void TrafficVehicle::OnDestroyed() {
   if (TrafficSystem::manage) TrafficSystem::manage->Forget(*this);
 }
-void TrafficVehicle::OnDisable() {
+void TrafficVehicle::OnDeactivated() {
   if (TrafficSystem::manage) TrafficSystem::manage->Release(*this);
 }
 

@@ -46,8 +46,8 @@ class TrafficVehicle : public engine::Component {
   // the physics server; it is back on them before it comes near.
   bool onRails() const { return onRails_; }
 
-  void OnDestroy() override;
-  void OnDisable() override;
+  void OnDestroyed() override;
+  void OnDeactivated() override;
 
  private:
   friend class TrafficSystem;

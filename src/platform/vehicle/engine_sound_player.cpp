@@ -1,7 +1,7 @@
 #include "platform/vehicle/engine_sound_player.h"
 
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 
 namespace platform {
 namespace {
@@ -11,32 +11,32 @@ constexpr float kLiftOffRate = 2500;
 constexpr float kIdleVolume = 0.6f;
 }  // namespace
 
-void EngineSoundPlayer::Start() {
-  vehicle_.Reset(GetComponentInParent<VehicleController>());
-  source_.Reset(GetComponent<engine::AudioSource>());
+void EngineSoundPlayer::OnFirstFrame() {
+  vehicle_.Reset(FindInParents<VehicleController>());
+  source_.Reset(Get<engine::AudioSource>());
   if (vehicle_) lastRpm_ = vehicle_->engineRPM;
 }
 
-void EngineSoundPlayer::Update() {
+void EngineSoundPlayer::OnFrame() {
   if (!vehicle_ || !source_) return;
   const VehicleController& v = *vehicle_;
   const float span = v.maxEngineRPM - v.minEngineRPM;
-  const float t = span > 0 ? engine::Mathf::Clamp01((v.engineRPM - v.minEngineRPM) / span) : 0;
-  const float dt = engine::Time::deltaTime();
+  const float t = span > 0 ? engine::math::Clamp01((v.engineRPM - v.minEngineRPM) / span) : 0;
+  const float dt = engine::GameClock::frameSeconds();
   const float fall = dt > 0 ? (lastRpm_ - v.engineRPM) / dt : 0;
   lastRpm_ = v.engineRPM;
 
   switch (kind) {
     case Kind::Engine:
-      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
+      source_->pitch = engine::math::Lerp(minPitch, maxPitch, t);
       // On the road the note swells under load; the garage's rev preview keeps its
       // authored volume.
       if (v.physicsDriven)
         source_->volume = kIdleVolume + (1 - kIdleVolume) * v.drive.throttleInput;
       break;
-    case Kind::Gearbox: source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t); break;
+    case Kind::Gearbox: source_->pitch = engine::math::Lerp(minPitch, maxPitch, t); break;
     case Kind::Turbocharger:
-      source_->pitch = engine::Mathf::Lerp(minPitch, maxPitch, t);
+      source_->pitch = engine::math::Lerp(minPitch, maxPitch, t);
       source_->volume = t;  // the turbo only spools up with the revs
       break;
     case Kind::Shifting:

@@ -18,8 +18,8 @@ class EngineSoundPlayer : public engine::Component {
 
   VehicleController* vehicle() const { return vehicle_.get(); }
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   engine::Handle<VehicleController> vehicle_;

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/game_clock.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-#include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/vehicle/effect_random.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform {
 
-void ExhaustFlame::Start() {
-  driver_.Reset(GetComponentInParent<VehicleDriver>());
-  emitter_.Reset(GetComponent<engine::ParticleEmitter>());
+void ExhaustFlame::OnFirstFrame() {
+  driver_.Reset(FindInParents<VehicleDriver>());
+  emitter_.Reset(Get<engine::ParticleEmitter>());
   PlaceAtTip();
 }
 
@@ -23,8 +23,8 @@ void ExhaustFlame::PlaceAtTip() {
   VehicleDriver* driver = driver_.get();
   if (!driver) return;
   engine::Transform& root = driver->transform();
-  for (auto* part : driver->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    if (part->gameObject().name != "Exhaust" || !part->mesh) continue;
+  for (auto* part : driver->entity().FindAllInChildren<engine::MeshRenderer>(true)) {
+    if (part->entity().name != "Exhaust" || !part->mesh) continue;
     const glm::vec3 mn = part->mesh->boundsMin(), mx = part->mesh->boundsMax();
     glm::vec3 tip{0.0f, 0.0f, 1e9f};
     glm::vec3 middle{0.0f};
@@ -44,16 +44,16 @@ void ExhaustFlame::PlaceAtTip() {
 
 float ExhaustFlame::Random01() { return NextEffectRandom(noise_); }
 
-void ExhaustFlame::Update() {
+void ExhaustFlame::OnFrame() {
   VehicleDriver* driver = driver_.get();
   engine::ParticleEmitter* emitter = emitter_.get();
   shown_ = driver && driver->exhaustFlameShown();
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   if (!shown_ || !emitter || dt <= 0) {
     owed_ = 0;
     return;
   }
-  const auto* body = driver->GetComponent<engine::Rigidbody>();
+  const auto* body = driver->Get<engine::Rigidbody>();
   const glm::vec3 ride = body ? body->velocity() : glm::vec3(0.0f);
   const glm::vec3 back = -driver->transform().forward();
   const glm::vec3 tip = transform().position();

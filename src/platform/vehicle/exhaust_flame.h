@@ -4,7 +4,7 @@
 // sizes, so the flame flickers. They ride with the vehicle's own velocity.
 //
 // Lifetime: on a child of the vehicle's root, beside its additive ParticleEmitter; at
-// Start it moves itself to the tip of the model's "Exhaust" part (or the back of the
+// On its first frame it moves itself to the tip of the model's "Exhaust" part (or the back of the
 // hull without one).
 #include <cstdint>
 
@@ -24,8 +24,8 @@ class ExhaustFlame : public engine::Component {
   bool shown() const { return shown_; }
   engine::ParticleEmitter* emitter() const { return emitter_.get(); }
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   float Random01();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/game_clock.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/time.h"
 
 namespace platform {
 
@@ -18,11 +18,11 @@ ImpactSound ImpactFor(float speedChange, int clipCount, const ImpactSettings& se
 }
 
 void ImpactSounds::Hit(float impulse) {
-  const auto* body = GetComponent<engine::Rigidbody>();
+  const auto* body = Get<engine::Rigidbody>();
   const float mass = body ? std::max(body->mass(), 1.0f) : 1000.0f;
   const ImpactSound sound = ImpactFor(impulse / mass, static_cast<int>(clips.size()), settings);
   if (sound.clip < 0) return;
-  const double now = engine::Time::time();
+  const double now = engine::GameClock::seconds();
   if (now < quietUntil_) return;
   quietUntil_ = now + settings.cooldownSeconds;
   last_ = sound;
@@ -30,7 +30,7 @@ void ImpactSounds::Hit(float impulse) {
   if (source && clips[sound.clip]) source->PlayOneShot(clips[sound.clip], sound.volume);
 }
 
-void ImpactSounds::OnCollisionEnter(const engine::Collision& collision) {
+void ImpactSounds::OnContactBegin(const engine::Collision& collision) {
   Hit(glm::length(collision.impulse));
 }
 

@@ -41,7 +41,7 @@ class ImpactSounds : public engine::Component {
 
   // The impulse (N·s) of one contact, as the physics reports it.
   void Hit(float impulse);
-  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnContactBegin(const engine::Collision& collision) override;
 
  private:
   ImpactSound last_;

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/game_clock.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform {
 
-void SkidSound::Start() {
-  driver_.Reset(GetComponentInParent<VehicleDriver>());
-  source_.Reset(GetComponent<engine::AudioSource>());
+void SkidSound::OnFirstFrame() {
+  driver_.Reset(FindInParents<VehicleDriver>());
+  source_.Reset(Get<engine::AudioSource>());
 }
 
-void SkidSound::Update() {
+void SkidSound::OnFrame() {
   VehicleDriver* driver = driver_.get();
   engine::AudioSource* source = source_.get();
   if (!driver || !source) return;
@@ -25,7 +25,7 @@ void SkidSound::Update() {
                   ? std::clamp((slip - floor) / std::max(fullSlipSpeed - floor, 0.1f), 0.0f, 1.0f)
                   : 0.0f;
   const float wanted = slip > floor ? maxVolume * (0.35f + 0.65f * strength_) : 0.0f;
-  const float step = fadePerSecond * engine::Time::deltaTime();
+  const float step = fadePerSecond * engine::GameClock::frameSeconds();
   volume_ =
       std::abs(wanted - volume_) <= step ? wanted : volume_ + (wanted > volume_ ? step : -step);
   source->volume = volume_;

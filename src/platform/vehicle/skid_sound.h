@@ -23,8 +23,8 @@ class SkidSound : public engine::Component {
   // 0..1: how hard the loudest tyre slides on asphalt now.
   float strength() const { return strength_; }
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   engine::Handle<VehicleDriver> driver_;

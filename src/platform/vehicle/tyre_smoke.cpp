@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/game_clock.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/time.h"
 #include "platform/vehicle/effect_random.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_driver.h"
 
 namespace platform {
 
-void TyreSmoke::Start() {
-  driver_.Reset(GetComponentInParent<VehicleDriver>());
-  controller_.Reset(GetComponentInParent<VehicleController>());
-  emitter_.Reset(GetComponent<engine::ParticleEmitter>());
+void TyreSmoke::OnFirstFrame() {
+  driver_.Reset(FindInParents<VehicleDriver>());
+  controller_.Reset(FindInParents<VehicleController>());
+  emitter_.Reset(Get<engine::ParticleEmitter>());
 }
 
 float TyreSmoke::Random01() { return NextEffectRandom(noise_); }
@@ -26,7 +26,7 @@ std::vector<VehicleDriver::WheelSlip> CopySlips(const VehicleController& copy, f
   std::vector<VehicleDriver::WheelSlip> slips;
   for (const auto& wheel : copy.wheels) {
     VehicleDriver::WheelSlip slip;
-    const engine::GameObject* hub = wheel.wheelModel ? wheel.wheelModel.get() : nullptr;
+    const engine::Entity* hub = wheel.wheelModel ? wheel.wheelModel.get() : nullptr;
     slip.touching = hub != nullptr;
     if (hub) slip.contact = hub->transform().position() - glm::vec3(0, 0.3f, 0);
     slip.slipSpeed = copy.tyreSmoke && wheel.canPower ? slipSpeed : 0;
@@ -37,20 +37,19 @@ std::vector<VehicleDriver::WheelSlip> CopySlips(const VehicleController& copy, f
 
 }  // namespace
 
-void TyreSmoke::Update() {
+void TyreSmoke::OnFrame() {
   smoking_ = false;
   VehicleDriver* driver = driver_.get();
   engine::ParticleEmitter* emitter = emitter_.get();
   const VehicleController* controller = controller_.get();
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   const bool copy = !driver && controller && controller->isNetworkCopy;
   if ((!driver && !copy) || !emitter || dt <= 0) return;
   const std::vector<VehicleDriver::WheelSlip> copySlips =
       copy ? CopySlips(*controller, 0.6f * fullSlipSpeed) : std::vector<VehicleDriver::WheelSlip>{};
   const auto& slips = copy ? copySlips : driver->wheelSlips();
   owed_.resize(slips.size(), -1.0f);
-  const auto* body = copy ? controller->GetComponent<engine::Rigidbody>()
-                          : driver->GetComponent<engine::Rigidbody>();
+  const auto* body = copy ? controller->Get<engine::Rigidbody>() : driver->Get<engine::Rigidbody>();
   const glm::vec3 carried = body ? body->velocity() * 0.15f : glm::vec3(0.0f);
   for (std::size_t i = 0; i < slips.size(); ++i) {
     const VehicleDriver::WheelSlip& w = slips[i];

@@ -27,8 +27,8 @@ class TyreSmoke : public engine::Component {
   bool smoking() const { return smoking_; }
   engine::ParticleEmitter* emitter() const { return emitter_.get(); }
 
-  void Start() override;
-  void Update() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
 
  private:
   float Random01();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/mathf.h"
-#include "engine/time.h"
+#include "engine/game_clock.h"
+#include "engine/math_functions.h"
 
 namespace platform {
 namespace {
@@ -20,9 +20,9 @@ void Unregister(VehicleController* controller) {
 }
 
 // Swaps every material slot named `slotName` under `model` for `material`.
-void ReplaceNamedSlots(engine::GameObject& model, const std::string& slotName,
+void ReplaceNamedSlots(engine::Entity& model, const std::string& slotName,
                        const std::shared_ptr<engine::Material>& material) {
-  for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (auto* renderer : model.FindAllInChildren<engine::MeshRenderer>(true))
     for (auto& slot : renderer->sharedMaterials)
       if (slot && slot->name() == slotName) slot = material;
 }
@@ -42,13 +42,13 @@ void VehicleController::Wheel::RecordBase(float radius) {
 }
 
 CarWheelCollider* VehicleController::Wheel::carCollider() {
-  auto* c = collider ? collider->GetComponent<CarWheelCollider>() : nullptr;
+  auto* c = collider ? collider->Get<CarWheelCollider>() : nullptr;
   if (c) RecordBase(c->radius);
   return c;
 }
 
 BikeWheelCollider* VehicleController::Wheel::bikeCollider() {
-  auto* c = collider ? collider->GetComponent<BikeWheelCollider>() : nullptr;
+  auto* c = collider ? collider->Get<BikeWheelCollider>() : nullptr;
   if (c) RecordBase(c->radius);
   return c;
 }
@@ -72,7 +72,7 @@ void VehicleController::Wheel::set_offset(float metres) {
 }
 
 void VehicleController::Wheel::Spin(float degrees) {
-  spin_ = engine::Mathf::Repeat(spin_ + degrees, 360);
+  spin_ = engine::math::Repeat(spin_ + degrees, 360);
   ApplyPose();
 }
 
@@ -94,7 +94,7 @@ void VehicleController::Wheel::ApplyPose() {
 
 const std::vector<VehicleController*>& VehicleController::All() { return Registry(); }
 
-void VehicleController::Awake() {
+void VehicleController::OnCreated() {
   if (!registered_) {
     Registry().push_back(this);
     registered_ = true;
@@ -108,7 +108,7 @@ void VehicleController::Awake() {
 
 VehicleController::~VehicleController() { Unregister(this); }
 
-void VehicleController::OnDestroy() {
+void VehicleController::OnDestroyed() {
   Unregister(this);
   registered_ = false;
 }
@@ -160,7 +160,7 @@ void VehicleController::ChangeWheels(const WheelStyle* style,
                                      const std::shared_ptr<engine::Material>& rimMaterial,
                                      bool replaceModels, bool adaptRadius) {
   for (auto& wheel : wheels) {
-    engine::GameObject* model = wheel.wheelModel.get();
+    engine::Entity* model = wheel.wheelModel.get();
     if (!model) continue;
     if (!replaceModels) {
       if (rimMaterial) ReplaceNamedSlots(*model, "Rim", rimMaterial);
@@ -174,7 +174,7 @@ void VehicleController::ChangeWheels(const WheelStyle* style,
       facing = child->transform().localRotation;
       engine::Destroy(child.get());
     }
-    engine::GameObject& copy = style->model->Instantiate(&model->transform());
+    engine::Entity& copy = style->model->Spawn(&model->transform());
     copy.transform().localPosition = glm::vec3(0);
     copy.transform().localRotation = facing;
     const float base = wheel.baseRadius();
@@ -184,13 +184,13 @@ void VehicleController::ChangeWheels(const WheelStyle* style,
   }
 }
 
-engine::GameObject* VehicleController::frontWheelModel() {
+engine::Entity* VehicleController::frontWheelModel() {
   for (auto& wheel : wheels)
     if (wheel.canSteer) return wheel.wheelModel.get();
   return nullptr;
 }
 
-engine::GameObject* VehicleController::rearWheelModel() {
+engine::Entity* VehicleController::rearWheelModel() {
   for (auto& wheel : wheels)
     if (!wheel.canSteer) return wheel.wheelModel.get();
   return nullptr;
@@ -220,17 +220,17 @@ void VehicleController::ApplyLights() {
     }
 }
 
-void VehicleController::Update() {
+void VehicleController::OnFrame() {
   if (physicsDriven && !revPreview_) {
     ApplyLights();
     return;
   }
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   if (inGarage) speed = 0;
-  const float load = maxSpeed > 0 ? engine::Mathf::Clamp01(speed / maxSpeed) : 0;
+  const float load = maxSpeed > 0 ? engine::math::Clamp01(speed / maxSpeed) : 0;
   const float target =
       revPreview_ ? maxEngineRPM : minEngineRPM + (maxEngineRPM - minEngineRPM) * load;
-  engineRPM = engine::Mathf::MoveTowards(engineRPM, target, kRevRpmPerSecond * dt);
+  engineRPM = engine::math::StepToward(engineRPM, target, kRevRpmPerSecond * dt);
 
   for (auto& wheel : wheels) {
     float degrees = 0;
@@ -239,7 +239,7 @@ void VehicleController::Update() {
       degrees = engineRPM * 0.1f * 6 * dt;
     } else if (speed > 0) {
       const float r = std::max(wheel.baseRadius(), 0.05f);
-      degrees = direction * (speed / 3.6f) * dt / r * engine::Mathf::Rad2Deg;
+      degrees = direction * (speed / 3.6f) * dt / r * engine::math::kRadToDeg;
     }
     if (degrees != 0) wheel.Spin(degrees);
   }

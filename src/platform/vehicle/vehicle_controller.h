@@ -14,8 +14,8 @@
 #include "engine/color.h"
 #include "engine/material.h"
 #include "engine/object.h"
-#include "engine/prefab.h"
 #include "engine/render/renderer.h"
+#include "engine/template.h"
 #include "platform/vehicle/controller_settings.h"
 #include "platform/vehicle/vehicle_type.h"
 #include "platform/vehicle/wheel_collider.h"
@@ -26,7 +26,7 @@ namespace platform {
 // scale 1, so that a swapped-in model can be sized to the collider.
 struct WheelStyle {
   std::string name;
-  const engine::Prefab* model = nullptr;
+  const engine::Template* model = nullptr;
   float radius = 0.35f;
 };
 
@@ -59,8 +59,8 @@ class VehicleController : public engine::Component {
   // record scales and the wheel change replaces the contents of.
   class Wheel {
    public:
-    engine::Handle<engine::GameObject> collider;
-    engine::Handle<engine::GameObject> wheelModel;
+    engine::Handle<engine::Entity> collider;
+    engine::Handle<engine::Entity> wheelModel;
     bool canSteer = false;
     bool canPower = false;
 
@@ -163,8 +163,8 @@ class VehicleController : public engine::Component {
                     bool replaceModels, bool adaptRadius = true);
 
   // The first steerable and the first other wheel's model (a motorcycle's two wheels).
-  engine::GameObject* frontWheelModel();
-  engine::GameObject* rearWheelModel();
+  engine::Entity* frontWheelModel();
+  engine::Entity* rearWheelModel();
 
   // The handling in force: the shared override when it is on, else the vehicle's own.
   int behaviorIndex() const;
@@ -176,9 +176,9 @@ class VehicleController : public engine::Component {
   static const std::vector<VehicleController*>& All();
 
   ~VehicleController() override;
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void ApplyLights();

@@ -7,11 +7,11 @@
 
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_server.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/time.h"
 
 namespace platform {
 namespace {
@@ -50,21 +50,21 @@ float MoveTowards(float from, float to, float step) {
 
 }  // namespace
 
-VehicleDriver& VehicleDriver::Attach(engine::GameObject& root, const VehicleHandling& handling) {
-  auto& body = root.AddComponent<engine::Rigidbody>();
+VehicleDriver& VehicleDriver::Attach(engine::Entity& root, const VehicleHandling& handling) {
+  auto& body = root.Add<engine::Rigidbody>();
   body.set_mass(handling.mass);
   body.set_centerOfMass(handling.centerOfMass);
   body.set_drag(0);
   body.set_angularDrag(0.05f);
   body.set_canSleep(false);
-  auto& hull = root.AddComponent<engine::BoxCollider>();
+  auto& hull = root.Add<engine::BoxCollider>();
   hull.set_center(handling.hullCenter);
   hull.set_size(handling.hullSize);
   engine::PhysicsMaterial shell;
   shell.name = "VehicleShell";
   shell.friction = 0.3f;
   hull.set_material(shell);
-  auto& driver = root.AddComponent<VehicleDriver>();
+  auto& driver = root.Add<VehicleDriver>();
   driver.handling = handling;
   return driver;
 }
@@ -75,29 +75,29 @@ bool VehicleDriver::isBike() const {
 
 float VehicleDriver::Mass() const { return body_ ? body_->mass() : handling.mass; }
 
-void VehicleDriver::Awake() {
+void VehicleDriver::OnCreated() {
   if (!DisableRagdoll)
     DisableRagdoll = [this] {
-      if (auto* rider = transform().Find("Driver")) rider->gameObject().SetActive(false);
+      if (auto* rider = transform().Find("Driver")) rider->entity().SetActive(false);
     };
   if (!EnableRagdoll)
     EnableRagdoll = [this] {
-      if (auto* rider = transform().Find("Driver")) rider->gameObject().SetActive(true);
+      if (auto* rider = transform().Find("Driver")) rider->entity().SetActive(true);
     };
 }
 
-void VehicleDriver::Start() {
+void VehicleDriver::OnFirstFrame() {
   started_ = true;
   if (!vehicle_) BuildVehicle();
 }
 
-void VehicleDriver::OnEnable() {
+void VehicleDriver::OnActivated() {
   if (started_ && !vehicle_) BuildVehicle();
 }
 
-void VehicleDriver::OnDisable() { OnDestroy(); }
+void VehicleDriver::OnDeactivated() { OnDestroyed(); }
 
-void VehicleDriver::OnDestroy() {
+void VehicleDriver::OnDestroyed() {
   if (vehicle_ && engine::Engine::exists())
     engine::CurrentPhysicsWorld().server().DestroyVehicle(vehicle_);
   vehicle_ = 0;
@@ -105,8 +105,8 @@ void VehicleDriver::OnDestroy() {
 }
 
 void VehicleDriver::BuildVehicle() {
-  controller_ = GetComponent<VehicleController>();
-  body_ = GetComponent<engine::Rigidbody>();
+  controller_ = Get<VehicleController>();
+  body_ = Get<engine::Rigidbody>();
   if (!controller_ || !body_ || controller_->wheels.empty()) return;
   controller_->physicsDriven = true;
   engine::PhysicsServer& server = engine::CurrentPhysicsWorld().server();
@@ -375,7 +375,7 @@ void VehicleDriver::ReportState() {
   c.tyreSmoke = smoking_;
   c.tyreSmokeColor = smokeColor_;
   // The riding pose holds through a bounce of a wheel or two sub-steps long.
-  airborne_ = anyNow ? 0 : airborne_ + engine::Time::fixedDeltaTime();
+  airborne_ = anyNow ? 0 : airborne_ + engine::GameClock::fixedStepSeconds();
   d.anyWheelGrounded = airborne_ < kPoseAirSeconds;
 
   const glm::vec3 v = body_->velocity();
@@ -425,7 +425,7 @@ void VehicleDriver::UpdateCrash(float dt) {
   }
 }
 
-void VehicleDriver::OnCollisionEnter(const engine::Collision& collision) {
+void VehicleDriver::OnContactBegin(const engine::Collision& collision) {
   if (!controller_) return;
   // A hard knock unseats the rider; the impulse over the mass is the speed it took.
   const float change = glm::length(collision.impulse) / std::max(Mass(), 1.0f);
@@ -462,9 +462,9 @@ void VehicleDriver::PitchAboutContact(float dt) {
   body_->set_velocity(along + glm::cross(spun, com - pivot->point));
 }
 
-void VehicleDriver::FixedUpdate() {
+void VehicleDriver::OnFixedStep() {
   if (!vehicle_ || !controller_ || !body_) return;
-  const float dt = engine::Time::fixedDeltaTime();
+  const float dt = engine::GameClock::fixedStepSeconds();
   ReportState();
   UpdateCrash(dt);
   ReadInput();
@@ -472,7 +472,7 @@ void VehicleDriver::FixedUpdate() {
   if (isBike() && !crashed_) PitchAboutContact(dt);
 }
 
-void VehicleDriver::Update() {
+void VehicleDriver::OnFrame() {
   if (!vehicle_ || !controller_) return;
   if (controller_->canControl && !controller_->inGarage && !useExternalInput) {
     const DriverInput now = ReadDriverInput();
@@ -480,7 +480,7 @@ void VehicleDriver::Update() {
     if (now.reset) ResetOnRoad();
   }
   // The wheel models roll, steer and ride the suspension.
-  const float dt = engine::Time::deltaTime();
+  const float dt = engine::GameClock::frameSeconds();
   for (std::size_t i = 0; i < wheels_.size() && i < controller_->wheels.size(); ++i) {
     auto& wheel = controller_->wheels[i];
     const WheelState& w = wheels_[i];

@@ -30,7 +30,7 @@ class VehicleDriver : public engine::Component {
  public:
   // Gives `root` (which carries a VehicleController) a rigid body, a chassis box and a
   // driver with `handling`. The vehicle drives from its next fixed step.
-  static VehicleDriver& Attach(engine::GameObject& root, const VehicleHandling& handling);
+  static VehicleDriver& Attach(engine::Entity& root, const VehicleHandling& handling);
 
   VehicleHandling handling;
 
@@ -75,16 +75,16 @@ class VehicleDriver : public engine::Component {
   // After a teleport: no motion left in the drive (gear, nitrous and balance state).
   void ClearMotion();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
   // A disabled driver takes its wheels off the physics server (no rays, no forces); it
   // puts them back, at rest, when enabled again.
-  void OnEnable() override;
-  void OnDisable() override;
-  void FixedUpdate() override;
-  void Update() override;
-  void OnDestroy() override;
-  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnFixedStep() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+  void OnContactBegin(const engine::Collision& collision) override;
 
  private:
   struct WheelState {

@@ -31,6 +31,6 @@ struct VehicleEffects {
   ImpactSounds* impacts = nullptr;
 };
 
-VehicleEffects AttachVehicleEffects(engine::GameObject& root, const VehicleEffectSounds& sounds);
+VehicleEffects AttachVehicleEffects(engine::Entity& root, const VehicleEffectSounds& sounds);
 
 }  // namespace platform

@@ -27,7 +27,7 @@ class CityChallengesTest : public ::testing::Test {
     fs::remove_all(dir);
     session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
     session->Tick(0.02f);
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     session->Tick(0.02f);
     session->Tick(0.02f);
   }
@@ -56,21 +56,21 @@ TEST_F(CityChallengesTest, EachStartZoneCarriesItsChallengeLaidOutOnTheDrivingSu
                         {"ExplosionTrial", TotalEvents::ExplosionTrial, 0, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
-    engine::GameObject* zone = engine::FindByPath(std::string("City/Events/Challenges/") + c.zone);
+    engine::Entity* zone = engine::FindByPath(std::string("City/Events/Challenges/") + c.zone);
     ASSERT_NE(zone, nullptr);
-    auto* trigger = zone->GetComponent<gravelon::TriggerEvent>();
-    auto* path = zone->GetComponent<EventPath>();
-    auto* reward = zone->GetComponent<gravelon::eventReward>();
+    auto* trigger = zone->Get<gravelon::TriggerEvent>();
+    auto* path = zone->Get<EventPath>();
+    auto* reward = zone->Get<gravelon::eventReward>();
     ASSERT_TRUE(trigger && path && reward);
     EXPECT_EQ(trigger->myEvent, c.mode);
     EXPECT_GE(path->checkPoints.size(), c.minGates);
     ASSERT_NE(path->startPoint, nullptr);
-    EXPECT_EQ(path->startPoint->gameObject().name, "StartPoint");
-    EXPECT_FALSE(path->path->gameObject().activeSelf()) << "shown by the countdown only";
+    EXPECT_EQ(path->startPoint->entity().name, "StartPoint");
+    EXPECT_FALSE(path->path->entity().active()) << "shown by the countdown only";
     for (engine::Transform* gate : path->checkPoints) {
-      EXPECT_EQ(gate->gameObject().tag, "CheckPoint");
+      EXPECT_EQ(gate->entity().tag, "CheckPoint");
       EXPECT_NEAR(GroundBelow(gate->position()), gate->position().y, 0.6f)
-          << "gate " << gate->gameObject().name << " at " << gate->position().x << ","
+          << "gate " << gate->entity().name << " at " << gate->position().x << ","
           << gate->position().z;
     }
     EXPECT_GE(path->zone->childCount(), static_cast<int>(c.minTargets));

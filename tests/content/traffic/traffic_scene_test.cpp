@@ -29,7 +29,7 @@ class TrafficSceneTest : public gravelon::testing::HeadlessGameTest {
  protected:
   TrafficSceneTest() : HeadlessGameTest("gravelon-traffic", 1.0f / 50) {}
   void EnterCity() {
-    engine::SceneManager::LoadScene(2);
+    engine::Scenes::Load(2);
     Frames(2);
     Frames(2 * 50 + 25);  // the traffic scene loads two seconds in
   }
@@ -38,17 +38,17 @@ class TrafficSceneTest : public gravelon::testing::HeadlessGameTest {
 TEST_F(TrafficSceneTest, TheCityFillsWithTrafficByTheQualityLevelAndPoliceWaitOnTheQuay) {
   EnterCity();
   ASSERT_NE(TrafficSystem::manage, nullptr);
-  engine::GameObject* cars = engine::FindByPath("TrafficSystem/Cars");
+  engine::Entity* cars = engine::FindByPath("TrafficSystem/Cars");
   ASSERT_NE(cars, nullptr);
-  const int level = engine::QualitySettings::GetQualityLevel();
+  const int level = engine::RenderQuality::level();
   EXPECT_EQ(static_cast<int>(cars->children().size()), content::traffic::TrafficDensity(level));
-  engine::GameObject* police = engine::FindByPath("TrafficSystem/Police/Police0");
+  engine::Entity* police = engine::FindByPath("TrafficSystem/Police/Police0");
   ASSERT_NE(police, nullptr);
   EXPECT_LT(glm::distance(police->transform().position(), content::traffic::PoliceWaitingSpot()),
             0.5f);
   bool listed = false;
   for (const auto& car : gravelon::GamePlayManager::manage->policeCars)
-    listed = listed || (car && &car->gameObject() == police);
+    listed = listed || (car && &car->entity() == police);
   EXPECT_TRUE(listed);
   EXPECT_GT(engine::FindByPath("TrafficSystem/Parked")->children().size(), 10u);
 

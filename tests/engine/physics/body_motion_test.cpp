@@ -9,7 +9,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Rigidbody;
 
 class BodyMotionTest : public PhysicsFixture {};
@@ -34,18 +34,18 @@ TEST_P(RestingTest, AFallingBoxComesToRestOnTheGroundAndSleeps) {
                              {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
       }
     auto o = Object("Ground", {0, 0, 0});
-    o->AddComponent<engine::MeshCollider>().set_mesh(mesh);
+    o->Add<engine::MeshCollider>().set_mesh(mesh);
     Add(std::move(o));
   }
-  GameObject& box = Box("Box", {0.3f, 4, -0.2f}, {1, 1, 1}, 2);
+  Entity& box = Box("Box", {0.3f, 4, -0.2f}, {1, 1, 1}, 2);
   Steps(200);  // 4 s: a 4 m fall takes under 1 s
   const glm::vec3 p = box.transform().position();
   EXPECT_NEAR(p.y, 0.5f, 0.02f);
   EXPECT_NEAR(p.x, 0.3f, 0.01f);
   EXPECT_NEAR(p.z, -0.2f, 0.01f);
-  EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->velocity()), 0.05f);
+  EXPECT_LT(glm::length(box.Get<Rigidbody>()->velocity()), 0.05f);
   EXPECT_GT(std::abs(glm::dot(box.transform().up(), glm::vec3(0, 1, 0))), 0.999f);
-  EXPECT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_TRUE(box.Get<Rigidbody>()->IsSleeping());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, RestingTest,
@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Grounds, RestingTest,
 
 TEST_F(BodyMotionTest, AKinematicBodyMovedEachStepPushesADynamicOneAside) {
   Ground();
-  GameObject& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
-  pusher.GetComponent<Rigidbody>()->set_isKinematic(true);
-  GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+  Entity& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
+  pusher.Get<Rigidbody>()->set_isKinematic(true);
+  Entity& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
   Steps(10);
   EXPECT_NEAR(crate.transform().position().x, 0, 1e-3f);
   for (int i = 0; i < 100; ++i) {  // 2 m/s for 2 s
     const glm::vec3 at = pusher.transform().position();
-    pusher.GetComponent<Rigidbody>()->MovePosition(at + glm::vec3(0.04f, 0, 0));
+    pusher.Get<Rigidbody>()->MovePosition(at + glm::vec3(0.04f, 0, 0));
     Steps(1);
   }
   EXPECT_NEAR(pusher.transform().position().x, 1, 1e-4f);  // the pusher went where it was sent
@@ -71,9 +71,9 @@ TEST_F(BodyMotionTest, AKinematicBodyMovedEachStepPushesADynamicOneAside) {
 
 TEST_F(BodyMotionTest, AKinematicBodyMovedThroughItsTransformPushesToo) {
   Ground();
-  GameObject& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
-  pusher.GetComponent<Rigidbody>()->set_isKinematic(true);
-  GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+  Entity& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, 1);
+  pusher.Get<Rigidbody>()->set_isKinematic(true);
+  Entity& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
   for (int i = 0; i < 100; ++i) {
     pusher.transform().localPosition.x += 0.04f;
     Steps(1);
@@ -87,13 +87,13 @@ TEST_F(BodyMotionTest, AKinematicBodyMovedThroughItsTransformPushesToo) {
 TEST_F(BodyMotionTest, AKinematicBodyWithOrWithoutAShapeMovesAtItsSpeedAndKeepsItWhenLetGo) {
   for (const bool shaped : {true, false}) {
     auto o = Object(shaped ? "Shaped" : "Bare", {0, 10, 0});
-    auto& body = o->AddComponent<Rigidbody>();
+    auto& body = o->Add<Rigidbody>();
     body.set_mass(2);
     body.set_isKinematic(true);
     body.set_useGravity(false);
-    if (shaped) o->AddComponent<engine::SphereCollider>().set_radius(0.2f);
-    GameObject& bone = Add(std::move(o));
-    auto* rb = bone.GetComponent<Rigidbody>();
+    if (shaped) o->Add<engine::SphereCollider>().set_radius(0.2f);
+    Entity& bone = Add(std::move(o));
+    auto* rb = bone.Get<Rigidbody>();
     for (int i = 0; i < 50; ++i) {  // 3 m/s along x, a turn of 90 degrees a second about y
       const engine::Transform& t = bone.transform();
       rb->MovePosition(t.position() + glm::vec3(0.06f, 0, 0));
@@ -113,7 +113,7 @@ TEST_F(BodyMotionTest, AKinematicBodyWithOrWithoutAShapeMovesAtItsSpeedAndKeepsI
 }
 
 TEST_F(BodyMotionTest, MovingABodysTransformByCodePlacesTheBodyThere) {
-  GameObject& ball = Sphere("Ball", {0, 10, 0}, 0.5f, 1);
+  Entity& ball = Sphere("Ball", {0, 10, 0}, 0.5f, 1);
   Steps(10);
   ASSERT_LT(ball.transform().position().y, 10);
   ball.transform().localPosition = {5, 20, 5};
@@ -125,8 +125,8 @@ TEST_F(BodyMotionTest, MovingABodysTransformByCodePlacesTheBodyThere) {
 }
 
 TEST_F(BodyMotionTest, SettersReachTheBodyWhileItMoves) {
-  GameObject& ball = Sphere("Ball", {0, 50, 0}, 0.5f, 1);
-  auto* rb = ball.GetComponent<Rigidbody>();
+  Entity& ball = Sphere("Ball", {0, 50, 0}, 0.5f, 1);
+  auto* rb = ball.Get<Rigidbody>();
   Steps(25);
   rb->set_useGravity(false);
   const glm::vec3 v = rb->velocity();
@@ -150,8 +150,8 @@ TEST_F(BodyMotionTest, ForcesTorquesAndImpulsesMoveTheBodyAsNewtonSays) {
                         Case{engine::ForceMode::Acceleration, 10.0f * 0.02f},
                         Case{engine::ForceMode::Impulse, 10.0f / 2},
                         Case{engine::ForceMode::VelocityChange, 10.0f}}) {
-    GameObject& ball = Sphere("Ball", {0, 0, 0}, 0.5f, 2);
-    auto* rb = ball.GetComponent<Rigidbody>();
+    Entity& ball = Sphere("Ball", {0, 0, 0}, 0.5f, 2);
+    auto* rb = ball.Get<Rigidbody>();
     rb->set_useGravity(false);
     rb->AddForce({10, 0, 0}, c.mode);
     Steps(1);
@@ -164,8 +164,8 @@ TEST_F(BodyMotionTest, ForcesTorquesAndImpulsesMoveTheBodyAsNewtonSays) {
 }
 
 TEST_F(BodyMotionTest, AForceOffTheCentreOfMassAlsoTurnsTheBody) {
-  GameObject& box = Box("Box", {0, 0, 0}, {1, 1, 1}, 1);
-  auto* rb = box.GetComponent<Rigidbody>();
+  Entity& box = Box("Box", {0, 0, 0}, {1, 1, 1}, 1);
+  auto* rb = box.Get<Rigidbody>();
   rb->set_useGravity(false);
   rb->AddForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, engine::ForceMode::Impulse);
   Steps(1);
@@ -178,8 +178,8 @@ TEST_F(BodyMotionTest, AForceOffTheCentreOfMassAlsoTurnsTheBody) {
 }
 
 TEST_F(BodyMotionTest, TheCentreOfMassCanBeMovedAndThePoseStaysTheObjects) {
-  GameObject& box = Box("Box", {1, 2, 3}, {1, 1, 1}, 1);
-  auto* rb = box.GetComponent<Rigidbody>();
+  Entity& box = Box("Box", {1, 2, 3}, {1, 1, 1}, 1);
+  auto* rb = box.Get<Rigidbody>();
   rb->set_useGravity(false);
   rb->set_centerOfMass({0, -0.4f, 0});
   Steps(1);
@@ -189,8 +189,8 @@ TEST_F(BodyMotionTest, TheCentreOfMassCanBeMovedAndThePoseStaysTheObjects) {
 
 TEST_F(BodyMotionTest, ASleepingBodyWakesWhenPushedOrAsked) {
   Ground();
-  GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
-  auto* rb = box.GetComponent<Rigidbody>();
+  Entity& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+  auto* rb = box.Get<Rigidbody>();
   rb->Sleep();
   EXPECT_TRUE(rb->IsSleeping());
   rb->WakeUp();
@@ -203,20 +203,17 @@ TEST_F(BodyMotionTest, ASleepingBodyWakesWhenPushedOrAsked) {
 TEST_F(BodyMotionTest, ColliderUnderABodyMakeOneCompoundThatFallsTogether) {
   Ground();
   auto cart = Object("Cart", {0, 3, 0});
-  cart->AddComponent<engine::BoxCollider>().set_size({2, 0.2f, 1});
+  cart->Add<engine::BoxCollider>().set_size({2, 0.2f, 1});
   auto& wheel = cart->AddChild("Wheel");
   wheel.transform().localPosition = {0.8f, -0.4f, 0};
-  wheel.AddComponent<engine::SphereCollider>().set_radius(0.3f);
-  GameObject& root = Add(std::move(cart));
+  wheel.Add<engine::SphereCollider>().set_radius(0.3f);
+  Entity& root = Add(std::move(cart));
   // The body comes after its colliders: they move onto it.
-  auto& rb = root.AddComponent<Rigidbody>();
-  EXPECT_EQ(root.GetComponent<engine::BoxCollider>()->attachedRigidbody(), &rb);
-  EXPECT_EQ(root.transform()
-                .Find("Wheel")
-                ->gameObject()
-                .GetComponent<engine::SphereCollider>()
-                ->attachedRigidbody(),
-            &rb);
+  auto& rb = root.Add<Rigidbody>();
+  EXPECT_EQ(root.Get<engine::BoxCollider>()->attachedRigidbody(), &rb);
+  EXPECT_EQ(
+      root.transform().Find("Wheel")->entity().Get<engine::SphereCollider>()->attachedRigidbody(),
+      &rb);
   Steps(150);
   // Resting on the wheel at one end and the box's corner at the other: tilted.
   EXPECT_GT(root.transform().position().y, 0.1f);
@@ -227,13 +224,13 @@ TEST_F(BodyMotionTest, ColliderUnderABodyMakeOneCompoundThatFallsTogether) {
 TEST(NullPhysicsTest, WithoutABackendBodiesStayWhereTheyArePutUntilOneComes) {
   engine::Engine engine;
   engine::Scene* scene = nullptr;
-  engine::SceneManager::Register(0, "Null", [&](engine::Scene& s) { scene = &s; });
+  engine::Scenes::Register(0, "Null", [&](engine::Scene& s) { scene = &s; });
   engine.Boot();
-  auto o = GameObject::Create("Box");
+  auto o = Entity::Create("Box");
   o->transform().localPosition = {1, 2, 3};
-  o->AddComponent<Rigidbody>();
-  o->AddComponent<engine::BoxCollider>();
-  GameObject& box = scene->AddRoot(std::move(o));
+  o->Add<Rigidbody>();
+  o->Add<engine::BoxCollider>();
+  Entity& box = scene->AddRoot(std::move(o));
   for (int i = 0; i < 10; ++i) engine.Tick(0.02f);
   EXPECT_EQ(box.transform().position(), glm::vec3(1, 2, 3));
   EXPECT_FALSE(engine::Physics::Raycast({1, 10, 3}, {0, -1, 0}, nullptr));

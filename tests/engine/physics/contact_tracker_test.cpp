@@ -8,7 +8,7 @@ namespace {
 
 using engine::Collider;
 using engine::ContactPair;
-using engine::GameObject;
+using engine::Entity;
 using Events = std::vector<std::string>;
 
 class ScriptedServer : public engine::PhysicsServer {
@@ -23,7 +23,7 @@ class ContactRulesTest : public ::testing::Test {
     auto owned = std::make_unique<ScriptedServer>();
     server = owned.get();
     engine.SetPhysicsBackend(std::move(owned));
-    engine::SceneManager::Register(0, "Rules", [this](engine::Scene& s) { scene = &s; });
+    engine::Scenes::Register(0, "Rules", [this](engine::Scene& s) { scene = &s; });
     engine.Boot();
   }
 
@@ -50,17 +50,17 @@ class ContactRulesTest : public ::testing::Test {
 
 TEST_F(ContactRulesTest, ARootHearsATriggerFromItsFirstColliderInToItsLastOut) {
   auto& gate = scene->CreateRoot("Gate");
-  auto& gateBox = gate.AddComponent<engine::BoxCollider>();
+  auto& gateBox = gate.Add<engine::BoxCollider>();
   gateBox.set_isTrigger(true);
-  auto& gateLog = gate.AddComponent<ContactLog>();
-  auto built = GameObject::Create("Bike");
-  built->AddComponent<engine::Rigidbody>();
-  auto& body = built->AddComponent<engine::BoxCollider>();
-  auto& front = built->AddChild("Front").AddComponent<engine::SphereCollider>();
-  auto& rear = built->AddChild("Rear").AddComponent<engine::SphereCollider>();
-  GameObject& bike = scene->AddRoot(std::move(built));
-  auto& bikeLog = bike.AddComponent<ContactLog>();
-  auto& frontLog = front.gameObject().AddComponent<ContactLog>();
+  auto& gateLog = gate.Add<ContactLog>();
+  auto built = Entity::Create("Bike");
+  built->Add<engine::Rigidbody>();
+  auto& body = built->Add<engine::BoxCollider>();
+  auto& front = built->AddChild("Front").Add<engine::SphereCollider>();
+  auto& rear = built->AddChild("Rear").Add<engine::SphereCollider>();
+  Entity& bike = scene->AddRoot(std::move(built));
+  auto& bikeLog = bike.Add<ContactLog>();
+  auto& frontLog = front.entity().Add<ContactLog>();
 
   Step({Touch(front, gateBox, true)});
   Step({Touch(front, gateBox, true), Touch(body, gateBox, true)});
@@ -82,12 +82,12 @@ TEST_F(ContactRulesTest, ARootHearsATriggerFromItsFirstColliderInToItsLastOut) {
 
 TEST_F(ContactRulesTest, CollisionsSeenFromEachSideFaceEachOther) {
   auto& ground = scene->CreateRoot("Ground");
-  auto& groundBox = ground.AddComponent<engine::BoxCollider>();
-  auto& groundLog = ground.AddComponent<ContactLog>();
+  auto& groundBox = ground.Add<engine::BoxCollider>();
+  auto& groundLog = ground.Add<ContactLog>();
   auto& crate = scene->CreateRoot("Crate");
-  crate.AddComponent<engine::Rigidbody>();
-  auto& crateBox = crate.AddComponent<engine::BoxCollider>();
-  auto& crateLog = crate.AddComponent<ContactLog>();
+  crate.Add<engine::Rigidbody>();
+  auto& crateBox = crate.Add<engine::BoxCollider>();
+  auto& crateLog = crate.Add<ContactLog>();
   ContactPair p = Touch(crateBox, groundBox, false);
   p.normal = {0, 1, 0};            // from the ground toward the crate
   p.relativeVelocity = {0, 3, 0};  // the ground's minus the crate's
@@ -105,12 +105,12 @@ TEST_F(ContactRulesTest, CollisionsSeenFromEachSideFaceEachOther) {
 
 TEST_F(ContactRulesTest, SwitchingAColliderOffEndsItsContactsAtOnce) {
   auto& gate = scene->CreateRoot("Gate");
-  auto& gateBox = gate.AddComponent<engine::BoxCollider>();
+  auto& gateBox = gate.Add<engine::BoxCollider>();
   gateBox.set_isTrigger(true);
-  auto& gateLog = gate.AddComponent<ContactLog>();
+  auto& gateLog = gate.Add<ContactLog>();
   auto& ball = scene->CreateRoot("Ball");
-  auto& sphere = ball.AddComponent<engine::SphereCollider>();
-  auto& ballLog = ball.AddComponent<ContactLog>();
+  auto& sphere = ball.Add<engine::SphereCollider>();
+  auto& ballLog = ball.Add<ContactLog>();
   Step({Touch(sphere, gateBox, true)});
   sphere.set_enabled(false);
   EXPECT_EQ(gateLog.events, (Events{"TriggerEnter Ball", "TriggerExit Ball"}));

@@ -15,12 +15,12 @@ struct Snapshot {
 Snapshot RunHeap() {
   PhysicsScene f;
   f.Ground();
-  std::vector<engine::GameObject*> bodies;
+  std::vector<engine::Entity*> bodies;
   for (int i = 0; i < 40; ++i) {
     const glm::vec3 at(float(i % 5) * 0.7f, 1 + float(i / 5) * 0.9f, float(i % 3) * 0.4f);
     bodies.push_back(i % 2 ? &f.Box("Box", at, {0.6f, 0.6f, 0.6f}, 1 + i % 4)
                            : &f.Sphere("Ball", at, 0.35f, 2));
-    bodies.back()->GetComponent<engine::Rigidbody>()->set_angularVelocity({0, float(i), 1});
+    bodies.back()->Get<engine::Rigidbody>()->set_angularVelocity({0, float(i), 1});
   }
   f.Steps(150);
   Snapshot s;

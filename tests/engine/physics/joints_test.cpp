@@ -7,7 +7,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Joint;
 using engine::JointType;
 using engine::Rigidbody;
@@ -16,11 +16,11 @@ class JointsTest : public PhysicsFixture {
  protected:
   // A 1 m rod hanging from the world at (0, 5, 0), its middle 0.5 m below, pushed
   // sideways so it swings as far as its joint lets it.
-  GameObject& Limb(JointType type, const glm::vec3& axis) {
+  Entity& Limb(JointType type, const glm::vec3& axis) {
     auto o = Object("Limb", {0, 4.5f, 0});
-    o->AddComponent<Rigidbody>().set_mass(2);
-    o->AddComponent<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
-    auto& joint = o->AddComponent<Joint>();
+    o->Add<Rigidbody>().set_mass(2);
+    o->Add<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
+    auto& joint = o->Add<Joint>();
     joint.type = type;
     joint.anchor = {0, 0.5f, 0};
     joint.axis = axis;
@@ -28,13 +28,13 @@ class JointsTest : public PhysicsFixture {
     joint.upperAngle = 30;
     joint.swingSpan1 = joint.swingSpan2 = 20;
     joint.twistSpan = 10;
-    GameObject& limb = Add(std::move(o));
-    limb.GetComponent<Rigidbody>()->set_velocity({0, 0, 6});
+    Entity& limb = Add(std::move(o));
+    limb.Get<Rigidbody>()->set_velocity({0, 0, 6});
     return limb;
   }
 
   // The largest angle from hanging straight down over `steps`, in degrees.
-  float WidestSwing(GameObject& limb, int steps) {
+  float WidestSwing(Entity& limb, int steps) {
     float widest = 0;
     for (int i = 0; i < steps; ++i) {
       Steps(1);
@@ -53,7 +53,7 @@ TEST_F(JointsTest, EachJointKeepsItsAnchorAndItsLimits) {
   };
   for (const Case& c : {Case{JointType::Fixed, {1, 0, 0}, 2}, Case{JointType::Hinge, {1, 0, 0}, 33},
                         Case{JointType::ConeTwist, {0, -1, 0}, 23}}) {
-    GameObject& limb = Limb(c.type, c.axis);
+    Entity& limb = Limb(c.type, c.axis);
     const float widest = WidestSwing(limb, 100);
     EXPECT_LT(widest, c.widest) << int(c.type);
     if (c.type != JointType::Fixed) EXPECT_GT(widest, c.widest - 8) << int(c.type);
@@ -66,23 +66,23 @@ TEST_F(JointsTest, EachJointKeepsItsAnchorAndItsLimits) {
 }
 
 TEST_F(JointsTest, AFreeHingeSwingsPastWhereALimitedOneStops) {
-  GameObject& limb = Limb(JointType::Hinge, {1, 0, 0});
-  limb.GetComponent<Joint>()->useLimits = false;
-  limb.GetComponent<Joint>()->Rebuild();
+  Entity& limb = Limb(JointType::Hinge, {1, 0, 0});
+  limb.Get<Joint>()->useLimits = false;
+  limb.Get<Joint>()->Rebuild();
   EXPECT_GT(WidestSwing(limb, 100), 40);
 }
 
 TEST_F(JointsTest, TwoJoinedBodiesFallTogetherAndAJointGoesWithItsBody) {
   Ground();
-  GameObject& upper = Box("Upper", {0, 3, 0}, {0.3f, 0.6f, 0.3f}, 5);
+  Entity& upper = Box("Upper", {0, 3, 0}, {0.3f, 0.6f, 0.3f}, 5);
   auto o = Object("Lower", {0, 2.4f, 0});
-  o->AddComponent<Rigidbody>().set_mass(3);
-  o->AddComponent<engine::BoxCollider>().set_size({0.3f, 0.6f, 0.3f});
-  auto& joint = o->AddComponent<Joint>();
+  o->Add<Rigidbody>().set_mass(3);
+  o->Add<engine::BoxCollider>().set_size({0.3f, 0.6f, 0.3f});
+  auto& joint = o->Add<Joint>();
   joint.type = JointType::Fixed;
-  joint.connectedBody = upper.GetComponent<Rigidbody>();
+  joint.connectedBody = upper.Get<Rigidbody>();
   joint.anchor = {0, 0.3f, 0};
-  GameObject& lower = Add(std::move(o));
+  Entity& lower = Add(std::move(o));
   EXPECT_TRUE(joint.isBuilt());
   Steps(100);
   EXPECT_NEAR(glm::distance(upper.transform().position(), lower.transform().position()), 0.6f,
@@ -96,41 +96,41 @@ TEST_F(JointsTest, TwoJoinedBodiesFallTogetherAndAJointGoesWithItsBody) {
 // let go, they fall as joined bodies with the speed they were carried at, and land.
 TEST_F(JointsTest, ACarriedRagdollLetGoFallsJoinedWithItsSpeedAndLands) {
   Ground();
-  auto bone = [this](const char* name, const glm::vec3& at, Rigidbody* to) -> GameObject& {
+  auto bone = [this](const char* name, const glm::vec3& at, Rigidbody* to) -> Entity& {
     auto o = Object(name, at);
-    auto& body = o->AddComponent<Rigidbody>();
+    auto& body = o->Add<Rigidbody>();
     body.set_mass(4);
     body.set_isKinematic(true);
-    auto& box = o->AddComponent<engine::BoxCollider>();
+    auto& box = o->Add<engine::BoxCollider>();
     box.set_size({0.2f, 0.5f, 0.2f});
     box.set_enabled(false);
     if (to) {
-      auto& joint = o->AddComponent<Joint>();
+      auto& joint = o->Add<Joint>();
       joint.type = JointType::ConeTwist;
       joint.connectedBody = to;
       joint.anchor = {0, 0.25f, 0};
     }
     return Add(std::move(o));
   };
-  GameObject& torso = bone("Torso", {0, 2, 0}, nullptr);
-  GameObject& leg = bone("Leg", {0, 1.5f, 0}, torso.GetComponent<Rigidbody>());
+  Entity& torso = bone("Torso", {0, 2, 0}, nullptr);
+  Entity& leg = bone("Leg", {0, 1.5f, 0}, torso.Get<Rigidbody>());
   for (int i = 0; i < 50; ++i) {  // 5 m/s along z, both carried the same way
-    for (GameObject* b : {&torso, &leg})
-      b->GetComponent<Rigidbody>()->MovePosition(b->transform().position() + glm::vec3(0, 0, 0.1f));
+    for (Entity* b : {&torso, &leg})
+      b->Get<Rigidbody>()->MovePosition(b->transform().position() + glm::vec3(0, 0, 0.1f));
     Steps(1);
   }
-  ASSERT_TRUE(leg.GetComponent<Joint>()->isBuilt());
-  EXPECT_NEAR(leg.GetComponent<Rigidbody>()->velocity().z, 5, 1e-3f);
-  for (GameObject* b : {&torso, &leg}) {
-    b->GetComponent<Rigidbody>()->set_isKinematic(false);
-    b->GetComponent<engine::BoxCollider>()->set_enabled(true);
+  ASSERT_TRUE(leg.Get<Joint>()->isBuilt());
+  EXPECT_NEAR(leg.Get<Rigidbody>()->velocity().z, 5, 1e-3f);
+  for (Entity* b : {&torso, &leg}) {
+    b->Get<Rigidbody>()->set_isKinematic(false);
+    b->Get<engine::BoxCollider>()->set_enabled(true);
   }
   Steps(10);
-  EXPECT_GT(torso.GetComponent<Rigidbody>()->velocity().z, 4);  // flung on
+  EXPECT_GT(torso.Get<Rigidbody>()->velocity().z, 4);  // flung on
   Steps(150);
   // Still joined end to end, lying on the ground ahead of where it was let go.
   EXPECT_NEAR(glm::distance(torso.transform().position(), leg.transform().position()), 0.5f, 0.05f);
-  for (GameObject* b : {&torso, &leg}) {
+  for (Entity* b : {&torso, &leg}) {
     EXPECT_GT(b->transform().position().z, 6);
     EXPECT_NEAR(b->transform().position().y, 0.1f, 0.1f);
   }
@@ -139,18 +139,18 @@ TEST_F(JointsTest, ACarriedRagdollLetGoFallsJoinedWithItsSpeedAndLands) {
 // A dynamic limb hung from a kinematic carrier without a shape goes where it is carried.
 TEST_F(JointsTest, ALimbHungFromABareKinematicCarrierIsCarriedAlong) {
   auto carrier = Object("Carrier", {0, 5, 0});
-  carrier->AddComponent<Rigidbody>().set_isKinematic(true);
-  GameObject& hook = Add(std::move(carrier));
+  carrier->Add<Rigidbody>().set_isKinematic(true);
+  Entity& hook = Add(std::move(carrier));
   auto o = Object("Limb", {0, 4.5f, 0});
-  o->AddComponent<Rigidbody>().set_mass(2);
-  o->AddComponent<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
-  auto& joint = o->AddComponent<Joint>();
+  o->Add<Rigidbody>().set_mass(2);
+  o->Add<engine::BoxCollider>().set_size({0.1f, 1, 0.1f});
+  auto& joint = o->Add<Joint>();
   joint.type = JointType::ConeTwist;
-  joint.connectedBody = hook.GetComponent<Rigidbody>();
+  joint.connectedBody = hook.Get<Rigidbody>();
   joint.anchor = {0, 0.5f, 0};
-  GameObject& limb = Add(std::move(o));
+  Entity& limb = Add(std::move(o));
   for (int i = 0; i < 150; ++i) {  // 2 m/s along x for 3 s
-    auto* rb = hook.GetComponent<Rigidbody>();
+    auto* rb = hook.Get<Rigidbody>();
     rb->MovePosition(hook.transform().position() + glm::vec3(0.04f, 0, 0));
     Steps(1);
   }

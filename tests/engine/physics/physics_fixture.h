@@ -26,18 +26,18 @@ class ContactLog : public engine::Component {
   std::vector<std::string> events;
   std::vector<engine::Collision> collisions;  // enters only
 
-  void OnTriggerEnter(engine::Collider& o) override { Add("TriggerEnter", o); }
+  void OnTriggerBegin(engine::Collider& o) override { Add("TriggerEnter", o); }
   void OnTriggerStay(engine::Collider& o) override {
     ++stays;
     (void)o;
   }
-  void OnTriggerExit(engine::Collider& o) override { Add("TriggerExit", o); }
-  void OnCollisionEnter(const engine::Collision& c) override {
+  void OnTriggerEnd(engine::Collider& o) override { Add("TriggerExit", o); }
+  void OnContactBegin(const engine::Collision& c) override {
     Add("CollisionEnter", *c.collider);
     collisions.push_back(c);
   }
-  void OnCollisionStay(const engine::Collision&) override { ++stays; }
-  void OnCollisionExit(const engine::Collision& c) override { Add("CollisionExit", *c.collider); }
+  void OnContactStay(const engine::Collision&) override { ++stays; }
+  void OnContactEnd(const engine::Collision& c) override { Add("CollisionExit", *c.collider); }
 
   int Count(std::string_view event) const {
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
@@ -56,7 +56,7 @@ class PhysicsScene {
  public:
   PhysicsScene() {
     engine.SetPhysicsBackend(engine::CreateBulletPhysicsServer());
-    engine::SceneManager::Register(0, "Physics", [this](engine::Scene& s) { scene = &s; });
+    engine::Scenes::Register(0, "Physics", [this](engine::Scene& s) { scene = &s; });
     engine.Boot();
   }
 
@@ -65,36 +65,36 @@ class PhysicsScene {
   }
 
   // Adds a built hierarchy to the scene, which brings it to life.
-  engine::GameObject& Add(std::unique_ptr<engine::GameObject> object) {
+  engine::Entity& Add(std::unique_ptr<engine::Entity> object) {
     return scene->AddRoot(std::move(object));
   }
 
-  static std::unique_ptr<engine::GameObject> Object(const std::string& name,
-                                                    const glm::vec3& position) {
-    auto o = engine::GameObject::Create(name);
+  static std::unique_ptr<engine::Entity> Object(const std::string& name,
+                                                const glm::vec3& position) {
+    auto o = engine::Entity::Create(name);
     o->transform().localPosition = position;
     return o;
   }
 
   // A box, static unless it gets a mass.
-  engine::GameObject& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                          float mass = 0) {
+  engine::Entity& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
+                      float mass = 0) {
     auto o = Object(name, position);
-    if (mass > 0) o->AddComponent<engine::Rigidbody>().set_mass(mass);
-    o->AddComponent<engine::BoxCollider>().set_size(size);
+    if (mass > 0) o->Add<engine::Rigidbody>().set_mass(mass);
+    o->Add<engine::BoxCollider>().set_size(size);
     return Add(std::move(o));
   }
 
-  engine::GameObject& Sphere(const std::string& name, const glm::vec3& position, float radius,
-                             float mass = 0) {
+  engine::Entity& Sphere(const std::string& name, const glm::vec3& position, float radius,
+                         float mass = 0) {
     auto o = Object(name, position);
-    if (mass > 0) o->AddComponent<engine::Rigidbody>().set_mass(mass);
-    o->AddComponent<engine::SphereCollider>().set_radius(radius);
+    if (mass > 0) o->Add<engine::Rigidbody>().set_mass(mass);
+    o->Add<engine::SphereCollider>().set_radius(radius);
     return Add(std::move(o));
   }
 
   // A 100 m square slab whose top face is y = 0.
-  engine::GameObject& Ground() { return Box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
+  engine::Entity& Ground() { return Box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
 
   engine::Engine engine;
   engine::Scene* scene = nullptr;

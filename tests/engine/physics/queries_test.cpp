@@ -6,7 +6,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Physics;
 using engine::RaycastHit;
 
@@ -17,12 +17,11 @@ class QueriesTest : public PhysicsFixture {
   void Walls() {
     const int layers[] = {0, 3, 8};
     for (int i = 0; i < 3; ++i) {
-      GameObject& wall =
-          Box("Wall" + std::to_string(layers[i]), {2.0f + 2 * i, 0, 0}, {0.2f, 4, 4});
+      Entity& wall = Box("Wall" + std::to_string(layers[i]), {2.0f + 2 * i, 0, 0}, {0.2f, 4, 4});
       wall.layer = layers[i];
     }
-    GameObject& gate = Box("Gate", {1, 0, 0}, {0.2f, 4, 4});
-    gate.GetComponent<engine::Collider>()->set_isTrigger(true);
+    Entity& gate = Box("Gate", {1, 0, 0}, {0.2f, 4, 4});
+    gate.Get<engine::Collider>()->set_isTrigger(true);
     Steps(1);  // the layers set after the walls were made reach the server
   }
 };
@@ -94,13 +93,13 @@ TEST_F(QueriesTest, OverlapSphereFindsTheHumansWithin25Metres) {
                            {"Far", {30, 0, 0}, "Human"},
                            {"Lamp", {5, 0, 5}, "Untagged"}};
   for (const Placed& p : placed) {
-    GameObject& o = Box(p.name, p.at, {0.5f, 1.8f, 0.5f}, 70);
+    Entity& o = Box(p.name, p.at, {0.5f, 1.8f, 0.5f}, 70);
     o.tag = p.tag;
-    o.GetComponent<engine::Rigidbody>()->set_useGravity(false);
+    o.Get<engine::Rigidbody>()->set_useGravity(false);
   }
   std::vector<std::string> humans;
   for (engine::Collider* c : Physics::OverlapSphere({0, 0, 0}, 25))
-    if (c->gameObject().tag == "Human") humans.push_back(c->name());
+    if (c->entity().tag == "Human") humans.push_back(c->name());
   std::sort(humans.begin(), humans.end());
   EXPECT_EQ(humans, (std::vector<std::string>{"Edge", "Near"}));
 }

@@ -7,55 +7,54 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 
 class ShapesTest : public PhysicsFixture {};
 
 TEST_F(ShapesTest, EachShapeRestsAtTheHeightOfItsSize) {
   struct Case {
     const char* what;
-    std::function<void(GameObject&)> add;
+    std::function<void(Entity&)> add;
     float restingHeight;  // of the object's origin
   };
   const Case cases[] = {
       {"box",
-       [](GameObject& o) {
-         o.AddComponent<engine::BoxCollider>().set_size({1, 0.4f, 1});
+       [](Entity& o) {
+         o.Add<engine::BoxCollider>().set_size({1, 0.4f, 1});
        },
        0.2f},
-      {"sphere", [](GameObject& o) { o.AddComponent<engine::SphereCollider>().set_radius(0.3f); },
-       0.3f},
+      {"sphere", [](Entity& o) { o.Add<engine::SphereCollider>().set_radius(0.3f); }, 0.3f},
       {"standing capsule",
-       [](GameObject& o) {
-         auto& c = o.AddComponent<engine::CapsuleCollider>();
+       [](Entity& o) {
+         auto& c = o.Add<engine::CapsuleCollider>();
          c.set_radius(0.3f);
          c.set_height(1.6f);
        },
        0.8f},
       {"capsule lying along X",
-       [](GameObject& o) {
-         auto& c = o.AddComponent<engine::CapsuleCollider>();
+       [](Entity& o) {
+         auto& c = o.Add<engine::CapsuleCollider>();
          c.set_radius(0.3f);
          c.set_height(1.6f);
          c.set_direction(0);
        },
        0.3f},
       {"convex hull of a box mesh",
-       [](GameObject& o) {
-         auto& m = o.AddComponent<engine::MeshCollider>();
+       [](Entity& o) {
+         auto& m = o.Add<engine::MeshCollider>();
          m.set_mesh(engine::Mesh::Box({1, 0.6f, 1}));
          m.set_convex(true);
        },
        0.3f},
       {"box scaled by its object",
-       [](GameObject& o) {
+       [](Entity& o) {
          o.transform().localScale = {2, 2, 2};
-         o.AddComponent<engine::BoxCollider>().set_size({1, 0.4f, 1});
+         o.Add<engine::BoxCollider>().set_size({1, 0.4f, 1});
        },
        0.4f},
       {"box with its centre offset",
-       [](GameObject& o) {
-         auto& b = o.AddComponent<engine::BoxCollider>();
+       [](Entity& o) {
+         auto& b = o.Add<engine::BoxCollider>();
          b.set_size({1, 0.4f, 1});
          b.set_center({0, 0.5f, 0});
        },
@@ -66,13 +65,13 @@ TEST_F(ShapesTest, EachShapeRestsAtTheHeightOfItsSize) {
   for (const Case& c : cases) {
     auto o = Object(c.what, {x, 2, 0});
     x += 5;
-    o->AddComponent<engine::Rigidbody>();
+    o->Add<engine::Rigidbody>();
     c.add(*o);
     Add(std::move(o));
   }
   Steps(150);
   for (const Case& c : cases) {
-    GameObject* o = nullptr;
+    Entity* o = nullptr;
     for (auto& root : scene->roots())
       if (root->name == c.what) o = root.get();
     ASSERT_NE(o, nullptr);
@@ -88,14 +87,14 @@ TEST_F(ShapesTest, BouncinessDecidesHowHighABallComesBack) {
     float lowest, highest;  // of the centre at the top of the rebound, metres
   };
   float x = -10;
-  std::vector<std::pair<Case, GameObject*>> balls;
+  std::vector<std::pair<Case, Entity*>> balls;
   for (const Case& c : {Case{0, 0, 0.52f}, Case{0.8f, 2.6f, 3.3f}}) {
-    GameObject& ball = Sphere("Ball", {x, 4.5f, 0}, 0.5f, 1);
+    Entity& ball = Sphere("Ball", {x, 4.5f, 0}, 0.5f, 1);
     x += 5;
     engine::PhysicsMaterial rubber;
     rubber.bounciness = c.bounciness;
     rubber.friction = 1;
-    ball.GetComponent<engine::Collider>()->set_material(rubber);
+    ball.Get<engine::Collider>()->set_material(rubber);
     balls.push_back({c, &ball});
   }
   // Fallen 4 m, it lands after 0.9 s; with 0.8 it climbs back 0.8^2 * 4 m = 2.56 m
@@ -114,8 +113,8 @@ TEST_F(ShapesTest, BouncinessDecidesHowHighABallComesBack) {
 }
 
 TEST_F(ShapesTest, ADisabledColliderIsOutOfTheWorldUntilEnabledAgain) {
-  GameObject& wall = Box("Wall", {3, 0, 0}, {0.2f, 4, 4});
-  auto* collider = wall.GetComponent<engine::Collider>();
+  Entity& wall = Box("Wall", {3, 0, 0}, {0.2f, 4, 4});
+  auto* collider = wall.Get<engine::Collider>();
   EXPECT_TRUE(engine::Physics::Raycast({0, 0, 0}, {1, 0, 0}, nullptr));
   collider->set_enabled(false);
   EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {1, 0, 0}, nullptr));
@@ -126,7 +125,7 @@ TEST_F(ShapesTest, ADisabledColliderIsOutOfTheWorldUntilEnabledAgain) {
 }
 
 TEST_F(ShapesTest, AStaticColliderMovedByCodeIsFoundWhereItNowIs) {
-  GameObject& wall = Box("Wall", {3, 0, 0}, {0.2f, 4, 4});
+  Entity& wall = Box("Wall", {3, 0, 0}, {0.2f, 4, 4});
   wall.transform().localPosition = {-3, 0, 0};
   Steps(1);
   engine::RaycastHit hit;

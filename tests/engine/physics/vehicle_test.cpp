@@ -8,7 +8,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Rigidbody;
 using engine::VehicleDef;
 using engine::WheelContact;
@@ -20,9 +20,9 @@ class VehicleTest : public PhysicsFixture {
   static constexpr float kStiffness = 40000;
 
   // A car-sized box with four wheels at its bottom corners (inside the hull).
-  VehicleDef Car(GameObject& chassis) {
+  VehicleDef Car(Entity& chassis) {
     VehicleDef def;
-    def.chassis = chassis.GetComponent<Rigidbody>()->bodyId();
+    def.chassis = chassis.Get<Rigidbody>()->bodyId();
     for (float x : {-0.8f, 0.8f})
       for (float z : {-1.4f, 1.4f}) {
         WheelDef w;
@@ -37,9 +37,9 @@ class VehicleTest : public PhysicsFixture {
     return def;
   }
 
-  GameObject& Chassis(const glm::vec3& at) {
-    GameObject& chassis = Box("Chassis", at, {2, 0.5f, 4}, kMass);
-    chassis.GetComponent<Rigidbody>()->set_centerOfMass({0, -0.2f, 0});
+  Entity& Chassis(const glm::vec3& at) {
+    Entity& chassis = Box("Chassis", at, {2, 0.5f, 4}, kMass);
+    chassis.Get<Rigidbody>()->set_centerOfMass({0, -0.2f, 0});
     return chassis;
   }
 
@@ -47,11 +47,11 @@ class VehicleTest : public PhysicsFixture {
 };
 
 TEST_F(VehicleTest, SpringsHoldTheChassisUpAtTheCompressionItsWeightAsks) {
-  GameObject& ground = Ground();
+  Entity& ground = Ground();
   engine::PhysicsMaterial asphalt;
   asphalt.name = "Asphalt";
-  ground.GetComponent<engine::Collider>()->set_material(asphalt);
-  GameObject& chassis = Chassis({0, 1.2f, 0});
+  ground.Get<engine::Collider>()->set_material(asphalt);
+  Entity& chassis = Chassis({0, 1.2f, 0});
   VehicleDef def = Car(chassis);
   int calls = 0;
   float seconds = 0;
@@ -75,7 +75,7 @@ TEST_F(VehicleTest, SpringsHoldTheChassisUpAtTheCompressionItsWeightAsks) {
     EXPECT_NEAR(w.compression, expected, 0.005f);
     EXPECT_NEAR(w.point.y, 0, 1e-3f);
     EXPECT_GT(w.normal.y, 0.999f);
-    EXPECT_EQ(w.ground, ground.GetComponent<engine::Collider>());
+    EXPECT_EQ(w.ground, ground.Get<engine::Collider>());
     EXPECT_EQ(w.groundMaterial.name, "Asphalt");
     EXPECT_LT(glm::length(w.contactVelocity), 0.01f);
   }
@@ -84,7 +84,7 @@ TEST_F(VehicleTest, SpringsHoldTheChassisUpAtTheCompressionItsWeightAsks) {
 }
 
 TEST_F(VehicleTest, SubStepsAreEqualAndNeverLongerThanTheRateAllows) {
-  GameObject& chassis = Chassis({0, 1.0f, 0});
+  Entity& chassis = Chassis({0, 1.0f, 0});
   VehicleDef def = Car(chassis);
   std::vector<float> seen;
   def.forces = [&](const engine::VehicleSubStep& step, std::span<const WheelContact>,
@@ -108,7 +108,7 @@ TEST_F(VehicleTest, SubStepsAreEqualAndNeverLongerThanTheRateAllows) {
 
 TEST_F(VehicleTest, AWheelOffTheGroundReportsNoContactAndGetsNoForce) {
   Ground();
-  GameObject& chassis = Chassis({0, 5, 0});
+  Entity& chassis = Chassis({0, 5, 0});
   VehicleDef def = Car(chassis);
   int inContact = 0;
   def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
@@ -121,13 +121,13 @@ TEST_F(VehicleTest, AWheelOffTheGroundReportsNoContactAndGetsNoForce) {
   const engine::VehicleId car = server().CreateVehicle(def);
   Steps(5);
   EXPECT_EQ(inContact, 0);
-  EXPECT_LT(chassis.GetComponent<Rigidbody>()->velocity().y, 0);
+  EXPECT_LT(chassis.Get<Rigidbody>()->velocity().y, 0);
   for (const WheelContact& w : server().GetWheelContacts(car)) EXPECT_FALSE(w.inContact);
 }
 
 TEST_F(VehicleTest, TheDriversTyreForcePushesTheCarAlong) {
   Ground();
-  GameObject& chassis = Chassis({0, 1.0f, 0});
+  Entity& chassis = Chassis({0, 1.0f, 0});
   VehicleDef def = Car(chassis);
   def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
                    const std::vector<WheelDef>& defs, engine::VehicleForces& out) {
@@ -139,16 +139,16 @@ TEST_F(VehicleTest, TheDriversTyreForcePushesTheCarAlong) {
   };
   server().CreateVehicle(def);
   Steps(100);  // 4 kN on 1 t: about 4 m/s after a second on the ground
-  const glm::vec3 v = chassis.GetComponent<Rigidbody>()->velocity();
+  const glm::vec3 v = chassis.Get<Rigidbody>()->velocity();
   EXPECT_GT(std::abs(v.z), 2.5f);
   EXPECT_LT(std::abs(v.x), 0.1f);
 }
 
 TEST_F(VehicleTest, ChangesAskedForInsideTheStepWaitForItsEnd) {
   Ground();
-  GameObject& chassis = Chassis({0, 1.0f, 0});
-  GameObject& ball = Sphere("Ball", {10, 0.5f, 0}, 0.5f, 1);
-  const engine::BodyId ballBody = ball.GetComponent<Rigidbody>()->bodyId();
+  Entity& chassis = Chassis({0, 1.0f, 0});
+  Entity& ball = Sphere("Ball", {10, 0.5f, 0}, 0.5f, 1);
+  const engine::BodyId ballBody = ball.Get<Rigidbody>()->bodyId();
   VehicleDef def = Car(chassis);
   bool locked = false;
   engine::BodyId made = 0;
@@ -169,7 +169,7 @@ TEST_F(VehicleTest, ChangesAskedForInsideTheStepWaitForItsEnd) {
   server().CreateVehicle(def);
   Steps(1);
   EXPECT_TRUE(locked);
-  EXPECT_EQ(ball.GetComponent<Rigidbody>()->velocity().z, 3);
+  EXPECT_EQ(ball.Get<Rigidbody>()->velocity().z, 3);
   EXPECT_FALSE(server().isLocked());
   EXPECT_NE(made, 0u);
   EXPECT_NEAR(server().GetVelocity(ballBody).z, 3, 1e-4f);
@@ -178,13 +178,12 @@ TEST_F(VehicleTest, ChangesAskedForInsideTheStepWaitForItsEnd) {
 }
 
 TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
-  GameObject& ground = Ground();
-  ground.AddComponent<ContactLog>();
-  GameObject& chassis = Chassis({0, 1.0f, 0});
-  GameObject& ball = Sphere("Ball", {10, 0.5f, 0}, 0.5f, 1);
+  Entity& ground = Ground();
+  ground.Add<ContactLog>();
+  Entity& chassis = Chassis({0, 1.0f, 0});
+  Entity& ball = Sphere("Ball", {10, 0.5f, 0}, 0.5f, 1);
   Steps(5);
-  ASSERT_EQ(ground.GetComponent<ContactLog>()->events,
-            (std::vector<std::string>{"CollisionEnter Ball"}));
+  ASSERT_EQ(ground.Get<ContactLog>()->events, (std::vector<std::string>{"CollisionEnter Ball"}));
   VehicleDef def = Car(chassis);
   bool done = false;
   def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact>,
@@ -194,7 +193,7 @@ TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
   };
   server().CreateVehicle(def);
   Steps(3);
-  EXPECT_EQ(ground.GetComponent<ContactLog>()->events,
+  EXPECT_EQ(ground.Get<ContactLog>()->events,
             (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
   EXPECT_FALSE(engine::Physics::Raycast({10, 5, 0}, {0, -1, 0}, nullptr, 4.2f));
 }

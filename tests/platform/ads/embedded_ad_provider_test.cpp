@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 #include "engine/main_thread.h"
 #include "engine/object_path.h"
 #include "engine/scene.h"
-#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -49,8 +49,8 @@ class EmbeddedAdsTest : public ::testing::Test {
  public:  // the failure table's steps use the fixture from outside
   void SetUp() override {
     engine::MainThread::RunPending();  // nothing left over from an earlier engine
-    engine::SceneManager::Register(0, "A", [](engine::Scene&) {});
-    engine::SceneManager::Register(1, "B", [](engine::Scene&) {});
+    engine::Scenes::Register(0, "A", [](engine::Scene&) {});
+    engine::Scenes::Register(1, "B", [](engine::Scene&) {});
     engine.Boot();
     provider = &ads::UseEmbeddedProvider({.initializeFrames = 2, .loadFrames = 3, .adSeconds = 2});
   }
@@ -66,7 +66,7 @@ class EmbeddedAdsTest : public ::testing::Test {
     Frames(3);
     listener.Take();
   }
-  engine::GameObject* Overlay(const char* child = "") {
+  engine::Entity* Overlay(const char* child = "") {
     return engine::FindByPath(std::string("AdOverlay") + (*child ? "/" : "") + child);
   }
 
@@ -98,15 +98,15 @@ TEST_F(EmbeddedAdsTest, InitialiseLoadAndShowAnswerInLaterFramesAndTheAdRunsToTh
   Frames(1);
   EXPECT_EQ(listener.Take(), Calls{"started reward"});
   ASSERT_NE(Overlay("Skip"), nullptr);
-  EXPECT_EQ(Overlay("Title")->GetComponent<engine::Text>()->text, "ADVERTISEMENT");
-  EXPECT_EQ(Overlay("Countdown")->GetComponent<engine::Text>()->text, "2");
+  EXPECT_EQ(Overlay("Title")->Get<engine::Text>()->text, "ADVERTISEMENT");
+  EXPECT_EQ(Overlay("Countdown")->Get<engine::Text>()->text, "2");
   EXPECT_FALSE(provider->isLoaded("reward"));  // showing uses the load up
 
   // Real time counts, not game time; a scene change does not cut the ad short.
-  engine::Time::set_timeScale(0);
-  engine::SceneManager::LoadScene(1);
+  engine::GameClock::set_speed(0);
+  engine::Scenes::Load(1);
   Frames(15);
-  engine::Time::set_timeScale(1);
+  engine::GameClock::set_speed(1);
   EXPECT_TRUE(listener.calls.empty());
   ASSERT_NE(Overlay(), nullptr);
   Frames(5);
@@ -120,10 +120,10 @@ TEST_F(EmbeddedAdsTest, LearnMoreReportsAClickAndSkipEndsTheAdAsSkipped) {
   provider->Show("reward", &listener);
   Frames(1);
   listener.Take();
-  Overlay("LearnMore")->GetComponent<engine::Button>()->Press();
+  Overlay("LearnMore")->Get<engine::Button>()->Press();
   Frames(1);
   EXPECT_EQ(listener.Take(), Calls{"clicked reward"});
-  Overlay("Skip")->GetComponent<engine::Button>()->Press();
+  Overlay("Skip")->Get<engine::Button>()->Press();
   EXPECT_TRUE(listener.calls.empty());
   Frames(1);
   EXPECT_EQ(listener.Take(), Calls{"complete reward: skipped"});

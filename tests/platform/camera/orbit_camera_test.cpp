@@ -10,9 +10,9 @@ namespace {
 class OrbitCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SceneManager::Register(0, "T", [this](engine::Scene& s) {
+    engine::Scenes::Register(0, "T", [this](engine::Scene& s) {
       target = &s.CreateRoot("Target").transform();
-      camera = &s.CreateRoot("Camera").AddComponent<platform::OrbitCamera>();
+      camera = &s.CreateRoot("Camera").Add<platform::OrbitCamera>();
       camera->target = target;
     });
     engine.Boot();

@@ -20,9 +20,9 @@ class MinimapTest : public ::testing::Test {
     const int west = roads.AddIntersection({-400, 0, 0}), east = roads.AddIntersection({400, 0, 0});
     roads.AddSegment({.from = south, .to = north});
     roads.AddSegment({.from = west, .to = east});
-    engine::SceneManager::Register(0, "T", [this](engine::Scene& s) {
+    engine::Scenes::Register(0, "T", [this](engine::Scene& s) {
       car = &s.CreateRoot("Car");
-      map = &s.CreateRoot("Map").AddComponent<platform::Minimap>();
+      map = &s.CreateRoot("Map").Add<platform::Minimap>();
       map->roads = &roads;
       map->SetTarget(car);
     });
@@ -38,7 +38,7 @@ class MinimapTest : public ::testing::Test {
 
   platform::traffic::RoadGraph roads;
   engine::Engine engine;
-  engine::GameObject* car = nullptr;
+  engine::Entity* car = nullptr;
   platform::Minimap* map = nullptr;
 };
 

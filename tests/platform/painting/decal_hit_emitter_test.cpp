@@ -30,13 +30,13 @@ class DecalHitEmitterTest : public ::testing::Test {
     o.transform().localPosition = at;
     o.transform().set_localEulerAngles({0, yaw, 0});
     o.transform().localScale = scale;
-    auto& r = o.AddComponent<engine::MeshRenderer>();
+    auto& r = o.Add<engine::MeshRenderer>();
     r.mesh = std::move(mesh);
     return r;
   }
 
   engine::Engine engine;
-  std::unique_ptr<engine::GameObject> root = engine::GameObject::Create("Root");
+  std::unique_ptr<engine::Entity> root = engine::Entity::Create("Root");
 };
 
 TEST_F(DecalHitEmitterTest, TheHitCarriesTheWorldPointTheTexturePointAndTheFacingNormal) {
@@ -68,7 +68,7 @@ TEST_F(DecalHitEmitterTest, TheNearestFaceIsHitAndEverythingOutOfReachMisses) {
   EXPECT_FALSE(RaycastMesh(box, {0, 0, 0}, {0, 0, -1}, 2000));  // behind
   EXPECT_FALSE(RaycastMesh(box, {2, 0, 0}, {0, 0, 1}, 2000));   // beside
   EXPECT_FALSE(RaycastMesh(box, {0, 0, 0}, {0, 0, 0}, 2000));   // no direction
-  box.gameObject().SetActive(false);
+  box.entity().SetActive(false);
   EXPECT_FALSE(RaycastMesh(box, {0, 0, 0}, {0, 0, 1}, 2000));  // not shown
   auto& plain = Body(Square(false), {0, 0, 3});
   auto bare = RaycastMesh(plain, {0, 0, 0}, {0, 0, 1}, 2000);
@@ -79,11 +79,11 @@ TEST_F(DecalHitEmitterTest, TheNearestFaceIsHitAndEverythingOutOfReachMisses) {
 TEST_F(DecalHitEmitterTest, TheEmitterStampsWhereItsLastCastHitTheTarget) {
   auto& body = Body(Square(), {0, 0, 10});
   auto material = std::make_shared<engine::Material>("Paint", "Standard");
-  auto& paint = body.gameObject().AddComponent<platform::painting::Paintable>();
+  auto& paint = body.entity().Add<platform::painting::Paintable>();
   paint.Activate(*material);
   auto& eye = root->AddChild("Eye");
   eye.transform().localPosition = {0.5f, 0.5f, 0};  // looks at uv (0.75, 0.75)
-  auto& emitter = root->AddComponent<DecalHitEmitter>();
+  auto& emitter = root->Add<DecalHitEmitter>();
   platform::painting::DecalBrush brush;
   brush.size = 8;
 

@@ -37,8 +37,8 @@ class TrafficTest : public platform::testing::DrivingTest {
                             .lanesForward = lanes,
                             .lanesBackward = lanes});
       }
-    auto& root = engine::SceneManager::GetActiveScene()->CreateRoot("TrafficSystem");
-    system = &root.AddComponent<TrafficSystem>();
+    auto& root = engine::Scenes::Active()->CreateRoot("TrafficSystem");
+    system = &root.Add<TrafficSystem>();
     system->SetRoads(graph);
   }
 
@@ -47,8 +47,8 @@ class TrafficTest : public platform::testing::DrivingTest {
     const LaneRoute& route = system->network().lane(lane);
     auto built = Make(VehicleType::Car, VehicleHandling{},
                       route.start + route.direction * along + glm::vec3(0, 0.1f, 0));
-    auto& car = built.driver->gameObject().AddComponent<TrafficVehicle>();
-    built.driver->gameObject().name = "TrafficCar";
+    auto& car = built.driver->entity().Add<TrafficVehicle>();
+    built.driver->entity().name = "TrafficCar";
     system->Add(car);
     system->Place(car, lane, along);
     return car;

@@ -20,7 +20,7 @@ class TrafficRailsTest : public TrafficTest {
 };
 
 bool OnWheels(const TrafficVehicle& car) {
-  return !car.onRails() && !car.body()->isKinematic() && car.driver()->isActiveAndEnabled();
+  return !car.onRails() && !car.body()->isKinematic() && car.driver()->activeAndEnabled();
 }
 
 TEST_F(TrafficRailsTest, OnlyCarsFarAwayOrBehindThePlayerGlideOnRails) {

@@ -25,7 +25,7 @@ class DrivingTest : public ::testing::Test {
     ControllerSettings::Reset();
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPhysicsBackend(engine::CreateBulletPhysicsServer());
-    engine::SceneManager::Register(0, "Track", [](engine::Scene&) {});
+    engine::Scenes::Register(0, "Track", [](engine::Scene&) {});
     engine_->Boot();
     // Tiles: Bullet's ray against one huge box is off by centimetres.
     for (int x = -1; x <= 1; ++x)
@@ -38,12 +38,12 @@ class DrivingTest : public ::testing::Test {
 
  public:
   // A static box of `size` centred at `at`, tilted `pitch` degrees about X.
-  engine::GameObject& Box(const std::string& name, const glm::vec3& at, const glm::vec3& size,
-                          float friction, float pitch = 0) {
-    auto& o = engine::SceneManager::GetActiveScene()->CreateRoot(name);
+  engine::Entity& Box(const std::string& name, const glm::vec3& at, const glm::vec3& size,
+                      float friction, float pitch = 0) {
+    auto& o = engine::Scenes::Active()->CreateRoot(name);
     o.transform().localPosition = at;
     o.transform().set_localEulerAngles({pitch, 0, 0});
-    auto& box = o.AddComponent<engine::BoxCollider>();
+    auto& box = o.Add<engine::BoxCollider>();
     box.set_size(size);
     engine::PhysicsMaterial m;
     m.name = name;
@@ -60,9 +60,9 @@ class DrivingTest : public ::testing::Test {
   // A family car (or a sport bike) standing at `at` facing +Z, its handling `h`.
   Built Make(VehicleType type, const VehicleHandling& h, const glm::vec3& at = {0, 0, 0},
              float torque = 260, float brake = 1900, float maxSpeed = 180) {
-    auto root = engine::GameObject::Create("PlayerVehicle");
+    auto root = engine::Entity::Create("PlayerVehicle");
     root->transform().localPosition = at;
-    auto& controller = root->AddComponent<VehicleController>();
+    auto& controller = root->Add<VehicleController>();
     controller.vehicleType = type;
     controller.maxEngineTorque = torque;
     controller.brakeTorque = brake;
@@ -78,11 +78,11 @@ class DrivingTest : public ::testing::Test {
       const float z = car ? (front ? 1.35f : -1.35f) : (front ? 0.7f : -0.7f);
       collider.transform().localPosition = {x, r, z};
       if (car) {
-        auto& c = collider.AddComponent<CarWheelCollider>();
+        auto& c = collider.Add<CarWheelCollider>();
         c.radius = r;
         c.suspensionDistance = 0.2f;
       } else {
-        collider.AddComponent<BikeWheelCollider>().radius = r;
+        collider.Add<BikeWheelCollider>().radius = r;
       }
       auto& model = collider.AddChild("Model");
       VehicleController::Wheel wheel;
@@ -92,7 +92,7 @@ class DrivingTest : public ::testing::Test {
       wheel.canPower = !front;
       controller.wheels.push_back(std::move(wheel));
     }
-    auto& live = engine::SceneManager::GetActiveScene()->AddRoot(std::move(root));
+    auto& live = engine::Scenes::Active()->AddRoot(std::move(root));
     auto& driver = VehicleDriver::Attach(live, h);
     driver.useExternalInput = true;
     Frames(1);

@@ -14,7 +14,7 @@ using MotorcycleDriving = DrivingTest;
 
 template <class B>
 void Launch(const B& b, float kmh) {
-  b.driver->template GetComponent<engine::Rigidbody>()->set_velocity({0, 0, kmh / 3.6f});
+  b.driver->template Get<engine::Rigidbody>()->set_velocity({0, 0, kmh / 3.6f});
 }
 
 TEST_F(MotorcycleDriving, At50WithNoInputItStaysUprightForTenSeconds) {
@@ -53,7 +53,7 @@ TEST_F(MotorcycleDriving, LeanNeverPassesTheRidersLimitAtFullLock) {
     EXPECT_LE(worst, c.maxLean) << c.maxLean << "° at " << c.kmh << " km/h";
     EXPECT_GT(worst, c.maxLean * 0.5f) << "it leans into the turn";
     EXPECT_FALSE(bike.controller->drive.crashed);
-    bike.driver->gameObject().SetActive(false);
+    bike.driver->entity().SetActive(false);
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(MotorcycleDriving, PushedPastItsLimitItCrashesAndIsBackUprightSoonAfter) 
   bike.driver->EnableRagdoll = [&] { ++reseated; };
   Launch(bike, 40);
   Frames(10);
-  bike.driver->GetComponent<engine::Rigidbody>()->set_angularVelocity({0, 0, -20});
+  bike.driver->Get<engine::Rigidbody>()->set_angularVelocity({0, 0, -20});
   float fellAt = -1;
   for (int i = 0; i < 100 && fellAt < 0; ++i) {
     Frames(1);
@@ -133,7 +133,7 @@ TEST_F(MotorcycleDriving, TheFrontBrakeStoppiesASportBikeButNeverAChopper) {
     }
     EXPECT_EQ(stoppie, !chopper);
     if (!chopper) EXPECT_GT(tilt, 0.2f);
-    bike.driver->gameObject().SetActive(false);
+    bike.driver->entity().SetActive(false);
   }
 }
 

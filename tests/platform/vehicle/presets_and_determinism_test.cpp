@@ -21,7 +21,7 @@ using Handling = DrivingTest;
 float ThrottleTurnSlip(DrivingTest& t, int index, float x) {
   ControllerSettings::SetBehavior(index);
   auto b = t.Make(VehicleType::Car, VehicleHandling{}, {x, 0, 0}, 320);
-  b.driver->template GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 60 / 3.6f});
+  b.driver->template Get<engine::Rigidbody>()->set_velocity({0, 0, 60 / 3.6f});
   b.driver->externalInput.vertical = 1;
   b.driver->externalInput.steer = 1;
   float worst = 0;
@@ -29,7 +29,7 @@ float ThrottleTurnSlip(DrivingTest& t, int index, float x) {
     t.Frames(1);
     worst = std::max(worst, std::abs(b.driver->rearSlipAngle()));
   }
-  b.driver->gameObject().SetActive(false);
+  b.driver->entity().SetActive(false);
   return worst;
 }
 

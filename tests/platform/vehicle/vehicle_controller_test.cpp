@@ -15,7 +15,7 @@ class ControllerTest : public ::testing::Test {
   void SetUp() override {
     ControllerSettings::Reset();
     engine_ = std::make_unique<engine::Engine>();
-    engine::SceneManager::Register(0, "Controllers", [](engine::Scene&) {});
+    engine::Scenes::Register(0, "Controllers", [](engine::Scene&) {});
     engine_->Boot();
   }
   void TearDown() override {
@@ -24,15 +24,15 @@ class ControllerTest : public ::testing::Test {
   }
 
   VehicleController& Make(VehicleType type, float radius) {
-    auto root = engine::GameObject::Create("Vehicle");
-    auto& controller = root->AddComponent<VehicleController>();
+    auto root = engine::Entity::Create("Vehicle");
+    auto& controller = root->Add<VehicleController>();
     controller.vehicleType = type;
     for (int i = 0; i < (type == VehicleType::Car ? 4 : 2); ++i) {
       auto& collider = root->AddChild("Wheel" + std::to_string(i));
       if (type == VehicleType::Car)
-        collider.AddComponent<CarWheelCollider>().radius = radius;
+        collider.Add<CarWheelCollider>().radius = radius;
       else
-        collider.AddComponent<BikeWheelCollider>().radius = radius;
+        collider.Add<BikeWheelCollider>().radius = radius;
       auto& model = collider.AddChild("Model");
       model.AddChild("Visual");
       VehicleController::Wheel wheel;
@@ -42,7 +42,7 @@ class ControllerTest : public ::testing::Test {
       wheel.canPower = !wheel.canSteer;
       controller.wheels.push_back(std::move(wheel));
     }
-    engine::SceneManager::GetActiveScene()->AddRoot(std::move(root));
+    engine::Scenes::Active()->AddRoot(std::move(root));
     return controller;
   }
 
@@ -100,8 +100,8 @@ TEST_F(ControllerTest, ChangingWheelsFollowsTheRimRule) {
   VehicleController& car = Make(VehicleType::Car, 0.42f);
   auto named = [](const char* n) { return std::make_shared<engine::Material>(n); };
   // A style model with one slot meant for the rim paint and one that is not.
-  engine::Prefab style("Style", [&](engine::GameObject& root) {
-    auto& r = root.AddComponent<engine::MeshRenderer>();
+  engine::Template style("Style", [&](engine::Entity& root) {
+    auto& r = root.Add<engine::MeshRenderer>();
     r.sharedMaterials = {named("RimMaterial"), named("Tyre")};
   });
   const WheelStyle entry{"Style", &style, 0.35f};
@@ -114,7 +114,7 @@ TEST_F(ControllerTest, ChangingWheelsFollowsTheRimRule) {
   auto& copy = *model->children()[0];
   EXPECT_EQ(copy.name, "Style");
   EXPECT_NEAR(copy.transform().localScale.x, 0.42f / 0.35f, 1e-5f);
-  const auto& slots = copy.GetComponent<engine::MeshRenderer>()->sharedMaterials;
+  const auto& slots = copy.Get<engine::MeshRenderer>()->sharedMaterials;
   EXPECT_EQ(slots[0], paint);
   EXPECT_EQ(slots[1]->name(), "Tyre");
 

@@ -95,7 +95,7 @@ TEST_F(CarDriving, AbsStopsShorterOnLowGripThanLockedWheels) {
   for (bool abs : {false, true}) {
     Built car = Make(VehicleType::Car, VehicleHandling{}, {abs ? 10.0f : -10.0f, 0, 140});
     car.controller->ABS = abs;
-    car.driver->GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 60 / 3.6f});
+    car.driver->Get<engine::Rigidbody>()->set_velocity({0, 0, 60 / 3.6f});
     car.driver->externalInput.vertical = -1;
     Frames(1);
     const glm::vec3 from = Position(car);
@@ -113,7 +113,7 @@ TEST_F(CarDriving, ARampJumpFliesHigh) {
   Box("Ramp", {0, length / 2 * std::sin(a) - 0.5f * std::cos(a), 100 + length / 2 * std::cos(a)},
       {8, 1, length}, 0.6f, -15);
   Built car = Make(VehicleType::Car, VehicleHandling{}, {0, 0, 20});
-  car.driver->GetComponent<engine::Rigidbody>()->set_velocity({0, 0, 90 / 3.6f});
+  car.driver->Get<engine::Rigidbody>()->set_velocity({0, 0, 90 / 3.6f});
   car.driver->externalInput.vertical = 1;
   float highest = 0;
   for (int i = 0; i < 400; ++i) {

@@ -27,13 +27,13 @@ class VehicleEffectsTest : public DrivingTest {
     VehicleEffectSounds sounds;
     sounds.skid = Clip("skid");
     sounds.impacts = {Clip("knock"), Clip("bang"), Clip("crash")};
-    const VehicleEffects effects = AttachVehicleEffects(car.driver->gameObject(), sounds);
+    const VehicleEffects effects = AttachVehicleEffects(car.driver->entity(), sounds);
     Frames(1);
     return {car, effects};
   }
   static engine::ParticleEmitter& Smoke(const Dressed& d) { return *d.effects.smoke->emitter(); }
   static engine::AudioSource& SkidSource(const Dressed& d) {
-    return *d.effects.skid->GetComponent<engine::AudioSource>();
+    return *d.effects.skid->Get<engine::AudioSource>();
   }
 };
 
@@ -116,7 +116,7 @@ TEST_F(VehicleEffectsTest, TheFlameBurnsOnlyWhileNitrousBurnsWithTheOptionOn) {
     car.built.driver->externalInput.nitrous = false;
     Frames(2);
     EXPECT_FALSE(car.effects.flame->shown());
-    engine::Destroy(&car.built.driver->gameObject());
+    engine::Destroy(&car.built.driver->entity());
     Frames(1);
   }
 }

@@ -2,12 +2,12 @@
 // Small numeric helpers the game logic uses, on floats and glm vectors.
 #include <glm/vec3.hpp>
 
-namespace engine::Mathf {
+namespace engine::math {
 
-inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
-inline constexpr float Epsilon = 1.17549435e-38f;
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr float kSmallestFloat = 1.17549435e-38f;
 
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
@@ -17,9 +17,9 @@ float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 float LerpAngle(float a, float b, float t);
 // Moves `current` toward `target` by at most `maxDelta`, never passing it.
-float MoveTowards(float current, float target, float maxDelta);
-float MoveTowardsAngle(float current, float target, float maxDelta);
-glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance);
+float StepToward(float current, float target, float maxDelta);
+float StepTowardAngle(float current, float target, float maxDelta);
+glm::vec3 StepToward(const glm::vec3& current, const glm::vec3& target, float maxDistance);
 // Shortest signed difference between two angles in degrees, -180..180.
 float DeltaAngle(float current, float target);
 float Repeat(float t, float length);
@@ -38,4 +38,4 @@ int CeilToInt(float value);
 float Sign(float value);  // 1 for zero and positive values, -1 for negative
 bool Approximately(float a, float b);
 
-}  // namespace engine::Mathf
+}  // namespace engine::math

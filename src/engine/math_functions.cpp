@@ -1,10 +1,10 @@
-#include "engine/mathf.h"
+#include "engine/math_functions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-namespace engine::Mathf {
+namespace engine::math {
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -30,18 +30,18 @@ float DeltaAngle(float current, float target) {
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepToward(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;
 }
 
-float MoveTowardsAngle(float current, float target, float maxDelta) {
+float StepTowardAngle(float current, float target, float maxDelta) {
   const float d = DeltaAngle(current, target);
   if (-maxDelta < d && d < maxDelta) return target;
-  return MoveTowards(current, current + d, maxDelta);
+  return StepToward(current, current + d, maxDelta);
 }
 
-glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
+glm::vec3 StepToward(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
   const glm::vec3 d = target - current;
   const float len = glm::length(d);
   if (len <= maxDistance || len == 0.0f) return target;
@@ -90,7 +90,8 @@ int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 bool Approximately(float a, float b) {
-  return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), Epsilon * 8.0f);
+  return std::abs(b - a) <
+         std::max(1e-6f * std::max(std::abs(a), std::abs(b)), kSmallestFloat * 8.0f);
 }
 
-}  // namespace engine::Mathf
+}  // namespace engine::math

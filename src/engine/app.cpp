@@ -1,4 +1,4 @@
-#include "engine/application.h"
+#include "engine/app.h"
 
 #include <sys/utsname.h>
 
@@ -40,21 +40,21 @@ constexpr int kDefaultFrameRate = -1;
 // A new session also picks its data folder afresh (runner::Session sets it right after).
 [[maybe_unused]] const bool kSessionReset = SessionResets::Add("application", [] {
   S() = State{};
-  Application::targetFrameRate = kDefaultFrameRate;
+  App::targetFramesPerSecond = kDefaultFrameRate;
 });
 
 }  // namespace
 
-int Application::targetFrameRate = kDefaultFrameRate;
+int App::targetFramesPerSecond = kDefaultFrameRate;
 
-void Application::SetIdentity(std::string name, std::string version) {
+void App::SetIdentity(std::string name, std::string version) {
   TheIdentity() = {std::move(name), std::move(version)};
 }
 
-const std::string& Application::name() { return TheIdentity().name; }
-const std::string& Application::version() { return TheIdentity().version; }
+const std::string& App::name() { return TheIdentity().name; }
+const std::string& App::version() { return TheIdentity().version; }
 
-std::filesystem::path Application::DefaultDataPath() {
+std::filesystem::path App::DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::filesystem::path(xdg) / name();
   if (const char* home = std::getenv("HOME"); home && *home)
@@ -62,9 +62,9 @@ std::filesystem::path Application::DefaultDataPath() {
   return std::filesystem::current_path() / (name() + "-data");
 }
 
-std::filesystem::path Application::persistentDataPath() {
+std::filesystem::path App::dataFolder() {
   auto& s = S();
-  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  if (s.dataPath.empty()) s.dataPath = DefaultDataFolder();
   std::error_code ec;
   std::filesystem::create_directories(s.dataPath, ec);
   if (ec)
@@ -73,40 +73,38 @@ std::filesystem::path Application::persistentDataPath() {
   return s.dataPath;
 }
 
-void Application::SetPersistentDataPath(std::filesystem::path path) {
-  S().dataPath = std::move(path);
-}
+void App::SetDataFolder(std::filesystem::path path) { S().dataPath = std::move(path); }
 
-std::string Application::deviceModel() {
+std::string App::deviceModel() {
   std::ifstream product("/sys/devices/virtual/dmi/id/product_name");
   std::string model;
   if (product && std::getline(product, model) && !model.empty()) return model;
   return "Linux PC";
 }
 
-std::string Application::operatingSystem() {
+std::string App::operatingSystem() {
   utsname u{};
   if (uname(&u) != 0) return "Linux";
   return std::string(u.sysname) + " " + u.release;
 }
 
-void Application::OpenURL(const std::string& url) {
+void App::OpenLink(const std::string& url) {
   auto& s = S();
   s.lastURL = url;
   log::Info("open link {}", url);
   if (s.openURL) s.openURL(url);
 }
 
-const std::string& Application::lastOpenedURL() { return S().lastURL; }
+const std::string& App::lastOpenedLink() { return S().lastURL; }
 
-void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) {
+void App::SetLinkOpener(std::function<void(const std::string&)> handler) {
   S().openURL = std::move(handler);
 }
 
-bool Application::internetReachable() { return S().reachable; }
-void Application::SetInternetReachable(bool reachable) { S().reachable = reachable; }
+bool App::internetReachable() { return S().reachable; }
+void App::SetInternetReachable(bool reachable) { S().reachable = reachable; }
 
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
+void App::Quit() { S().quit = true; }
+bool App::quitRequested() { return S().quit; }
 
 }  // namespace engine
