@@ -2,6 +2,7 @@
 // GRAVELON_WINDOWED_SHOTS to their folder; without it these tests are skipped).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,23 @@ TEST_F(WindowedShots, TheCustomizedVehicleShowsItsNewPaintAndWheels) {
   EXPECT_LT(MeanDifference(before, red, {{0, 650}, {1280, 720}}), 0.5);  // the top bar stays
   // The new wheels change the vehicle's picture.
   EXPECT_GT(MeanDifference(wheelsBefore, wheelsAfter, kVehicleView), 0.1);
+}
+
+TEST_F(WindowedShots, ColourEffectsGradeTheSceneButNotTheInterface) {
+  const Shot plain = Load(dir / "garage-ungraded.png"), noir = Load(dir / "garage-noir.png");
+  ASSERT_EQ(noir.width, 1280);
+  auto coloured = [](int r, int g, int b) {
+    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
+  };
+  // The middle of the garage, clear of every panel: the painted car and the wall's stripe
+  // are in colour, and the black-and-white table leaves no colour there.
+  EXPECT_GT(plain.Share(370, 80, 850, 600, coloured), 0.02f);
+  EXPECT_LT(noir.Share(370, 80, 850, 600, coloured), 0.001f);
+  // The coins in the top bar keep their orange: the interface is drawn after the grading.
+  auto orange = [](int r, int g, int b) { return r > 200 && g > 110 && g < 190 && b < 80; };
+  const int coins = plain.Count(1150, 10, 1280, 60, orange);
+  EXPECT_GT(coins, 50);
+  EXPECT_GT(noir.Count(1150, 10, 1280, 60, orange), coins / 2);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
   if (!weather_.Init(error)) return false;
   if (!particles_.Init(error)) return false;
-  if (!cones_.Init(error) || !blur_.Init(error)) return false;
+  if (!cones_.Init(error) || !blur_.Init(error) || !grading_.Init(error)) return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
   glGenVertexArrays(1, &emptyVao_);
@@ -445,6 +445,9 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   glUseProgram(0);
+  // Graded before the pause backdrop is taken, so the paused picture keeps the look.
+  if (camera->colorLookup && camera->colorLookupAmount > 0)
+    grading_.Apply(*camera->colorLookup, camera->colorLookupAmount, width, height);
   if (blurred) {
     blur_.Capture(width, height, blur->radius);
     blur_.Draw(width, height);

@@ -19,7 +19,8 @@
 // of the frame that reach its bounds unrolled, and only the textures that can change its
 // colour sampled. A big surface (a city chunk's road) is shaded with a lamp only on the
 // part of the screen the lamp can reach, so a car's brake lights cost the few metres
-// behind it, not the whole street.
+// behind it, not the whole street. Last, the camera's colour look-up grades the picture
+// (grading_pass.h); the UI is drawn after and keeps its colours.
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -33,6 +34,7 @@
 #include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
+#include "desktop/render/grading_pass.h"
 #include "desktop/render/light_cones.h"
 #include "desktop/render/lit_shader.h"
 #include "desktop/render/particle_renderer.h"
@@ -107,6 +109,7 @@ class SceneRenderer {
   ParticleRenderer particles_;                // tyre smoke, exhaust flames
   LightCones cones_;                          // headlight beams after dark
   BlurPass blur_;                             // behind the pause panel
+  GradingPass grading_;                       // the camera's colour look-up
   GLuint emptyVao_ = 0;
   Stats stats_;
   std::vector<Draw> opaque_, transparent_;  // this frame's, kept for their storage

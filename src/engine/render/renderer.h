@@ -10,6 +10,7 @@
 #include "engine/material.h"
 #include "engine/object.h"
 #include "engine/render/mesh.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -40,6 +41,11 @@ class Camera : public Component {
   float farClipPlane = 1000;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   int depth = 0;
+  // A colour look-up the renderer maps this camera's picture through before the UI is
+  // drawn over it: a strip of 16 slices of 16 x 16 texels (red across a slice, green up
+  // it, blue from slice to slice), mixed in by `colorLookupAmount` (0 none .. 1 fully).
+  std::shared_ptr<Texture2D> colorLookup;
+  float colorLookupAmount = 0;
   // The enabled camera tagged "MainCamera" (the first found), or null.
   static Camera* main();
 };

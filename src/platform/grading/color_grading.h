@@ -1,6 +1,7 @@
 #pragma once
 // The colour-grading effect on a camera. While the component is enabled, the renderer
-// maps every colour it draws through `lookupTable`; disabled, colours are unchanged.
+// maps every colour its camera draws through `lookupTable`; disabled, colours are
+// unchanged. The UI is drawn after it and keeps its own colours.
 #include <memory>
 
 #include "engine/object.h"
@@ -14,6 +15,11 @@ class ColorGrading : public engine::Component {
   // up it, blue from slice to slice. Null: no grading even when enabled.
   std::shared_ptr<engine::Texture2D> lookupTable;
   float intensity = 1;  // 0 original colours .. 1 fully graded
+
+  // The table and its amount reach the camera on this entity every frame, so a table
+  // or intensity changed while the effect runs shows at once.
+  void OnLateFrame() override;
+  void OnDeactivated() override;
 };
 
 }  // namespace platform
