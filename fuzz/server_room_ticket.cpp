@@ -12,7 +12,7 @@
 #include "server/tickets/room_ticket.h"
 #include "server/tickets/ticket_keys.h"
 
-using namespace gravelon::server;
+using namespace server;
 
 namespace {
 

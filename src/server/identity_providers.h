@@ -8,7 +8,7 @@
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 enum class IdentityProvider { kGoogle, kPlayGames };
 
@@ -46,4 +46,4 @@ class IdentityProviders {
                                                std::string_view redirectUri) = 0;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

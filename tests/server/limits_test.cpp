@@ -9,7 +9,7 @@
 #include "server/limits/token_bucket.h"
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 TEST(TokenBucketTest, GrantsTheBurstThenRefillsAtTheRate) {
@@ -161,4 +161,4 @@ TEST_F(BodyCapTest, AClientThatStopsSendingIsDisconnected) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

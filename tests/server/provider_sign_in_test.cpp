@@ -14,10 +14,10 @@
 
 namespace {
 
-using gravelon::server::Gravelond;
-using gravelon::server::IdentitySettings;
-using gravelon::server::ServerConfig;
 using nlohmann::json;
+using server::Gravelond;
+using server::IdentitySettings;
+using server::ServerConfig;
 using server::identity::GravelondIdentityProviders;
 using server::identity::SetupFromSettings;
 using namespace testsupport;

@@ -9,7 +9,7 @@
 #include "server/test_server.h"
 #include "server/tickets/ticket_keys.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 using std::chrono::seconds;
@@ -111,4 +111,4 @@ TEST_F(RoomTicketEndpointTest, ASignedInPlayerGetsATicketBoundToIdAndNickname) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

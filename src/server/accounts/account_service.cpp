@@ -4,7 +4,7 @@
 #include "server/crypto/base64url.h"
 #include "server/crypto/secrets.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 constexpr std::int64_t kExtendAfterMs = 24ll * 3600 * 1000;
@@ -159,4 +159,4 @@ Result<std::string> AccountService::UpdateDisplayName(std::string_view playerId,
   return std::string(name);
 }
 
-}  // namespace gravelon::server
+}  // namespace server

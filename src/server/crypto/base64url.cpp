@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -67,4 +67,4 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
   return out;
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace gravelon::server {
+namespace server {
 
 std::string Base64UrlEncode(std::string_view bytes);
 // nullopt for any character outside the alphabet, padding, or an impossible length.
 std::optional<std::string> Base64UrlDecode(std::string_view text);
 
-}  // namespace gravelon::server
+}  // namespace server

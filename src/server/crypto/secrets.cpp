@@ -8,7 +8,7 @@
 
 #include "server/crypto/base64url.h"
 
-namespace gravelon::server {
+namespace server {
 
 std::string RandomBytes(std::size_t byteCount) {
   std::string bytes(byteCount, '\0');
@@ -35,4 +35,4 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace gravelon::server
+}  // namespace server

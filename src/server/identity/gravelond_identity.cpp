@@ -7,9 +7,9 @@
 namespace server::identity {
 namespace {
 
-using gravelon::server::IdentityError;
-using gravelon::server::IdentityFailure;
-using gravelon::server::IdentityProvider;
+using server::IdentityError;
+using server::IdentityFailure;
+using server::IdentityProvider;
 
 std::vector<std::string> SplitWords(const std::string& text) {
   std::istringstream words(text);
@@ -25,14 +25,14 @@ bool ReadSecretFile(const std::filesystem::path& path, std::string& secret) {
   return true;
 }
 
-gravelon::server::IdentityResult NotConfigured(const char* provider) {
+server::IdentityResult NotConfigured(const char* provider) {
   return IdentityError{IdentityFailure::kNotConfigured,
                        std::string(provider) + " sign-in is not configured on this server"};
 }
 
 }  // namespace
 
-GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySettings& settings) {
+GravelondIdentitySetup SetupFromSettings(const server::IdentitySettings& settings) {
   GravelondIdentitySetup setup;
   setup.googleConfigured = !settings.googleWebClientId.empty();
   setup.playGamesConfigured = !settings.playGamesClientId.empty();
@@ -81,13 +81,12 @@ GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySetting
   return setup;
 }
 
-gravelon::server::IdentityResult ToServerResult(const IdentityResult& result,
-                                                IdentityProvider provider) {
+server::IdentityResult ToServerResult(const IdentityResult& result, IdentityProvider provider) {
   switch (result.outcome) {
     case IdentityOutcome::Ok:
-      return gravelon::server::VerifiedIdentity{.provider = provider,
-                                                .subject = result.identity.subject,
-                                                .displayName = result.identity.name};
+      return server::VerifiedIdentity{.provider = provider,
+                                      .subject = result.identity.subject,
+                                      .displayName = result.identity.name};
     case IdentityOutcome::Unavailable:
       return IdentityError{IdentityFailure::kUnreachable, result.reason};
     case IdentityOutcome::Invalid: break;
@@ -102,13 +101,12 @@ GravelondIdentityProviders::GravelondIdentityProviders(const GravelondIdentitySe
       providers_(setup.providers, std::make_shared<HttplibFetcher>(setup.fetcher),
                  std::move(clock)) {}
 
-gravelon::server::IdentityResult GravelondIdentityProviders::VerifyGoogleIdToken(
-    std::string_view idToken) {
+server::IdentityResult GravelondIdentityProviders::VerifyGoogleIdToken(std::string_view idToken) {
   if (!googleConfigured_) return NotConfigured("Google");
   return ToServerResult(providers_.VerifyGoogleIdToken(idToken), IdentityProvider::kGoogle);
 }
 
-gravelon::server::IdentityResult GravelondIdentityProviders::ExchangePlayGamesCode(
+server::IdentityResult GravelondIdentityProviders::ExchangePlayGamesCode(
     std::string_view code, std::string_view codeVerifier, std::string_view redirectUri) {
   if (!playGamesConfigured_) return NotConfigured("Play Games");
   return ToServerResult(providers_.ExchangePlayGamesCode(code, codeVerifier, redirectUri),

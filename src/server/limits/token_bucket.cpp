@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gravelon::server {
+namespace server {
 
 TokenBucket::TokenBucket(BucketSettings settings, std::int64_t nowMs)
     : settings_(settings), tokens_(settings.burst), updatedMs_(nowMs) {}
@@ -28,4 +28,4 @@ std::int64_t TokenBucket::Take(std::int64_t nowMs) {
 
 bool TokenBucket::IsFull(std::int64_t nowMs) const { return TokensAt(nowMs) >= settings_.burst; }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -2,7 +2,7 @@
 // A token bucket: `burst` requests at once, refilled at `ratePerSecond`.
 #include <cstdint>
 
-namespace gravelon::server {
+namespace server {
 
 struct BucketSettings {
   double ratePerSecond = 10;
@@ -27,4 +27,4 @@ class TokenBucket {
   std::int64_t updatedMs_;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

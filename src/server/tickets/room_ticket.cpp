@@ -9,7 +9,7 @@
 #include "server/crypto/base64url.h"
 #include "server/crypto/secrets.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 using Json = nlohmann::json;
@@ -119,4 +119,4 @@ Result<RoomTicketClaims, TicketRefusal> VerifyRoomTicket(EVP_PKEY& publicKey,
   return result;
 }
 
-}  // namespace gravelon::server
+}  // namespace server
