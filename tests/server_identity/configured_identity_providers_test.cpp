@@ -9,9 +9,10 @@
 namespace {
 
 using namespace testsupport;
+using server::IdentityProvider;
+using server::IdentityProviders;
 using server::identity::ConfiguredIdentityProviders;
 using server::identity::HttplibFetcher;
-using server::identity::IdentityProviders;
 
 TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
   provider.ExpectClient("games-client", "games-secret");
@@ -34,13 +35,13 @@ TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
 
   const auto google =
       providers->VerifyGoogleIdToken(SignedBy(ProviderKey(), GoodHeader(), GoodClaims()));
-  ASSERT_TRUE(google.ok()) << google.reason;
-  EXPECT_EQ(google.identity.provider, "google");
+  ASSERT_TRUE(google.ok()) << ReasonOf(google);
+  EXPECT_EQ(google->provider, IdentityProvider::kGoogle);
   const auto games =
       providers->ExchangePlayGamesCode("code-1", "pkce", "https://gravelon.example/oauth");
-  ASSERT_TRUE(games.ok()) << games.reason;
-  EXPECT_EQ(games.identity.provider, "playgames");
-  EXPECT_EQ(games.identity.subject, "g123");
+  ASSERT_TRUE(games.ok()) << ReasonOf(games);
+  EXPECT_EQ(games->provider, IdentityProvider::kPlayGames);
+  EXPECT_EQ(games->subject, "g123");
 }
 
 TEST(IdentityProvidersConfiguration, NamesWhatWouldFailEverySignIn) {
