@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 #include "server/test_server.h"
 #include "server/tickets/ticket_keys.h"
 
@@ -104,8 +104,8 @@ TEST_F(RoomTicketEndpointTest, ASignedInPlayerGetsATicketBoundToIdAndNickname) {
   EXPECT_EQ(claims->playerId, player.playerId);
   EXPECT_EQ(claims->nickname, "Rider");
   // The ticket never holds the session token.
-  EXPECT_EQ(Base64UrlDecode(reply["ticket"].get<std::string>().substr(
-                                0, reply["ticket"].get<std::string>().find('.')))
+  EXPECT_EQ(codec::DecodeBase64Url(reply["ticket"].get<std::string>().substr(
+                                       0, reply["ticket"].get<std::string>().find('.')))
                 ->find(player.token),
             std::string::npos);
 }

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 #include "server_identity/google_token_fixture.h"
 
 namespace {
 
+using codec::EncodeBase64Url;
 using server::IdentityFailure;
 using server::IdentityProvider;
-using server::identity::EncodeBase64Url;
 using namespace testsupport;
 
 using Edit = std::function<void(nlohmann::json& header, nlohmann::json& claims)>;

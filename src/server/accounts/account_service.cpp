@@ -1,7 +1,7 @@
 #include "server/accounts/account_service.h"
 
+#include "codec/base64.h"
 #include "server/accounts/display_name.h"
-#include "server/crypto/base64url.h"
 #include "server/crypto/secrets.h"
 
 namespace server {
@@ -11,7 +11,7 @@ constexpr std::int64_t kExtendAfterMs = 24ll * 3600 * 1000;
 
 IdentityKey DeviceIdentity(std::string_view credential) {
   // High-entropy secret: a plain digest is enough, and lets the lookup use the key.
-  return {.provider = "device", .subject = Base64UrlEncode(Sha256(credential))};
+  return {.provider = "device", .subject = codec::EncodeBase64Url(Sha256(credential))};
 }
 
 Error FromIdentityError(const IdentityError& error) {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 
 namespace server {
 
@@ -18,7 +18,9 @@ std::string RandomBytes(std::size_t byteCount) {
   return bytes;
 }
 
-std::string RandomToken(std::size_t byteCount) { return Base64UrlEncode(RandomBytes(byteCount)); }
+std::string RandomToken(std::size_t byteCount) {
+  return codec::EncodeBase64Url(RandomBytes(byteCount));
+}
 
 std::string Sha256(std::string_view bytes) {
   std::string digest(32, '\0');
