@@ -98,22 +98,17 @@ TEST_F(ProviderSignInTest, AGoogleTokenSignedByTheProviderSignsInWithItsName) {
 TEST_F(ProviderSignInTest, APlayGamesCodeSignsInAndIsStoredUnderPlayGames) {
   const auto secretFolder = FreshFolder("gravelond-secret-");
   std::filesystem::create_directories(secretFolder);
-  std::ofstream(secretFolder / "secret") << "games-secret\n";
-  settings_.playGamesClientId = "games-client";
+  std::ofstream(secretFolder / "secret") << kGamesClientSecret << "\n";
+  settings_.playGamesClientId = kGamesClientId;
   settings_.playGamesClientSecretFile = secretFolder / "secret";
   settings_.playGamesTokenEndpoint = provider_.TokenUrl();
   settings_.playGamesPlayerInfoUrl = provider_.PlayerInfoUrl();
-  provider_.ExpectClient("games-client", "games-secret");
-  provider_.AcceptCode({.code = "code-1",
-                        .codeVerifier = "pkce",
-                        .redirectUri = "https://gravelon.example/oauth",
-                        .playerId = "g123",
-                        .displayName = "Ridge"});
+  AcceptOneGamesCode(provider_);
   StartServer();
   std::filesystem::remove_all(secretFolder);
   const json games = {{"code", "code-1"},
                       {"codeVerifier", "pkce"},
-                      {"redirectUri", "https://gravelon.example/oauth"},
+                      {"redirectUri", kGamesRedirectUri},
                       {"deviceCredential", std::string(43, 'd')}};
   auto answer = client_->Post("/v1/sign-in/play-games", games.dump(), "application/json");
   ASSERT_TRUE(answer);

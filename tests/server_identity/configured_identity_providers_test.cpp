@@ -15,18 +15,13 @@ using server::identity::ConfiguredIdentityProviders;
 using server::identity::HttplibFetcher;
 
 TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
-  provider.ExpectClient("games-client", "games-secret");
-  provider.AcceptCode({.code = "code-1",
-                       .codeVerifier = "pkce",
-                       .redirectUri = "https://gravelon.example/oauth",
-                       .playerId = "g123",
-                       .displayName = "Ridge"});
+  AcceptOneGamesCode(provider);
   std::unique_ptr<IdentityProviders> providers = std::make_unique<ConfiguredIdentityProviders>(
       server::identity::IdentityProvidersConfig{
           .google = {.jwksUrl = provider.JwksUrl(), .audience = kWebClientId},
           .playGames = {.tokenEndpoint = provider.TokenUrl(),
-                        .clientId = "games-client",
-                        .clientSecret = "games-secret",
+                        .clientId = kGamesClientId,
+                        .clientSecret = kGamesClientSecret,
                         .playerInfoUrl = provider.PlayerInfoUrl()},
           .playGamesIdToken = {.jwksUrl = provider.JwksUrl()}},
       std::make_shared<HttplibFetcher>(
@@ -37,8 +32,7 @@ TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
       providers->VerifyGoogleIdToken(SignedBy(ProviderKey(), GoodHeader(), GoodClaims()));
   ASSERT_TRUE(google.ok()) << ReasonOf(google);
   EXPECT_EQ(google->provider, IdentityProvider::kGoogle);
-  const auto games =
-      providers->ExchangePlayGamesCode("code-1", "pkce", "https://gravelon.example/oauth");
+  const auto games = providers->ExchangePlayGamesCode("code-1", "pkce", kGamesRedirectUri);
   ASSERT_TRUE(games.ok()) << ReasonOf(games);
   EXPECT_EQ(games->provider, IdentityProvider::kPlayGames);
   EXPECT_EQ(games->subject, "g123");
