@@ -1,7 +1,7 @@
 #pragma once
 // Base64 (RFC 4648) in the two forms the game and its servers store and send: the standard
 // alphabet (A-Z a-z 0-9 + /) with '=' padding, as profile values hold decals, and the url
-// alphabet (- _ instead of + /) without padding, as tokens, tickets and signed JWS parts
+// alphabet (- _ instead of + /) without padding, as tokens, tickets, PKCE and signed JWS
 // travel. Decoding is strict, so each byte string has exactly one spelling: text another
 // decoder might read differently (missing or extra padding, whitespace, the other
 // alphabet, bits set after the last byte) is refused rather than guessed at.
