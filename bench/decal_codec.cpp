@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/painting/base64.h"
+#include "codec/base64.h"
 #include "platform/painting/paintable_texture.h"
 #include "platform/painting/png_codec.h"
 
@@ -78,13 +78,13 @@ BENCHMARK(BM_ImportBase64)->Unit(benchmark::kMillisecond);
 // The two halves of an import, to see where the time goes.
 void BM_Base64DecodeOnly(benchmark::State& state) {
   const std::string& text = BusyBase64();
-  for (auto _ : state) benchmark::DoNotOptimize(platform::painting::Base64Decode(text));
+  for (auto _ : state) benchmark::DoNotOptimize(codec::DecodeBase64(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Base64DecodeOnly)->Unit(benchmark::kMillisecond);
 
 void BM_PngDecodeOnly(benchmark::State& state) {
-  const auto png = *platform::painting::Base64Decode(BusyBase64());
+  const auto png = *codec::DecodeBase64(BusyBase64());
   for (auto _ : state) benchmark::DoNotOptimize(platform::painting::DecodePng(png));
 }
 BENCHMARK(BM_PngDecodeOnly)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/painting/base64.h"
+#include "codec/base64.h"
 #include "platform/painting/decal_limits.h"
 #include "platform/painting/paintable_texture.h"
 #include "platform/painting/png_codec.h"
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
     loaded = canvas.ImportBase64(text, &error);
     // Decoding what encoding made gives the bytes back.
-    if (auto bytes = platform::painting::Base64Decode(text))
-      if (platform::painting::Base64Encode(*bytes) != text) std::abort();
+    if (auto bytes = codec::DecodeBase64(text))
+      if (codec::EncodeBase64(*bytes) != text) std::abort();
   } else {
     loaded = canvas.ImportPNG(rest, &error);
     // The decoder holds its budget and at most the pixels of the largest image; one that

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 #include "server/identity/compact_jws.h"
 #include "server/identity/json_web_key_set.h"
 
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !jws->header.is_object() || !jws->payload.is_object())
       __builtin_trap();
   }
-  if (const auto bytes = server::identity::DecodeBase64Url(token)) {
-    if (server::identity::EncodeBase64Url(*bytes) != token) __builtin_trap();  // one spelling
+  if (const auto bytes = codec::DecodeBase64Url(token)) {
+    if (codec::EncodeBase64Url(*bytes) != token) __builtin_trap();  // one spelling
   }
   if (split != std::string_view::npos) {
     server::identity::ParseJsonWebKeySet(input.substr(split + 1));

@@ -8,11 +8,11 @@
 
 #include <openssl/evp.h>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 #include "server/tickets/room_ticket.h"
 #include "server/tickets/ticket_keys.h"
 
-using namespace gravelon::server;
+using namespace server;
 
 namespace {
 
@@ -47,8 +47,8 @@ std::string SignedAsClaims(EVP_PKEY& key, std::string_view claims) {
   EVP_DigestSign(context, signature, &length, reinterpret_cast<const unsigned char*>(claims.data()),
                  claims.size());
   EVP_MD_CTX_free(context);
-  return Base64UrlEncode(claims) + "." +
-         Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(signature), length));
+  return codec::EncodeBase64Url(claims) + "." +
+         codec::EncodeBase64Url(std::string_view(reinterpret_cast<const char*>(signature), length));
 }
 
 }  // namespace

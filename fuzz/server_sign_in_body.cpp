@@ -6,7 +6,7 @@
 
 #include "server/http/request_bodies.h"
 
-using namespace gravelon::server;
+using namespace server;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);

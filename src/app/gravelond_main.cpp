@@ -17,7 +17,7 @@
 
 namespace {
 
-using gravelon::server::ServerConfig;
+using server::ServerConfig;
 
 // Flags win over the file; each is applied only when given.
 struct Flags {
@@ -85,10 +85,9 @@ int main(int argc, char** argv) {
 
   spdlog::set_level(spdlog::level::from_str(flags.logLevel));
   ServerConfig config;
-  const auto configFile =
-      flags.configFile.empty() ? gravelon::server::DefaultConfigFile() : flags.configFile;
+  const auto configFile = flags.configFile.empty() ? server::DefaultConfigFile() : flags.configFile;
   if (!flags.configFile.empty() || std::filesystem::exists(configFile)) {
-    if (auto loaded = gravelon::server::LoadConfigFile(configFile, config); !loaded) {
+    if (auto loaded = server::LoadConfigFile(configFile, config); !loaded) {
       spdlog::error("{}", loaded.error().message);
       return 2;
     }

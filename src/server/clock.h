@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace gravelon::server {
+namespace server {
 
 // Unix time in milliseconds; called from several threads at once.
 using Clock = std::function<std::int64_t()>;
@@ -15,4 +15,4 @@ inline std::int64_t SystemNowMs() {
       .count();
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -19,7 +19,7 @@
 #include "server/storage/sqlite_storage.h"
 #include "server/tickets/ticket_keys.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,4 +190,4 @@ bool Gravelond::tls() const { return !parts_->options.config.tlsCertificate.empt
 EVP_PKEY& Gravelond::ticketKey() const { return *parts_->ticketKey; }
 void Gravelond::SetRoomPort(int port) { parts_->roomPort = port; }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -11,7 +11,7 @@
 
 typedef struct evp_pkey_st EVP_PKEY;
 
-namespace gravelon::server {
+namespace server {
 
 struct ServerOptions {
   ServerConfig config;
@@ -42,4 +42,4 @@ class Gravelond {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -1,6 +1,6 @@
 #include "server/identity_providers.h"
 
-namespace gravelon::server {
+namespace server {
 
 const char* IdentityProviderName(IdentityProvider provider) {
   switch (provider) {
@@ -10,4 +10,4 @@ const char* IdentityProviderName(IdentityProvider provider) {
   return "google";
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -1,14 +1,16 @@
 #pragma once
 // The seam to the identity providers: verifies what a client brings from Google or Google
 // Play Games and says which account of the provider it stands for. The accounts service
-// calls it; tests give it a fake.
+// calls it; gravelond's identity checks (server/identity/) implement it; tests give it a
+// fake.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 enum class IdentityProvider { kGoogle, kPlayGames };
 
@@ -19,22 +21,31 @@ struct VerifiedIdentity {
   IdentityProvider provider = IdentityProvider::kGoogle;
   std::string subject;                     // the provider's stable account id ("sub")
   std::optional<std::string> displayName;  // as the provider knows the player, if given
+  std::optional<std::string> email;        // only an address the provider says it verified
 };
 
 enum class IdentityFailure {
   kInvalid,        // forged, expired, for another audience, malformed: refused
-  kUnreachable,    // the provider (keys, token endpoint) could not be asked: retry later
+  kUnreachable,    // the provider could not be asked, or refused our credentials: retry later
   kNotConfigured,  // this server has no settings for the provider
 };
 
 struct IdentityError {
   IdentityFailure failure = IdentityFailure::kInvalid;
-  std::string message;  // for the log; never holds the token or a secret
+  std::string message;  // a short fixed phrase for the log; never the token or a secret
 };
 
 using IdentityResult = Result<VerifiedIdentity, IdentityError>;
 
-// Implementations are called from several request threads at once.
+inline IdentityError InvalidIdentity(std::string message) {
+  return {IdentityFailure::kInvalid, std::move(message)};
+}
+inline IdentityError ProviderUnreachable(std::string message) {
+  return {IdentityFailure::kUnreachable, std::move(message)};
+}
+
+// Implementations are called from several request threads at once; each call may block on
+// the provider for up to its configured timeout.
 class IdentityProviders {
  public:
   virtual ~IdentityProviders() = default;
@@ -46,4 +57,4 @@ class IdentityProviders {
                                                std::string_view redirectUri) = 0;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

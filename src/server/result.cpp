@@ -1,6 +1,6 @@
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 const char* ErrorCodeName(ErrorCode code) {
   switch (code) {
@@ -24,4 +24,4 @@ const char* ErrorCodeName(ErrorCode code) {
   return "internal";
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-namespace gravelon::server {
+namespace server {
 
 // Each code has a fixed wire name (ErrorCodeName) that clients match on; codes only grow.
 enum class ErrorCode {
@@ -57,4 +57,4 @@ using Status = Result<Ok>;
 
 inline Error MakeError(ErrorCode code, std::string message) { return {code, std::move(message)}; }
 
-}  // namespace gravelon::server
+}  // namespace server

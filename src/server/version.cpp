@@ -4,8 +4,8 @@
 #define GRAVELON_VERSION "0.0.0"
 #endif
 
-namespace gravelon::server {
+namespace server {
 
 const char* ServerVersion() { return GRAVELON_VERSION; }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -1,7 +1,7 @@
 #pragma once
 // What /v1/health reports about this build.
 
-namespace gravelon::server {
+namespace server {
 
 // The server program's release (the project's version, set by the build).
 const char* ServerVersion();
@@ -9,4 +9,4 @@ const char* ServerVersion();
 // The HTTP API's version: raised when a change would break a released client.
 inline constexpr int kHttpProtocolVersion = 1;
 
-}  // namespace gravelon::server
+}  // namespace server

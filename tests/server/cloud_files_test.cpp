@@ -4,7 +4,7 @@
 #include "server/accounts/file_key.h"
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 using Json = nlohmann::json;
@@ -129,4 +129,4 @@ TEST_F(CloudFilesTest, AMissingFileIsNotFound) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 TEST(ServerConfigTest, TheFileOverridesOnlyWhatItNames) {
@@ -56,4 +56,4 @@ TEST(ServerConfigTest, ACertificateWithoutItsKeyIsRefused) {
 }
 
 }  // namespace
-}  // namespace gravelon::server
+}  // namespace server

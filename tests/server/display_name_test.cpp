@@ -4,7 +4,7 @@
 #include "server/accounts/display_name.h"
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 TEST(Utf16LengthTest, CountsCodeUnitsAndRefusesMalformedUtf8) {
@@ -66,4 +66,4 @@ TEST_F(DisplayNameTest, ANameNeedsASignedInPlayer) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

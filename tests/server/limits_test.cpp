@@ -9,7 +9,7 @@
 #include "server/limits/token_bucket.h"
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 TEST(TokenBucketTest, GrantsTheBurstThenRefillsAtTheRate) {
@@ -23,6 +23,26 @@ TEST(TokenBucketTest, GrantsTheBurstThenRefillsAtTheRate) {
   EXPECT_FALSE(bucket.IsFull(500));
   EXPECT_TRUE(bucket.IsFull(2000));
   EXPECT_EQ(bucket.Take(-10'000), 500);  // a clock stepping back refills nothing
+}
+
+TEST(TokenBucketTest, TakesACostWholeOrNotAtAll) {
+  // The room service's byte budget: a message's size is taken at once.
+  struct Case {
+    const char* name;
+    double cost;
+    std::int64_t at;
+    std::int64_t wait;
+  };
+  const Case cases[] = {
+      {"within the burst", 600, 0, 0},
+      {"more than is left waits for the rest", 600, 0, 200},  // 200 tokens short at 1000/s
+      {"nothing was taken by the refusal", 400, 0, 0},
+      {"refilled at the rate", 100, 100, 0},
+      {"more than the burst never comes", 1001, 10'000, TokenBucket::kNeverMs},
+      {"and takes nothing either", 1000, 10'000, 0},
+  };
+  TokenBucket bucket({.ratePerSecond = 1000, .burst = 1000}, 0);
+  for (const Case& c : cases) EXPECT_EQ(bucket.Take(c.at, c.cost), c.wait) << c.name;
 }
 
 class RateLimitTest : public ServerFixture {
@@ -161,4 +181,4 @@ TEST_F(BodyCapTest, AClientThatStopsSendingIsDisconnected) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

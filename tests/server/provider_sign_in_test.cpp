@@ -1,5 +1,6 @@
-// gravelond's Google sign-in through the real identity checks (server/identity), against
-// the fake Google on loopback: what the adapter maps each provider answer to on the wire.
+// gravelond's Google and Play Games sign-ins through the real identity checks
+// (server/identity), against the fake Google on loopback: what each provider answer
+// becomes on the wire and in storage.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -14,10 +15,10 @@
 
 namespace {
 
-using gravelon::server::Gravelond;
-using gravelon::server::IdentitySettings;
-using gravelon::server::ServerConfig;
 using nlohmann::json;
+using server::Gravelond;
+using server::IdentitySettings;
+using server::ServerConfig;
 using server::identity::GravelondIdentityProviders;
 using server::identity::SetupFromSettings;
 using namespace testsupport;
@@ -92,6 +93,33 @@ TEST_F(ProviderSignInTest, AGoogleTokenSignedByTheProviderSignsInWithItsName) {
   EXPECT_EQ(
       json::parse(SignIn(SignedBy(ProviderKey(), GoodHeader(), GoodClaims()))->body)["playerId"],
       signedIn["playerId"]);
+}
+
+TEST_F(ProviderSignInTest, APlayGamesCodeSignsInAndIsStoredUnderPlayGames) {
+  const auto secretFolder = FreshFolder("gravelond-secret-");
+  std::filesystem::create_directories(secretFolder);
+  std::ofstream(secretFolder / "secret") << kGamesClientSecret << "\n";
+  settings_.playGamesClientId = kGamesClientId;
+  settings_.playGamesClientSecretFile = secretFolder / "secret";
+  settings_.playGamesTokenEndpoint = provider_.TokenUrl();
+  settings_.playGamesPlayerInfoUrl = provider_.PlayerInfoUrl();
+  AcceptOneGamesCode(provider_);
+  StartServer();
+  std::filesystem::remove_all(secretFolder);
+  const json games = {{"code", "code-1"},
+                      {"codeVerifier", "pkce"},
+                      {"redirectUri", kGamesRedirectUri},
+                      {"deviceCredential", std::string(43, 'd')}};
+  auto answer = client_->Post("/v1/sign-in/play-games", games.dump(), "application/json");
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200) << answer->body;
+  auto me = client_->Get(
+      "/v1/me", {{"Authorization",
+                  "Bearer " + json::parse(answer->body)["sessionToken"].get<std::string>()}});
+  ASSERT_EQ(me->status, 200);
+  EXPECT_EQ(json::parse(me->body)["displayName"], "Ridge");
+  // "play_games" is the name storage keeps and clients read back.
+  EXPECT_EQ(json::parse(me->body)["linked"], json::array({"play_games"}));
 }
 
 TEST_F(ProviderSignInTest, RefusedTokensAndAnUnreachableProviderKeepTheirWireCodes) {

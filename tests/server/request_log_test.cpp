@@ -10,7 +10,7 @@
 
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 // Keeps the formatted lines; a line is logged after its answer is sent, so tests wait for it.
@@ -78,4 +78,4 @@ TEST_F(RequestLogTest, EachRequestLogsItsStatusAndTimeButNoSecret) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -5,11 +5,11 @@
 
 #include <fstream>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 #include "server/test_server.h"
 #include "server/tickets/ticket_keys.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 using std::chrono::seconds;
@@ -104,11 +104,11 @@ TEST_F(RoomTicketEndpointTest, ASignedInPlayerGetsATicketBoundToIdAndNickname) {
   EXPECT_EQ(claims->playerId, player.playerId);
   EXPECT_EQ(claims->nickname, "Rider");
   // The ticket never holds the session token.
-  EXPECT_EQ(Base64UrlDecode(reply["ticket"].get<std::string>().substr(
-                                0, reply["ticket"].get<std::string>().find('.')))
+  EXPECT_EQ(codec::DecodeBase64Url(reply["ticket"].get<std::string>().substr(
+                                       0, reply["ticket"].get<std::string>().find('.')))
                 ->find(player.token),
             std::string::npos);
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

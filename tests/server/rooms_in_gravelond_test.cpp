@@ -8,7 +8,7 @@
 #include "server/test_server.h"
 #include "server/tickets/ticket_keys.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 using ::server::rooms::ProtocolClient;
@@ -113,4 +113,4 @@ TEST_F(RoomsInGravelondTest, TicketsNotSignedByThisServerOrTooOldAreRefused) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

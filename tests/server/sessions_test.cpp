@@ -6,7 +6,7 @@
 #include "server/accounts/account_service.h"
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 constexpr std::int64_t kDayMs = 24ll * 3600 * 1000;
@@ -61,4 +61,4 @@ TEST_F(SessionTest, TokensAreNotStoredInTheDatabase) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

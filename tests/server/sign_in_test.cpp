@@ -4,7 +4,7 @@
 
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 using Json = nlohmann::json;
@@ -161,4 +161,4 @@ TEST_F(WithoutProvidersTest, GoogleAnswersNotConfigured) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -9,7 +9,7 @@
 
 #include <random>
 
-namespace gravelon::server::testing {
+namespace server::testing {
 
 void WriteSelfSignedCertificate(const std::filesystem::path& folder) {
   EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
@@ -150,4 +150,4 @@ std::string ErrorCodeOf(const httplib::Result& result) {
   return json["error"]["code"];
 }
 
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -16,7 +16,7 @@
 #include "server/gravelond.h"
 #include "server/identity_providers.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 
 // A self-signed certificate for 127.0.0.1, written as cert.pem and key.pem into `folder`.
 void WriteSelfSignedCertificate(const std::filesystem::path& folder);
@@ -83,4 +83,4 @@ class ServerFixture : public ::testing::Test {
 nlohmann::json JsonOf(const httplib::Result& result);
 std::string ErrorCodeOf(const httplib::Result& result);
 
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -6,7 +6,7 @@
 
 #include "server/test_server.h"
 
-namespace gravelon::server::testing {
+namespace server::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,4 +44,4 @@ TEST(PlainHttpTest, IsRefusedOffLoopbackUnlessInsecure) {
 }
 
 }  // namespace
-}  // namespace gravelon::server::testing
+}  // namespace server::testing

@@ -9,23 +9,19 @@
 namespace {
 
 using namespace testsupport;
+using server::IdentityProvider;
+using server::IdentityProviders;
 using server::identity::ConfiguredIdentityProviders;
 using server::identity::HttplibFetcher;
-using server::identity::IdentityProviders;
 
 TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
-  provider.ExpectClient("games-client", "games-secret");
-  provider.AcceptCode({.code = "code-1",
-                       .codeVerifier = "pkce",
-                       .redirectUri = "https://gravelon.example/oauth",
-                       .playerId = "g123",
-                       .displayName = "Ridge"});
+  AcceptOneGamesCode(provider);
   std::unique_ptr<IdentityProviders> providers = std::make_unique<ConfiguredIdentityProviders>(
       server::identity::IdentityProvidersConfig{
           .google = {.jwksUrl = provider.JwksUrl(), .audience = kWebClientId},
           .playGames = {.tokenEndpoint = provider.TokenUrl(),
-                        .clientId = "games-client",
-                        .clientSecret = "games-secret",
+                        .clientId = kGamesClientId,
+                        .clientSecret = kGamesClientSecret,
                         .playerInfoUrl = provider.PlayerInfoUrl()},
           .playGamesIdToken = {.jwksUrl = provider.JwksUrl()}},
       std::make_shared<HttplibFetcher>(
@@ -34,13 +30,12 @@ TEST_F(GoogleTokenFixture, TheServersProvidersAnswerBothSignInWays) {
 
   const auto google =
       providers->VerifyGoogleIdToken(SignedBy(ProviderKey(), GoodHeader(), GoodClaims()));
-  ASSERT_TRUE(google.ok()) << google.reason;
-  EXPECT_EQ(google.identity.provider, "google");
-  const auto games =
-      providers->ExchangePlayGamesCode("code-1", "pkce", "https://gravelon.example/oauth");
-  ASSERT_TRUE(games.ok()) << games.reason;
-  EXPECT_EQ(games.identity.provider, "playgames");
-  EXPECT_EQ(games.identity.subject, "g123");
+  ASSERT_TRUE(google.ok()) << ReasonOf(google);
+  EXPECT_EQ(google->provider, IdentityProvider::kGoogle);
+  const auto games = providers->ExchangePlayGamesCode("code-1", "pkce", kGamesRedirectUri);
+  ASSERT_TRUE(games.ok()) << ReasonOf(games);
+  EXPECT_EQ(games->provider, IdentityProvider::kPlayGames);
+  EXPECT_EQ(games->subject, "g123");
 }
 
 TEST(IdentityProvidersConfiguration, NamesWhatWouldFailEverySignIn) {

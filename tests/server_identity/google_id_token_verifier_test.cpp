@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 #include "server_identity/google_token_fixture.h"
 
 namespace {
 
-using server::identity::EncodeBase64Url;
-using server::identity::IdentityOutcome;
+using codec::EncodeBase64Url;
+using server::IdentityFailure;
+using server::IdentityProvider;
 using namespace testsupport;
 
 using Edit = std::function<void(nlohmann::json& header, nlohmann::json& claims)>;
@@ -153,26 +154,26 @@ TEST_F(GoogleTokenFixture, AcceptsOnlyWhatGoogleWouldHaveSigned) {
     SCOPED_TRACE(c.name);
     const auto result = verifier.Verify(c.token());
     if (c.refusal == nullptr) {
-      EXPECT_EQ(result.outcome, IdentityOutcome::Ok) << result.reason;
+      EXPECT_TRUE(result.ok()) << ReasonOf(result);
     } else {
-      EXPECT_EQ(result.outcome, IdentityOutcome::Invalid);
-      EXPECT_EQ(result.reason, c.refusal);
+      EXPECT_EQ(FailureOf(result), IdentityFailure::kInvalid);
+      EXPECT_EQ(ReasonOf(result), c.refusal);
     }
   }
 }
 
 TEST_F(GoogleTokenFixture, ReturnsTheSubjectAndOnlyAVerifiedEmail) {
   const auto verified = verifier.Verify(Signed([](auto&, auto&) {}));
-  ASSERT_TRUE(verified.ok()) << verified.reason;
-  EXPECT_EQ(verified.identity.provider, "google");
-  EXPECT_EQ(verified.identity.subject, "110169484474386276334");
-  EXPECT_EQ(verified.identity.name, "Rider");
-  EXPECT_EQ(verified.identity.email, "rider@example.com");
+  ASSERT_TRUE(verified.ok()) << ReasonOf(verified);
+  EXPECT_EQ(verified->provider, IdentityProvider::kGoogle);
+  EXPECT_EQ(verified->subject, "110169484474386276334");
+  EXPECT_EQ(verified->displayName, "Rider");
+  EXPECT_EQ(verified->email, "rider@example.com");
 
   const auto unverified =
       verifier.Verify(Signed([](auto&, auto& c) { c["email_verified"] = false; }));
-  ASSERT_TRUE(unverified.ok()) << unverified.reason;
-  EXPECT_FALSE(unverified.identity.email.has_value());
+  ASSERT_TRUE(unverified.ok()) << ReasonOf(unverified);
+  EXPECT_FALSE(unverified->email.has_value());
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ inline std::string SignedBy(const TestRsaKey& key, const nlohmann::json& header,
                       [&](const std::string& input) { return key.SignRs256(input); });
 }
 
+// The Play Games client the tests configure, and the one code the fake provider then
+// accepts: "code-1" with the verifier "pkce", for player "g123" named "Ridge".
+inline constexpr const char* kGamesClientId = "games-client";
+inline constexpr const char* kGamesClientSecret = "games-secret";
+inline constexpr const char* kGamesRedirectUri = "https://gravelon.example/oauth";
+inline void AcceptOneGamesCode(FakeIdentityProvider& provider) {
+  provider.ExpectClient(kGamesClientId, kGamesClientSecret);
+  provider.AcceptCode({.code = "code-1",
+                       .codeVerifier = "pkce",
+                       .redirectUri = kGamesRedirectUri,
+                       .playerId = "g123",
+                       .displayName = "Ridge"});
+}
+
 class GoogleTokenFixture : public testing::Test {
  protected:
   void SetUp() override {

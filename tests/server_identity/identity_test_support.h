@@ -1,15 +1,17 @@
 #pragma once
-// Small helpers the identity tests share: a clock they move by hand, and a capture of
-// what the server code logs through spdlog's default logger.
+// Small helpers the identity tests share: a clock they move by hand, a capture of what the
+// server code logs through spdlog's default logger, and a check's refusal read out.
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "server/identity/wall_clock.h"
+#include "server/identity_providers.h"
 
 namespace testsupport {
 
@@ -24,6 +26,16 @@ class FakeWallClock {
  private:
   std::chrono::system_clock::time_point now_;
 };
+
+// How a check refused; nullopt when it verified an identity.
+inline std::optional<server::IdentityFailure> FailureOf(const server::IdentityResult& result) {
+  if (result.ok()) return std::nullopt;
+  return result.error().failure;
+}
+// The refusal's phrase; empty when the check verified an identity.
+inline std::string ReasonOf(const server::IdentityResult& result) {
+  return result.ok() ? std::string() : result.error().message;
+}
 
 // Everything logged through spdlog's default logger while it lives, at every level.
 class SpdlogCapture {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using server::identity::IdentityOutcome;
+using server::IdentityFailure;
 using namespace testsupport;
 using std::chrono::seconds;
 
@@ -31,7 +31,7 @@ TEST_F(GoogleTokenFixture, RefetchesOnceWhenTheProviderRotatesInANewKey) {
   clock.Advance(seconds(31));
   provider.ServeKeys({ProviderKey().Jwk("key-1"), RotatedKey().Jwk("key-2")});
   const auto rotated = verifier.Verify(TokenFor(RotatedKey(), "key-2"));
-  EXPECT_TRUE(rotated.ok()) << rotated.reason;
+  EXPECT_TRUE(rotated.ok()) << ReasonOf(rotated);
   EXPECT_TRUE(verifier.Verify(TokenFor(ProviderKey(), "key-1")).ok());
   EXPECT_EQ(provider.jwksRequests(), 2);
 }
@@ -42,12 +42,12 @@ TEST_F(GoogleTokenFixture, UnknownKeyIdsRefetchAtMostOncePerInterval) {
   // A flood of made-up key ids: one refetch, then refusals from the cache.
   for (int i = 0; i < 50; ++i) {
     const auto result = verifier.Verify(TokenFor(ProviderKey(), "made-up-" + std::to_string(i)));
-    ASSERT_EQ(result.outcome, IdentityOutcome::Invalid);
-    ASSERT_EQ(result.reason, "unknown key id");
+    ASSERT_EQ(FailureOf(result), IdentityFailure::kInvalid);
+    ASSERT_EQ(ReasonOf(result), "unknown key id");
   }
   EXPECT_EQ(provider.jwksRequests(), 2);
   clock.Advance(seconds(30));
-  EXPECT_EQ(verifier.Verify(TokenFor(ProviderKey(), "made-up")).reason, "unknown key id");
+  EXPECT_EQ(ReasonOf(verifier.Verify(TokenFor(ProviderKey(), "made-up"))), "unknown key id");
   EXPECT_EQ(provider.jwksRequests(), 3);
 }
 
@@ -72,10 +72,10 @@ TEST_F(GoogleTokenFixture, AKeySetThatMayNotBeCachedIsStillKeptForTheRefetchInte
 TEST_F(GoogleTokenFixture, AnUnreachableProviderIsUnavailableNotInvalid) {
   provider.Stop();
   const auto result = verifier.Verify(TokenFor(ProviderKey(), "key-1"));
-  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
-  EXPECT_EQ(result.reason, "key set unreachable");
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
+  EXPECT_EQ(ReasonOf(result), "key set unreachable");
   // A token refused before any key is needed is still refused as invalid.
-  EXPECT_EQ(verifier.Verify("not.a-token").outcome, IdentityOutcome::Invalid);
+  EXPECT_EQ(FailureOf(verifier.Verify("not.a-token")), IdentityFailure::kInvalid);
 }
 
 TEST_F(GoogleTokenFixture, AProviderThatGoesDownAfterTheKeysExpireIsUnavailable) {
@@ -84,7 +84,7 @@ TEST_F(GoogleTokenFixture, AProviderThatGoesDownAfterTheKeysExpireIsUnavailable)
   ASSERT_TRUE(verifier.Verify(token).ok());
   provider.Stop();
   clock.Advance(seconds(61));
-  EXPECT_EQ(verifier.Verify(token).outcome, IdentityOutcome::Unavailable);
+  EXPECT_EQ(FailureOf(verifier.Verify(token)), IdentityFailure::kUnreachable);
 }
 
 TEST(GoogleKeySet, AFailingKeySetIsUnavailableWithItsOwnReason) {
@@ -108,8 +108,8 @@ TEST(GoogleKeySet, AFailingKeySetIsUnavailableWithItsOwnReason) {
     server::identity::GoogleIdTokenVerifier verifier(
         {.jwksUrl = provider.JwksUrl(), .audience = kWebClientId}, fetcher, clock.Wall());
     const auto result = verifier.Verify(TokenFor(ProviderKey(), "key-1"));
-    EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
-    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
+    EXPECT_EQ(ReasonOf(result), c.reason);
     // Failures are not retried on every request either.
     verifier.Verify(TokenFor(ProviderKey(), "key-1"));
     EXPECT_EQ(provider.jwksRequests(), 1);
@@ -138,7 +138,7 @@ TEST(GoogleKeySet, PlainHttpToAProviderOffLoopbackIsNeverContacted) {
       {.jwksUrl = "http://192.0.2.1/jwks", .audience = kWebClientId}, fetcher, clock.Wall());
   SpdlogCapture log;
   const auto result = verifier.Verify(TokenFor(ProviderKey(), "key-1"));
-  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
   EXPECT_NE(log.Text().find("plain http is allowed only to a loopback address"), std::string::npos)
       << log.Text();
 }

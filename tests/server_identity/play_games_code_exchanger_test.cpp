@@ -6,7 +6,8 @@
 
 namespace {
 
-using server::identity::IdentityOutcome;
+using server::IdentityFailure;
+using server::IdentityProvider;
 using server::identity::PlayerIdentification;
 using server::identity::PlayGamesCodeExchanger;
 using namespace testsupport;
@@ -47,10 +48,10 @@ TEST_F(PlayGamesExchange, AGoodCodeIdentifiesThePlayerThroughThePlayerEndpoint) 
   auto exchanger = Exchanger(PlayerIdentification::PlayerInfoEndpoint);
   const auto result =
       exchanger.Exchange("4/0Adeu5BW-good", "verifier-for-g07139481532401924242", kRedirectUri);
-  ASSERT_TRUE(result.ok()) << result.reason;
-  EXPECT_EQ(result.identity.provider, "playgames");
-  EXPECT_EQ(result.identity.subject, "g07139481532401924242");
-  EXPECT_EQ(result.identity.name, "Ridge");
+  ASSERT_TRUE(result.ok()) << ReasonOf(result);
+  EXPECT_EQ(result->provider, IdentityProvider::kPlayGames);
+  EXPECT_EQ(result->subject, "g07139481532401924242");
+  EXPECT_EQ(result->displayName, "Ridge");
 }
 
 TEST_F(PlayGamesExchange, AGoodCodeIdentifiesThePlayerByItsVerifiedIdToken) {
@@ -62,9 +63,9 @@ TEST_F(PlayGamesExchange, AGoodCodeIdentifiesThePlayerByItsVerifiedIdToken) {
   provider.AcceptCode(code);
   auto exchanger = Exchanger(PlayerIdentification::IdToken);
   const auto result = exchanger.Exchange(code.code, code.codeVerifier, kRedirectUri);
-  ASSERT_TRUE(result.ok()) << result.reason;
-  EXPECT_EQ(result.identity.provider, "playgames");
-  EXPECT_EQ(result.identity.subject, "104650823749826");
+  ASSERT_TRUE(result.ok()) << ReasonOf(result);
+  EXPECT_EQ(result->provider, IdentityProvider::kPlayGames);
+  EXPECT_EQ(result->subject, "104650823749826");
 }
 
 TEST_F(PlayGamesExchange, AnIdTokenForAnotherClientIsRefused) {
@@ -73,8 +74,8 @@ TEST_F(PlayGamesExchange, AnIdTokenForAnotherClientIsRefused) {
   provider.AcceptCode(code);
   const auto result =
       Exchanger(PlayerIdentification::IdToken).Exchange(code.code, code.codeVerifier, kRedirectUri);
-  EXPECT_EQ(result.outcome, IdentityOutcome::Invalid);
-  EXPECT_EQ(result.reason, "wrong audience");
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kInvalid);
+  EXPECT_EQ(ReasonOf(result), "wrong audience");
 }
 
 TEST_F(PlayGamesExchange, RefusedCodesAreInvalid) {
@@ -96,10 +97,10 @@ TEST_F(PlayGamesExchange, RefusedCodesAreInvalid) {
   };
   for (const Case& c : cases) {
     const auto result = exchanger.Exchange(c.code, c.verifier, c.redirect);
-    EXPECT_EQ(result.outcome, IdentityOutcome::Invalid) << c.name;
-    EXPECT_EQ(result.reason, "code refused") << c.name;
+    EXPECT_EQ(FailureOf(result), IdentityFailure::kInvalid) << c.name;
+    EXPECT_EQ(ReasonOf(result), "code refused") << c.name;
   }
-  EXPECT_EQ(exchanger.Exchange("", "verifier-for-p2", kRedirectUri).reason, "no code");
+  EXPECT_EQ(ReasonOf(exchanger.Exchange("", "verifier-for-p2", kRedirectUri)), "no code");
   // The untouched code still works after all those refusals.
   EXPECT_TRUE(exchanger.Exchange("exact-match", "verifier-for-p2", kRedirectUri).ok());
 }
@@ -108,15 +109,15 @@ TEST_F(PlayGamesExchange, OurOwnWrongSecretIsAnOutageNotTheClientsFault) {
   provider.AcceptCode(Code("good", "p1"));
   const auto result = Exchanger(PlayerIdentification::PlayerInfoEndpoint, "stale-secret")
                           .Exchange("good", "verifier-for-p1", kRedirectUri);
-  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
 }
 
 TEST_F(PlayGamesExchange, AnEndpointThatIsDownIsUnavailable) {
   provider.Stop();
   const auto result = Exchanger(PlayerIdentification::PlayerInfoEndpoint)
                           .Exchange("good", "verifier-for-p1", kRedirectUri);
-  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
-  EXPECT_EQ(result.reason, "token endpoint unreachable");
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
+  EXPECT_EQ(ReasonOf(result), "token endpoint unreachable");
 }
 
 TEST_F(PlayGamesExchange, AFailingEndpointIsUnavailable) {
@@ -124,8 +125,8 @@ TEST_F(PlayGamesExchange, AFailingEndpointIsUnavailable) {
   provider.FailTokenEndpoint(503);
   const auto result = Exchanger(PlayerIdentification::PlayerInfoEndpoint)
                           .Exchange("good", "verifier-for-p1", kRedirectUri);
-  EXPECT_EQ(result.outcome, IdentityOutcome::Unavailable);
-  EXPECT_EQ(result.reason, "token endpoint answered 503");
+  EXPECT_EQ(FailureOf(result), IdentityFailure::kUnreachable);
+  EXPECT_EQ(ReasonOf(result), "token endpoint answered 503");
 }
 
 TEST_F(PlayGamesExchange, PostsTheCodeAsAFormAndOmitsAnAbsentVerifier) {

@@ -41,7 +41,7 @@ const TestRsaKey& TestRsaKey::OfBits(int bits) {
 }
 
 nlohmann::json TestRsaKey::Jwk(const std::string& keyId) const {
-  using server::identity::EncodeBase64Url;
+  using codec::EncodeBase64Url;
   return {{"kty", "RSA"},
           {"alg", "RS256"},
           {"use", "sig"},
@@ -83,7 +83,7 @@ std::string HmacSha256(std::string_view secret, std::string_view bytes) {
 }
 
 std::string SigningInput(const nlohmann::json& header, const nlohmann::json& payload) {
-  using server::identity::EncodeBase64Url;
+  using codec::EncodeBase64Url;
   return EncodeBase64Url(header.dump()) + "." + EncodeBase64Url(payload.dump());
 }
 

@@ -37,11 +37,11 @@ std::string SigningInput(const nlohmann::json& header, const nlohmann::json& pay
 
 }  // namespace testsupport
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 
 template <class Sign>
 std::string testsupport::CompactToken(const nlohmann::json& header, const nlohmann::json& payload,
                                       Sign sign) {
   const std::string input = SigningInput(header, payload);
-  return input + "." + server::identity::EncodeBase64Url(sign(input));
+  return input + "." + codec::EncodeBase64Url(sign(input));
 }

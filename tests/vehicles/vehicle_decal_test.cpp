@@ -1,4 +1,4 @@
-#include "platform/painting/base64.h"
+#include "codec/base64.h"
 #include "platform/painting/decal_limits.h"
 #include "platform/painting/painting_test_util.h"
 #include "platform/painting/png_bomb.h"
@@ -46,7 +46,7 @@ TEST_F(VehicleSceneTest, PaintedDecalRoundTripsThroughTheProfilePixelForPixel) {
   EXPECT_EQ(loaded.texture()->pixels(), repainted);
 
   // The stored text is plain Base64 of a PNG of exactly those pixels.
-  const auto png = platform::painting::Base64Decode(ProfileStore::ReadString(DecalKey(kFullCar)));
+  const auto png = codec::DecodeBase64(ProfileStore::ReadString(DecalKey(kFullCar)));
   ASSERT_TRUE(png);
   EXPECT_EQ(platform::painting::DecodePng(*png).pixels, painted);
 }
@@ -64,19 +64,17 @@ TEST_F(VehicleSceneTest, ADecalClearedAndSavedLoadsBlank) {
 TEST_F(VehicleSceneTest, ABadStoredDecalLoadsBlankWarnsAndStaysStored) {
   platform::painting::PaintableTexture small(8, 8);
   const auto png = small.ExportPNG();
-  const std::string huge =
-      platform::painting::Base64Encode(painting_test::WithDeclaredSize(png, 4096, 4096));
+  const std::string huge = codec::EncodeBase64(painting_test::WithDeclaredSize(png, 4096, 4096));
   const std::string notPng =
-      platform::painting::Base64Encode(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'});
+      codec::EncodeBase64(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'});
   // The bombs found in the field: 1 x 1 inflating to 2 GiB, 2048 x 2048 to 1 GiB.
-  const std::string tinyBomb =
-      platform::painting::Base64Encode(painting_test::PngBomb(1, 1, true, 2048));
+  const std::string tinyBomb = codec::EncodeBase64(painting_test::PngBomb(1, 1, true, 2048));
   const std::string fullSizeBomb =
-      platform::painting::Base64Encode(painting_test::PngBomb(2048, 2048, false, 1024));
+      codec::EncodeBase64(painting_test::PngBomb(2048, 2048, false, 1024));
   const std::string overCap(platform::painting::kMaxDecalBase64Chars + 4, 'A');
-  for (const std::string& stored : {std::string("not Base64 at all!"), notPng, huge,
-                                    platform::painting::Base64Encode(std::span(png).first(20)),
-                                    tinyBomb, fullSizeBomb, overCap}) {
+  for (const std::string& stored :
+       {std::string("not Base64 at all!"), notPng, huge,
+        codec::EncodeBase64(std::span(png).first(20)), tinyBomb, fullSizeBomb, overCap}) {
     SCOPED_TRACE(stored.substr(0, 24));
     ProfileStore::WriteString(DecalKey(kFullCar), stored);
     engine::log::ClearCapture();

@@ -1,7 +1,7 @@
 #include <set>
 
+#include "codec/base64.h"
 #include "content/vehicles/vehicle_sound_assets.h"
-#include "platform/painting/base64.h"
 #include "platform/painting/png_codec.h"
 #include "vehicle_test_support.h"
 #include "vehicles/vehicle_keys.h"
@@ -149,8 +149,7 @@ TEST_F(VehicleSceneTest, SavedCustomisationComesBackOnRebuild) {
   w.ClearVehicle();
   EXPECT_EQ(cloudSaves, 2);
   EXPECT_EQ(StoredKeysOf(w.ID), std::set<std::string>{Key(keys::kBodyDecale, w)});
-  const auto png =
-      platform::painting::Base64Decode(ProfileStore::ReadString(Key(keys::kBodyDecale, w)));
+  const auto png = codec::DecodeBase64(ProfileStore::ReadString(Key(keys::kBodyDecale, w)));
   ASSERT_TRUE(png);
   const auto image = platform::painting::DecodePng(*png);
   ASSERT_TRUE(image.ok());

@@ -1,14 +1,13 @@
 #pragma once
 // A one-shot HTTP listener on 127.0.0.1, for the redirect that ends a sign-in in the
 // system browser (the loopback redirect of installed apps): it binds a port the system
-// picks, accepts exactly one request, answers it with a short page, and closes. Nothing
-// but the one request's target is read; its query arrives on the main thread as a task.
-// Main thread, except the worker it runs itself; destroying it stops the worker.
+// picks, takes exactly one request, answers it with a short page, and closes. Nothing
+// but the one request's method and target is used; its query arrives on the main thread
+// as a task. Main thread, except the workers it runs itself; destroying it stops them.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/task.h"
 
@@ -42,12 +41,11 @@ class LoopbackListener {
   engine::Task<LoopbackRequest> Receive(float timeoutSeconds, std::string page);
 
  private:
-  LoopbackListener(int socket, int port, int wakeRead, int wakeWrite);
+  struct Server;  // the HTTP server on cpp-httplib and the one request's state
+  LoopbackListener(std::unique_ptr<Server> server, int port);
 
-  int socket_;
+  std::unique_ptr<Server> server_;
   int port_;
-  int wakeRead_, wakeWrite_;  // a byte on this pipe stops the worker
-  std::thread worker_;
 };
 
 }  // namespace platform::http

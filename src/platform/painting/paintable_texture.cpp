@@ -11,7 +11,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/painting/base64.h"
+#include "codec/base64.h"
 #include "platform/painting/decal_limits.h"
 #include "platform/painting/png_codec.h"
 
@@ -241,7 +241,7 @@ bool PaintableTexture::ImportPNG(std::span<const std::uint8_t> png, std::string*
   return true;
 }
 
-std::string PaintableTexture::ExportBase64() const { return Base64Encode(ExportPNG()); }
+std::string PaintableTexture::ExportBase64() const { return codec::EncodeBase64(ExportPNG()); }
 
 bool PaintableTexture::ImportBase64(std::string_view text, std::string* error) {
   if (text.empty()) {
@@ -255,7 +255,7 @@ bool PaintableTexture::ImportBase64(std::string_view text, std::string* error) {
                            text.size(), kMaxDecalBase64Chars);
     return false;
   }
-  const auto bytes = Base64Decode(text);
+  const auto bytes = codec::DecodeBase64(text);
   if (!bytes) {
     if (error) *error = "not valid Base64 text";
     return false;

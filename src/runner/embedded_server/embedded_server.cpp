@@ -47,20 +47,20 @@ bool CompatibleServerAt(int port) {
   if (!reply || reply->status != 200) return false;
   const auto json = nlohmann::json::parse(reply->body, nullptr, false);
   return json.is_object() && json.value("service", "") == "gravelond" &&
-         json.value("protocol", 0) == gravelon::server::kHttpProtocolVersion;
+         json.value("protocol", 0) == server::kHttpProtocolVersion;
 }
 
 // The shared port a windowed game probes and hosts on. GRAVELON_LOCAL_SERVER_PORT moves it
 // (tests run windowed games side by side); anything but a port number is ignored.
 int SharedPort() {
   const char* text = std::getenv("GRAVELON_LOCAL_SERVER_PORT");
-  if (!text || !*text) return gravelon::server::kDefaultHttpPort;
+  if (!text || !*text) return server::kDefaultHttpPort;
   char* end = nullptr;
   const long port = std::strtol(text, &end, 10);
   if (*end != '\0' || port < 1 || port > 65535) {
     engine::log::Warning("GRAVELON_LOCAL_SERVER_PORT={} is not a port; using {}",
-                         engine::log::Printable(text), gravelon::server::kDefaultHttpPort);
-    return gravelon::server::kDefaultHttpPort;
+                         engine::log::Printable(text), server::kDefaultHttpPort);
+    return server::kDefaultHttpPort;
   }
   return static_cast<int>(port);
 }
@@ -75,7 +75,7 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
                                                 std::string* error) {
   auto& hosted = Hosted();
   if (hosted.accounts) return UrlOf(hosted.accounts->port());
-  gravelon::server::ServerConfig config;
+  server::ServerConfig config;
   config.listenAddress = kLoopback;
   if (options.headless) {
     config.port = 0;
@@ -85,14 +85,13 @@ std::optional<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opt
     config.port = SharedPort();
     // The room service's UDP port sits beside the HTTP one (47111 by default), so a moved
     // shared port moves both.
-    config.rooms.port = config.port == gravelon::server::kDefaultHttpPort
-                            ? gravelon::server::kDefaultRoomPort
-                            : (config.port % 65535) + 1;
+    config.rooms.port = config.port == server::kDefaultHttpPort ? server::kDefaultRoomPort
+                                                                : (config.port % 65535) + 1;
     if (CompatibleServerAt(config.port)) {
       engine::log::Info("using the accounts server already running on this machine");
       return UrlOf(config.port);
     }
-    config.dataDir = gravelon::server::DefaultDataDir();
+    config.dataDir = server::DefaultDataDir();
   }
   config.threads = 4;
   if (options.roomPeerTimeoutMs > 0) config.rooms.peerTimeoutMs = options.roomPeerTimeoutMs;

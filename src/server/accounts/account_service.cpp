@@ -1,17 +1,17 @@
 #include "server/accounts/account_service.h"
 
+#include "codec/base64.h"
 #include "server/accounts/display_name.h"
-#include "server/crypto/base64url.h"
 #include "server/crypto/secrets.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 constexpr std::int64_t kExtendAfterMs = 24ll * 3600 * 1000;
 
 IdentityKey DeviceIdentity(std::string_view credential) {
   // High-entropy secret: a plain digest is enough, and lets the lookup use the key.
-  return {.provider = "device", .subject = Base64UrlEncode(Sha256(credential))};
+  return {.provider = "device", .subject = codec::EncodeBase64Url(Sha256(credential))};
 }
 
 Error FromIdentityError(const IdentityError& error) {
@@ -159,4 +159,4 @@ Result<std::string> AccountService::UpdateDisplayName(std::string_view playerId,
   return std::string(name);
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -11,7 +11,7 @@
 #include "server/result.h"
 #include "server/storage/storage.h"
 
-namespace gravelon::server {
+namespace server {
 
 inline constexpr std::int64_t kSessionLifetimeMs = 30ll * 24 * 3600 * 1000;
 
@@ -73,4 +73,4 @@ class AccountService {
 // characters, so that it cannot be guessed.
 bool IsValidDeviceCredential(std::string_view credential);
 
-}  // namespace gravelon::server
+}  // namespace server

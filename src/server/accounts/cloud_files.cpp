@@ -1,6 +1,6 @@
 #include "server/accounts/cloud_files.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 Error BadKey() {
@@ -39,4 +39,4 @@ Result<FileInfo> CloudFiles::Save(std::string_view playerId, std::string_view ke
                             .nowMs = clock_()});
 }
 
-}  // namespace gravelon::server
+}  // namespace server

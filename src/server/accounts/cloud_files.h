@@ -9,7 +9,7 @@
 #include "server/result.h"
 #include "server/storage/storage.h"
 
-namespace gravelon::server {
+namespace server {
 
 struct CloudFileLimits {
   FileSizeLimits sizes;
@@ -35,4 +35,4 @@ class CloudFiles {
   Clock clock_;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace gravelon::server {
+namespace server {
 
 std::optional<int> Utf16Length(std::string_view utf8) {
   int units = 0;
@@ -58,4 +58,4 @@ Status CheckDisplayName(std::string_view name) {
   return Ok{};
 }
 
-}  // namespace gravelon::server
+}  // namespace server

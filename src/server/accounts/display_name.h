@@ -5,7 +5,7 @@
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 inline constexpr int kDisplayNameMinUnits = 4;
 inline constexpr int kDisplayNameMaxUnits = 10;
@@ -18,4 +18,4 @@ std::optional<int> Utf16Length(std::string_view utf8);
 // shown to other players.
 Status CheckDisplayName(std::string_view name);
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -1,6 +1,6 @@
 #include "server/accounts/file_key.h"
 
-namespace gravelon::server {
+namespace server {
 
 bool IsValidFileKey(std::string_view key) {
   if (key.empty() || key.size() > kFileKeyMaxLength) return false;
@@ -18,4 +18,4 @@ std::int64_t MaxFileBytes(std::string_view key, const FileSizeLimits& limits) {
   return limits.otherMaxBytes;
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace gravelon::server {
+namespace server {
 
 inline constexpr std::size_t kFileKeyMaxLength = 64;
 // The profile picture must be smaller than this (1.5 MiB).
@@ -20,4 +20,4 @@ struct FileSizeLimits {
 // The largest number of bytes a save under `key` may carry.
 std::int64_t MaxFileBytes(std::string_view key, const FileSizeLimits& limits);
 
-}  // namespace gravelon::server
+}  // namespace server

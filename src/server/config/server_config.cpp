@@ -3,7 +3,7 @@
 #include <toml++/toml.h>
 #include <cstdlib>
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
@@ -124,4 +124,4 @@ bool IsLoopbackAddress(std::string_view address) {
   return address == "localhost" || address == "::1" || address.starts_with("127.");
 }
 
-}  // namespace gravelon::server
+}  // namespace server

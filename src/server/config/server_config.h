@@ -7,7 +7,7 @@
 #include "server/limits/token_bucket.h"
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 inline constexpr int kDefaultHttpPort = 47110;
 inline constexpr int kDefaultRoomPort = 47111;  // UDP, the room service
@@ -84,4 +84,4 @@ Status CheckConfig(const ServerConfig& config);
 
 bool IsLoopbackAddress(std::string_view address);
 
-}  // namespace gravelon::server
+}  // namespace server

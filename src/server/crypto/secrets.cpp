@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 
-namespace gravelon::server {
+namespace server {
 
 std::string RandomBytes(std::size_t byteCount) {
   std::string bytes(byteCount, '\0');
@@ -18,7 +18,9 @@ std::string RandomBytes(std::size_t byteCount) {
   return bytes;
 }
 
-std::string RandomToken(std::size_t byteCount) { return Base64UrlEncode(RandomBytes(byteCount)); }
+std::string RandomToken(std::size_t byteCount) {
+  return codec::EncodeBase64Url(RandomBytes(byteCount));
+}
 
 std::string Sha256(std::string_view bytes) {
   std::string digest(32, '\0');
@@ -35,4 +37,4 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace gravelon::server
+}  // namespace server

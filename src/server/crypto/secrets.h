@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace gravelon::server {
+namespace server {
 
 // `byteCount` bytes from OpenSSL's CSPRNG; throws std::runtime_error if it has none.
 std::string RandomBytes(std::size_t byteCount);
@@ -15,4 +15,4 @@ std::string Sha256(std::string_view bytes);
 // Compares in time that depends only on the lengths.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace gravelon::server
+}  // namespace server

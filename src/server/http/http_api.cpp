@@ -9,7 +9,7 @@
 #include "server/tickets/room_ticket.h"
 #include "server/version.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 using Json = nlohmann::json;
@@ -261,4 +261,4 @@ void InstallHttpApi(httplib::Server& server, const HttpApiParts& parts) {
   });
 }
 
-}  // namespace gravelon::server
+}  // namespace server

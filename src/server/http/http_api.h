@@ -12,7 +12,7 @@
 
 typedef struct evp_pkey_st EVP_PKEY;
 
-namespace gravelon::server {
+namespace server {
 
 struct HttpApiParts {
   AccountService& accounts;
@@ -30,4 +30,4 @@ struct HttpApiParts {
 // outlive `server`'s listening.
 void InstallHttpApi(httplib::Server& server, const HttpApiParts& parts);
 
-}  // namespace gravelon::server
+}  // namespace server

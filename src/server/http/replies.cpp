@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace gravelon::server {
+namespace server {
 
 int HttpStatusOf(ErrorCode code) {
   switch (code) {
@@ -44,4 +44,4 @@ void ReplyRateLimited(httplib::Response& response, std::int64_t retryAfterMs) {
   ReplyError(response, MakeError(ErrorCode::kRateLimited, "too many requests: retry later"));
 }
 
-}  // namespace gravelon::server
+}  // namespace server

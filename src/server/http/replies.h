@@ -6,7 +6,7 @@
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 int HttpStatusOf(ErrorCode code);
 void ReplyError(httplib::Response& response, const Error& error);
@@ -14,4 +14,4 @@ void ReplyJson(httplib::Response& response, const nlohmann::json& body, int stat
 // 429 with Retry-After in whole seconds (at least 1).
 void ReplyRateLimited(httplib::Response& response, std::int64_t retryAfterMs);
 
-}  // namespace gravelon::server
+}  // namespace server

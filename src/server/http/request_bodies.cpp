@@ -3,7 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 using Json = nlohmann::json;
@@ -78,4 +78,4 @@ Result<DisplayNameBody> ParseDisplayNameBody(std::string_view body) {
   return DisplayNameBody{.displayName = std::move(fields.value()[0])};
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -8,7 +8,7 @@
 #include "server/accounts/account_service.h"
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 // Bodies larger than this are refused before they are read.
 inline constexpr std::size_t kJsonBodyMaxBytes = 16 * 1024;
@@ -36,4 +36,4 @@ Result<std::string> ParseGoogleLinkBody(std::string_view body);
 Result<PlayGamesCode> ParsePlayGamesLinkBody(std::string_view body);
 Result<DisplayNameBody> ParseDisplayNameBody(std::string_view body);
 
-}  // namespace gravelon::server
+}  // namespace server

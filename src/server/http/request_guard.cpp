@@ -9,7 +9,7 @@
 #include "server/http/replies.h"
 #include "server/http/request_bodies.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -90,4 +90,4 @@ void InstallRequestGuard(httplib::Server& server, RateLimiter& perAddress, FileS
   });
 }
 
-}  // namespace gravelon::server
+}  // namespace server

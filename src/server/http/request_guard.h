@@ -7,7 +7,7 @@
 #include "server/clock.h"
 #include "server/limits/rate_limiter.h"
 
-namespace gravelon::server {
+namespace server {
 
 // The largest body a request to `path` may carry: a file's limit for a file save, the
 // JSON cap otherwise.
@@ -17,4 +17,4 @@ std::int64_t BodyCapFor(const std::string& path, const FileSizeLimits& limits);
 void InstallRequestGuard(httplib::Server& server, RateLimiter& perAddress, FileSizeLimits limits,
                          Clock clock);
 
-}  // namespace gravelon::server
+}  // namespace server

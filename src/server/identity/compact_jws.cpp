@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 
 namespace server::identity {
 namespace {
 
 std::variant<nlohmann::json, JwsFault> DecodeJsonPart(std::string_view part) {
-  std::optional<std::string> text = DecodeBase64Url(part);
+  std::optional<std::string> text = codec::DecodeBase64Url(part);
   if (!text) return JwsFault::MalformedBase64;
   nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return JwsFault::MalformedJson;
@@ -55,7 +55,7 @@ std::variant<CompactJws, JwsFault> ParseCompactJws(std::string_view token) {
   jws.payload = std::move(std::get<nlohmann::json>(payload));
   if (!jws.payload.is_object()) return JwsFault::PayloadNotObject;
 
-  std::optional<std::string> signature = DecodeBase64Url(signaturePart);
+  std::optional<std::string> signature = codec::DecodeBase64Url(signaturePart);
   if (!signature) return JwsFault::MalformedBase64;
   if (signature->empty()) return JwsFault::EmptySignature;
   jws.signature = std::move(*signature);

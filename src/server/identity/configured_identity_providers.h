@@ -8,8 +8,8 @@
 #include "server/identity/endpoint_url.h"
 #include "server/identity/google_id_token_verifier.h"
 #include "server/identity/http_fetcher.h"
-#include "server/identity/identity_providers.h"
 #include "server/identity/play_games_code_exchanger.h"
+#include "server/identity_providers.h"
 
 namespace server::identity {
 

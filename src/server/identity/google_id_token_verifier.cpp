@@ -47,53 +47,50 @@ GoogleIdTokenVerifier::GoogleIdTokenVerifier(GoogleIdTokenConfig config, HttpFet
                               .minimumRefetchInterval = config_.minimumKeyRefetchInterval},
             fetcher, clock) {}
 
-IdentityResult GoogleIdTokenVerifier::Verify(std::string_view idToken, std::string_view provider) {
+IdentityResult GoogleIdTokenVerifier::Verify(std::string_view idToken, IdentityProvider provider) {
   auto parsed = ParseCompactJws(idToken);
-  if (auto* fault = std::get_if<JwsFault>(&parsed))
-    return IdentityResult::Invalid(Describe(*fault));
+  if (auto* fault = std::get_if<JwsFault>(&parsed)) return InvalidIdentity(Describe(*fault));
   const CompactJws& jws = std::get<CompactJws>(parsed);
 
   const std::string* keyId = StringClaim(jws.header, "kid");
-  if (!keyId) return IdentityResult::Invalid("no key id");
+  if (!keyId) return InvalidIdentity("no key id");
   const KeyLookup lookup = keys_.Find(*keyId);
-  if (lookup.status == KeyLookup::Status::Unavailable)
-    return IdentityResult::Unavailable(lookup.reason);
-  if (lookup.status == KeyLookup::Status::UnknownKeyId)
-    return IdentityResult::Invalid("unknown key id");
+  if (lookup.status == KeyLookup::Status::Unavailable) return ProviderUnreachable(lookup.reason);
+  if (lookup.status == KeyLookup::Status::UnknownKeyId) return InvalidIdentity("unknown key id");
   if (lookup.key->bits() < kMinimumRsaBits) {
     spdlog::warn("identity: the Google key set holds a {}-bit key; refused", lookup.key->bits());
-    return IdentityResult::Invalid("key too small");
+    return InvalidIdentity("key too small");
   }
   if (!lookup.key->VerifyRs256(jws.signingInput, jws.signature))
-    return IdentityResult::Invalid("bad signature");
+    return InvalidIdentity("bad signature");
 
   // Only a signed payload is read past this point.
   const nlohmann::json& claims = jws.payload;
   const std::string* issuer = StringClaim(claims, "iss");
   if (!issuer ||
       std::find(config_.issuers.begin(), config_.issuers.end(), *issuer) == config_.issuers.end())
-    return IdentityResult::Invalid("wrong issuer");
+    return InvalidIdentity("wrong issuer");
   if (config_.audience.empty() || !AudienceNames(claims, config_.audience))
-    return IdentityResult::Invalid("wrong audience");
+    return InvalidIdentity("wrong audience");
 
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
   const std::int64_t leeway = config_.leeway.count();
   const std::optional<std::int64_t> expires = TimeClaim(claims, "exp");
-  if (!expires) return IdentityResult::Invalid("no expiry");
-  if (now > *expires + leeway) return IdentityResult::Invalid("expired");
+  if (!expires) return InvalidIdentity("no expiry");
+  if (now > *expires + leeway) return InvalidIdentity("expired");
   const std::optional<std::int64_t> issuedAt = TimeClaim(claims, "iat");
-  if (!issuedAt) return IdentityResult::Invalid("no issue time");
-  if (*issuedAt > now + leeway) return IdentityResult::Invalid("not yet valid");
+  if (!issuedAt) return InvalidIdentity("no issue time");
+  if (*issuedAt > now + leeway) return InvalidIdentity("not yet valid");
   if (claims.contains("nbf")) {
     const std::optional<std::int64_t> notBefore = TimeClaim(claims, "nbf");
-    if (!notBefore || *notBefore > now + leeway) return IdentityResult::Invalid("not yet valid");
+    if (!notBefore || *notBefore > now + leeway) return InvalidIdentity("not yet valid");
   }
 
   const std::string* subject = StringClaim(claims, "sub");
-  if (!subject || subject->empty()) return IdentityResult::Invalid("no subject");
-  VerifiedIdentity identity{.provider = std::string(provider), .subject = *subject};
-  if (const std::string* name = StringClaim(claims, "name")) identity.name = *name;
+  if (!subject || subject->empty()) return InvalidIdentity("no subject");
+  VerifiedIdentity identity{.provider = provider, .subject = *subject};
+  if (const std::string* name = StringClaim(claims, "name")) identity.displayName = *name;
   // An address Google has not verified proves nothing about who holds it.
   const auto verified = claims.find("email_verified");
   const bool emailVerified =
@@ -102,7 +99,7 @@ IdentityResult GoogleIdTokenVerifier::Verify(std::string_view idToken, std::stri
        (verified->is_string() && verified->get_ref<const std::string&>() == "true"));
   if (const std::string* email = StringClaim(claims, "email"); email && emailVerified)
     identity.email = *email;
-  return IdentityResult::Ok(std::move(identity));
+  return identity;
 }
 
 }  // namespace server::identity

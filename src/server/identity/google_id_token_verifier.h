@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "server/identity/http_fetcher.h"
-#include "server/identity/identity_result.h"
 #include "server/identity/key_set_cache.h"
 #include "server/identity/wall_clock.h"
+#include "server/identity_providers.h"
 
 namespace server::identity {
 
@@ -24,11 +24,12 @@ struct GoogleIdTokenConfig {
 
 class GoogleIdTokenVerifier {
  public:
-  // `fetcher` must outlive the verifier. `provider` names the identity it returns
-  // ("google"; the Play Games exchange reuses the check under its own name).
+  // `fetcher` must outlive the verifier. `provider` names the identity it returns (the
+  // Play Games exchange reuses the check for its id_token).
   GoogleIdTokenVerifier(GoogleIdTokenConfig config, HttpFetcher& fetcher,
                         WallClock clock = SystemWallClock());
-  IdentityResult Verify(std::string_view idToken, std::string_view provider = "google");
+  IdentityResult Verify(std::string_view idToken,
+                        IdentityProvider provider = IdentityProvider::kGoogle);
   int keySetFetches() const { return keys_.fetches(); }
 
  private:

@@ -7,10 +7,6 @@
 namespace server::identity {
 namespace {
 
-using gravelon::server::IdentityError;
-using gravelon::server::IdentityFailure;
-using gravelon::server::IdentityProvider;
-
 std::vector<std::string> SplitWords(const std::string& text) {
   std::istringstream words(text);
   return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
@@ -25,14 +21,14 @@ bool ReadSecretFile(const std::filesystem::path& path, std::string& secret) {
   return true;
 }
 
-gravelon::server::IdentityResult NotConfigured(const char* provider) {
+IdentityResult NotConfigured(const char* provider) {
   return IdentityError{IdentityFailure::kNotConfigured,
                        std::string(provider) + " sign-in is not configured on this server"};
 }
 
 }  // namespace
 
-GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySettings& settings) {
+GravelondIdentitySetup SetupFromSettings(const server::IdentitySettings& settings) {
   GravelondIdentitySetup setup;
   setup.googleConfigured = !settings.googleWebClientId.empty();
   setup.playGamesConfigured = !settings.playGamesClientId.empty();
@@ -81,20 +77,6 @@ GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySetting
   return setup;
 }
 
-gravelon::server::IdentityResult ToServerResult(const IdentityResult& result,
-                                                IdentityProvider provider) {
-  switch (result.outcome) {
-    case IdentityOutcome::Ok:
-      return gravelon::server::VerifiedIdentity{.provider = provider,
-                                                .subject = result.identity.subject,
-                                                .displayName = result.identity.name};
-    case IdentityOutcome::Unavailable:
-      return IdentityError{IdentityFailure::kUnreachable, result.reason};
-    case IdentityOutcome::Invalid: break;
-  }
-  return IdentityError{IdentityFailure::kInvalid, result.reason};
-}
-
 GravelondIdentityProviders::GravelondIdentityProviders(const GravelondIdentitySetup& setup,
                                                        WallClock clock)
     : googleConfigured_(setup.googleConfigured),
@@ -102,17 +84,16 @@ GravelondIdentityProviders::GravelondIdentityProviders(const GravelondIdentitySe
       providers_(setup.providers, std::make_shared<HttplibFetcher>(setup.fetcher),
                  std::move(clock)) {}
 
-gravelon::server::IdentityResult GravelondIdentityProviders::VerifyGoogleIdToken(
-    std::string_view idToken) {
+IdentityResult GravelondIdentityProviders::VerifyGoogleIdToken(std::string_view idToken) {
   if (!googleConfigured_) return NotConfigured("Google");
-  return ToServerResult(providers_.VerifyGoogleIdToken(idToken), IdentityProvider::kGoogle);
+  return providers_.VerifyGoogleIdToken(idToken);
 }
 
-gravelon::server::IdentityResult GravelondIdentityProviders::ExchangePlayGamesCode(
-    std::string_view code, std::string_view codeVerifier, std::string_view redirectUri) {
+IdentityResult GravelondIdentityProviders::ExchangePlayGamesCode(std::string_view code,
+                                                                 std::string_view codeVerifier,
+                                                                 std::string_view redirectUri) {
   if (!playGamesConfigured_) return NotConfigured("Play Games");
-  return ToServerResult(providers_.ExchangePlayGamesCode(code, codeVerifier, redirectUri),
-                        IdentityProvider::kPlayGames);
+  return providers_.ExchangePlayGamesCode(code, codeVerifier, redirectUri);
 }
 
 }  // namespace server::identity

@@ -1,8 +1,7 @@
 #pragma once
 // gravelond's identity providers: the checks of this folder built from the server's
-// IdentitySettings (gravelond.toml), answering through the server's own seam
-// (gravelon::server::IdentityProviders). A provider without settings answers "not
-// configured" instead of failing every sign-in against an empty audience.
+// IdentitySettings (gravelond.toml). A provider without settings answers "not configured"
+// instead of failing every sign-in against an empty audience.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,20 +25,15 @@ struct GravelondIdentitySetup {
 };
 
 // Reads the Play Games client secret from its file; everything else is copied.
-GravelondIdentitySetup SetupFromSettings(const gravelon::server::IdentitySettings& settings);
+GravelondIdentitySetup SetupFromSettings(const server::IdentitySettings& settings);
 
-// What the server's seam answers for one of this folder's results.
-gravelon::server::IdentityResult ToServerResult(const IdentityResult& result,
-                                                gravelon::server::IdentityProvider provider);
-
-class GravelondIdentityProviders final : public gravelon::server::IdentityProviders {
+class GravelondIdentityProviders final : public IdentityProviders {
  public:
   explicit GravelondIdentityProviders(const GravelondIdentitySetup& setup,
                                       WallClock clock = SystemWallClock());
-  gravelon::server::IdentityResult VerifyGoogleIdToken(std::string_view idToken) override;
-  gravelon::server::IdentityResult ExchangePlayGamesCode(std::string_view code,
-                                                         std::string_view codeVerifier,
-                                                         std::string_view redirectUri) override;
+  IdentityResult VerifyGoogleIdToken(std::string_view idToken) override;
+  IdentityResult ExchangePlayGamesCode(std::string_view code, std::string_view codeVerifier,
+                                       std::string_view redirectUri) override;
 
  private:
   bool googleConfigured_;

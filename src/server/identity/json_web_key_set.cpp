@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/identity/base64url.h"
+#include "codec/base64.h"
 
 namespace server::identity {
 namespace {
@@ -35,8 +35,8 @@ std::optional<KeysById> ParseJsonWebKeySet(std::string_view document) {
     const auto n = StringMember(jwk, "n");
     const auto e = StringMember(jwk, "e");
     if (!kid || !n || !e) continue;
-    const auto modulus = DecodeBase64Url(*n);
-    const auto exponent = DecodeBase64Url(*e);
+    const auto modulus = codec::DecodeBase64Url(*n);
+    const auto exponent = codec::DecodeBase64Url(*e);
     if (!modulus || !exponent) continue;
     auto key = RsaPublicKey::FromModulusAndExponent(*modulus, *exponent);
     if (key) byId.insert_or_assign(*kid, std::move(*key));

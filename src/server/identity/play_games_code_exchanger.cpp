@@ -8,8 +8,6 @@
 namespace server::identity {
 namespace {
 
-constexpr const char* kProvider = "playgames";
-
 // The OAuth error code of a refusal, when it is a plain code fit for the log.
 std::string OauthError(const nlohmann::json& answer) {
   const auto error = answer.find("error");
@@ -36,7 +34,7 @@ PlayGamesCodeExchanger::PlayGamesCodeExchanger(PlayGamesConfig config, HttpFetch
 IdentityResult PlayGamesCodeExchanger::Exchange(std::string_view code,
                                                 std::string_view codeVerifier,
                                                 std::string_view redirectUri) {
-  if (code.empty()) return IdentityResult::Invalid("no code");
+  if (code.empty()) return InvalidIdentity("no code");
   FormFields form = {
       {"grant_type", "authorization_code"},       {"code", std::string(code)},
       {"redirect_uri", std::string(redirectUri)}, {"client_id", config_.clientId},
@@ -48,7 +46,7 @@ IdentityResult PlayGamesCodeExchanger::Exchange(std::string_view code,
   if (!answer.reached) {
     spdlog::warn("identity: the Play Games token endpoint could not be reached ({})",
                  answer.failure);
-    return IdentityResult::Unavailable("token endpoint unreachable");
+    return ProviderUnreachable("token endpoint unreachable");
   }
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
   // OAuth answers a refused grant with 400, and a client it does not accept with 401 or
@@ -58,32 +56,32 @@ IdentityResult PlayGamesCodeExchanger::Exchange(std::string_view code,
     if (answer.status == 401 || error == "invalid_client" || error == "unauthorized_client") {
       // Our own configuration is wrong: no client can sign in until it is fixed.
       spdlog::error("identity: the Play Games token endpoint refused our client id or secret");
-      return IdentityResult::Unavailable("token endpoint refused the server's credentials");
+      return ProviderUnreachable("token endpoint refused the server's credentials");
     }
     spdlog::info("identity: the Play Games token endpoint refused a code ({})", error);
-    return IdentityResult::Invalid("code refused");
+    return InvalidIdentity("code refused");
   }
   if (answer.status != 200) {
     spdlog::warn("identity: the Play Games token endpoint answered HTTP {}", answer.status);
-    return IdentityResult::Unavailable("token endpoint answered " + std::to_string(answer.status));
+    return ProviderUnreachable("token endpoint answered " + std::to_string(answer.status));
   }
   if (!body.is_object()) {
     spdlog::warn("identity: the Play Games token endpoint's answer is not a JSON object");
-    return IdentityResult::Unavailable("token endpoint answer malformed");
+    return ProviderUnreachable("token endpoint answer malformed");
   }
 
   if (config_.identification == PlayerIdentification::IdToken) {
     const std::string* idToken = StringMember(body, "id_token");
     if (!idToken || !idTokenVerifier_) {
       spdlog::warn("identity: the Play Games token answer carries no id_token to verify");
-      return IdentityResult::Unavailable("token endpoint answer has no id_token");
+      return ProviderUnreachable("token endpoint answer has no id_token");
     }
-    return idTokenVerifier_->Verify(*idToken, kProvider);
+    return idTokenVerifier_->Verify(*idToken, IdentityProvider::kPlayGames);
   }
   const std::string* accessToken = StringMember(body, "access_token");
   if (!accessToken || accessToken->empty()) {
     spdlog::warn("identity: the Play Games token answer carries no access_token");
-    return IdentityResult::Unavailable("token endpoint answer has no access_token");
+    return ProviderUnreachable("token endpoint answer has no access_token");
   }
   return IdentifyByPlayerInfo(*accessToken);
 }
@@ -93,22 +91,23 @@ IdentityResult PlayGamesCodeExchanger::IdentifyByPlayerInfo(const std::string& a
   if (!answer.reached) {
     spdlog::warn("identity: the Play Games player endpoint could not be reached ({})",
                  answer.failure);
-    return IdentityResult::Unavailable("player endpoint unreachable");
+    return ProviderUnreachable("player endpoint unreachable");
   }
   if (answer.status != 200) {
     spdlog::warn("identity: the Play Games player endpoint answered HTTP {}", answer.status);
-    return IdentityResult::Unavailable("player endpoint answered " + std::to_string(answer.status));
+    return ProviderUnreachable("player endpoint answered " + std::to_string(answer.status));
   }
   const nlohmann::json player = nlohmann::json::parse(answer.body, nullptr, false);
   const std::string* subject =
       player.is_object() ? StringMember(player, config_.subjectField) : nullptr;
   if (!subject || subject->empty()) {
     spdlog::warn("identity: the Play Games player answer has no '{}'", config_.subjectField);
-    return IdentityResult::Unavailable("player endpoint answer has no player id");
+    return ProviderUnreachable("player endpoint answer has no player id");
   }
-  VerifiedIdentity identity{.provider = kProvider, .subject = *subject};
-  if (const std::string* name = StringMember(player, config_.nameField)) identity.name = *name;
-  return IdentityResult::Ok(std::move(identity));
+  VerifiedIdentity identity{.provider = IdentityProvider::kPlayGames, .subject = *subject};
+  if (const std::string* name = StringMember(player, config_.nameField))
+    identity.displayName = *name;
+  return identity;
 }
 
 }  // namespace server::identity

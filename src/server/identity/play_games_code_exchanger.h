@@ -8,7 +8,7 @@
 
 #include "server/identity/google_id_token_verifier.h"
 #include "server/identity/http_fetcher.h"
-#include "server/identity/identity_result.h"
+#include "server/identity_providers.h"
 
 namespace server::identity {
 

@@ -1,6 +1,6 @@
 #include "server/limits/rate_limiter.h"
 
-namespace gravelon::server {
+namespace server {
 
 RateLimiter::RateLimiter(BucketSettings settings, bool enabled)
     : settings_(settings), enabled_(enabled) {}
@@ -18,4 +18,4 @@ std::int64_t RateLimiter::Take(std::string_view client, std::int64_t nowMs) {
   return it->second.Take(nowMs);
 }
 
-}  // namespace gravelon::server
+}  // namespace server

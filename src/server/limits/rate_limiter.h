@@ -9,7 +9,7 @@
 
 #include "server/limits/token_bucket.h"
 
-namespace gravelon::server {
+namespace server {
 
 class RateLimiter {
  public:
@@ -27,4 +27,4 @@ class RateLimiter {
   std::int64_t nextPruneMs_ = 0;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

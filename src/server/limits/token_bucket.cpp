@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gravelon::server {
+namespace server {
 
 TokenBucket::TokenBucket(BucketSettings settings, std::int64_t nowMs)
     : settings_(settings), tokens_(settings.burst), updatedMs_(nowMs) {}
@@ -14,18 +14,18 @@ double TokenBucket::TokensAt(std::int64_t nowMs) const {
   return std::min(settings_.burst, tokens_ + elapsedSeconds * settings_.ratePerSecond);
 }
 
-std::int64_t TokenBucket::Take(std::int64_t nowMs) {
+std::int64_t TokenBucket::Take(std::int64_t nowMs, double cost) {
   tokens_ = TokensAt(nowMs);
   updatedMs_ = std::max(updatedMs_, nowMs);
-  if (tokens_ >= 1.0) {
-    tokens_ -= 1.0;
+  if (tokens_ >= cost) {
+    tokens_ -= cost;
     return 0;
   }
-  if (settings_.ratePerSecond <= 0) return 3'600'000;
+  if (settings_.ratePerSecond <= 0 || cost > settings_.burst) return kNeverMs;
   return std::max<std::int64_t>(
-      1, std::int64_t(std::ceil((1.0 - tokens_) / settings_.ratePerSecond * 1000.0)));
+      1, std::int64_t(std::ceil((cost - tokens_) / settings_.ratePerSecond * 1000.0)));
 }
 
 bool TokenBucket::IsFull(std::int64_t nowMs) const { return TokensAt(nowMs) >= settings_.burst; }
 
-}  // namespace gravelon::server
+}  // namespace server

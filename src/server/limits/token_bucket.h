@@ -1,8 +1,10 @@
 #pragma once
-// A token bucket: `burst` requests at once, refilled at `ratePerSecond`.
+// A token bucket: `burst` tokens at once, refilled at `ratePerSecond`. The accounts server
+// limits requests per address and per player with it, the room service each connection's
+// messages, bytes and chat lines.
 #include <cstdint>
 
-namespace gravelon::server {
+namespace server {
 
 struct BucketSettings {
   double ratePerSecond = 10;
@@ -11,11 +13,15 @@ struct BucketSettings {
 
 class TokenBucket {
  public:
-  // Starts full at `nowMs` (Unix milliseconds).
+  // What Take answers for a cost the bucket can never hold, or a bucket that never refills.
+  static constexpr std::int64_t kNeverMs = 3'600'000;
+
+  // Starts full at `nowMs` (milliseconds on whatever clock the caller keeps using).
   TokenBucket(BucketSettings settings, std::int64_t nowMs);
 
-  // Takes one token: 0 when granted, otherwise the milliseconds until one is there.
-  std::int64_t Take(std::int64_t nowMs);
+  // Takes `cost` tokens: 0 when granted, otherwise the milliseconds until they are there
+  // (nothing is taken then).
+  std::int64_t Take(std::int64_t nowMs, double cost = 1);
   // Full again (so the bucket may be forgotten) at `nowMs`.
   bool IsFull(std::int64_t nowMs) const;
 
@@ -27,4 +33,4 @@ class TokenBucket {
   std::int64_t updatedMs_;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

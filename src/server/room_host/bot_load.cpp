@@ -29,9 +29,8 @@ BotLoadReport RunBotLoad(HostedServer& server, int bots, std::chrono::seconds du
         .roomPrefix = fmt::format("b{}r", f),
         .ticketFor = [&key, f](int bot) {
           const int id = f * kBotsPerFleet + bot;
-          return gravelon::server::IssueRoomTicket(key, fmt::format("bot-{}", id),
-                                                   fmt::format("Bot {}", id),
-                                                   std::chrono::system_clock::now());
+          return server::IssueRoomTicket(key, fmt::format("bot-{}", id), fmt::format("Bot {}", id),
+                                         std::chrono::system_clock::now());
         }}));
   }
   std::vector<std::string> failures(fleetCount);

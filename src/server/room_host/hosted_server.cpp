@@ -2,19 +2,19 @@
 
 namespace server::room_host {
 
-using gravelon::server::ErrorCode;
-using gravelon::server::MakeError;
+using server::ErrorCode;
+using server::MakeError;
 
 void HostedServer::Stop() {
   if (rooms) rooms->Stop();
   if (accounts) accounts->Stop();
 }
 
-gravelon::server::Result<HostedServer> StartHostedServer(gravelon::server::ServerOptions options) {
+server::Result<HostedServer> StartHostedServer(server::ServerOptions options) {
   const std::string address = options.config.listenAddress;
   const auto roomSettings = options.config.rooms;
   auto clock = options.clock;
-  auto accounts = gravelon::server::Gravelond::Start(std::move(options));
+  auto accounts = server::Gravelond::Start(std::move(options));
   if (!accounts) return accounts.error();
   HostedServer hosted{.accounts = std::move(accounts.value())};
   if (!roomSettings.enabled) return hosted;

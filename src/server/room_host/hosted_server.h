@@ -10,7 +10,7 @@
 namespace server::room_host {
 
 struct HostedServer {
-  std::unique_ptr<gravelon::server::Gravelond> accounts;
+  std::unique_ptr<server::Gravelond> accounts;
   // Null when config.rooms.enabled is false. Declared last so that it stops first: its
   // ticket check holds the accounts server's key.
   std::unique_ptr<RoomHost> rooms;
@@ -20,6 +20,6 @@ struct HostedServer {
 
 // Both listening when it returns; when the room port cannot be bound, the accounts server
 // is stopped again and the error says why.
-gravelon::server::Result<HostedServer> StartHostedServer(gravelon::server::ServerOptions options);
+server::Result<HostedServer> StartHostedServer(server::ServerOptions options);
 
 }  // namespace server::room_host

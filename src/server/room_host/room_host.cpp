@@ -3,8 +3,8 @@
 namespace server::room_host {
 
 std::unique_ptr<RoomHost> RoomHost::Start(const std::string& address,
-                                          const gravelon::server::RoomSettings& settings,
-                                          EVP_PKEY& signingKey, gravelon::server::Clock clock,
+                                          const server::RoomSettings& settings,
+                                          EVP_PKEY& signingKey, server::Clock clock,
                                           std::string* why) {
   std::unique_ptr<RoomHost> host(
       new RoomHost(std::make_unique<SignedTicketCheck>(signingKey, std::move(clock))));

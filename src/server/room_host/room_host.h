@@ -20,9 +20,8 @@ class RoomHost {
   // picks a free port) and starts the thread. nullptr, with `why`, when it cannot bind.
   // `signingKey` is read here only.
   static std::unique_ptr<RoomHost> Start(const std::string& address,
-                                         const gravelon::server::RoomSettings& settings,
-                                         EVP_PKEY& signingKey, gravelon::server::Clock clock,
-                                         std::string* why);
+                                         const server::RoomSettings& settings, EVP_PKEY& signingKey,
+                                         server::Clock clock, std::string* why);
   ~RoomHost();
 
   std::uint16_t port() const { return service_->port(); }

@@ -21,8 +21,8 @@ EVP_PKEY* PublicHalf(EVP_PKEY& signingKey) {
 }
 
 // What the player is shown; the details stay in the server's log.
-const char* RefusalMessage(gravelon::server::TicketRefusal refusal) {
-  using gravelon::server::TicketRefusal;
+const char* RefusalMessage(server::TicketRefusal refusal) {
+  using server::TicketRefusal;
   switch (refusal) {
     case TicketRefusal::kExpired: return "the room ticket has expired: sign in again";
     case TicketRefusal::kAlreadyUsed: return "the room ticket was already used";
@@ -34,15 +34,15 @@ const char* RefusalMessage(gravelon::server::TicketRefusal refusal) {
 
 }  // namespace
 
-SignedTicketCheck::SignedTicketCheck(EVP_PKEY& signingKey, gravelon::server::Clock clock)
+SignedTicketCheck::SignedTicketCheck(EVP_PKEY& signingKey, server::Clock clock)
     : publicKey_(PublicHalf(signingKey), EVP_PKEY_free), clock_(std::move(clock)) {}
 
 SignedTicketCheck::~SignedTicketCheck() = default;
 
 std::optional<server::rooms::TicketClaims> SignedTicketCheck::Check(std::string_view ticket,
                                                                     std::string* why) {
-  const gravelon::server::TicketTime now{std::chrono::milliseconds(clock_())};
-  auto verified = gravelon::server::VerifyRoomTicket(*publicKey_, ticket, now, used_);
+  const server::TicketTime now{std::chrono::milliseconds(clock_())};
+  auto verified = server::VerifyRoomTicket(*publicKey_, ticket, now, used_);
   if (!verified) {
     if (why) *why = RefusalMessage(verified.error());
     return std::nullopt;

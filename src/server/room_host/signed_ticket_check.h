@@ -16,7 +16,7 @@ class SignedTicketCheck final : public server::rooms::TicketCheck {
  public:
   // Keeps only the public half of `signingKey` (the server's Ed25519 key); `clock` is
   // the one tickets are issued by.
-  SignedTicketCheck(EVP_PKEY& signingKey, gravelon::server::Clock clock);
+  SignedTicketCheck(EVP_PKEY& signingKey, server::Clock clock);
   ~SignedTicketCheck() override;
 
   std::optional<server::rooms::TicketClaims> Check(std::string_view ticket,
@@ -24,8 +24,8 @@ class SignedTicketCheck final : public server::rooms::TicketCheck {
 
  private:
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> publicKey_;
-  gravelon::server::Clock clock_;
-  gravelon::server::UsedTicketSet used_;
+  server::Clock clock_;
+  server::UsedTicketSet used_;
 };
 
 }  // namespace server::room_host

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "protocol/property_value.h"
-#include "server/rooms/token_bucket.h"
+#include "server/limits/token_bucket.h"
 
 namespace server::rooms {
 
 class Room;
+
+// Chat lines: a few at once, then one a second; the excess is refused, not relayed.
+inline constexpr BucketSettings kChatLines{.ratePerSecond = 1, .burst = 5};
 
 enum class ConnectionStage {
   kAwaitingHello,  // nothing but a hello is read
@@ -34,10 +37,10 @@ struct Connection {
   bool inLobby = false;
   Room* room = nullptr;
   std::int32_t actor = 0;  // number in `room`
+  // Times in milliseconds on the service's clock.
   TokenBucket messages;
   TokenBucket bytes;
-  // Chat lines: a few at once, then one a second; the excess is refused, not relayed.
-  TokenBucket chat{1, 5};
+  TokenBucket chat;  // kChatLines
 };
 
 }  // namespace server::rooms

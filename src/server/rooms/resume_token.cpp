@@ -7,7 +7,7 @@ namespace server::rooms {
 std::string NewResumeToken() {
   // A guessable secret would hand seats to strangers: with no generator this throws, and
   // the service does not serve.
-  const std::string bytes = gravelon::server::RandomBytes(32);
+  const std::string bytes = server::RandomBytes(32);
   std::string token;
   token.reserve(bytes.size() * 2);
   for (const char c : bytes) {
@@ -19,7 +19,7 @@ std::string NewResumeToken() {
 }
 
 bool SameResumeToken(std::string_view a, std::string_view b) {
-  return !a.empty() && gravelon::server::ConstantTimeEquals(a, b);
+  return !a.empty() && server::ConstantTimeEquals(a, b);
 }
 
 }  // namespace server::rooms

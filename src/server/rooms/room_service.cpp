@@ -62,6 +62,9 @@ struct RoomService::Impl final : Outbox {
   std::map<std::uint32_t, std::unique_ptr<Connection>> connections;
 
   double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+  std::int64_t NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  }
   std::chrono::microseconds TickPeriod() const {
     return std::chrono::microseconds(
         1'000'000 / (std::max<std::uint32_t>(1, config.limits.tickHz) * kRelaySlots));
@@ -112,15 +115,18 @@ struct RoomService::Impl final : Outbox {
   }
 
   void OnConnect(ENetPeer* peer) {
+    const std::int64_t nowMs = NowMs();
     auto c = std::make_unique<Connection>(Connection{
         .id = nextConnectionId++,
         .peer = peer,
-        .connectedAt = Now(),
-        .messages = TokenBucket(config.limits.messagesPerSecond, config.limits.messageBurst),
-        .bytes = TokenBucket(config.limits.bytesPerSecond, config.limits.byteBurst)});
-    c->messages.Start(c->connectedAt);
-    c->bytes.Start(c->connectedAt);
-    c->chat.Start(c->connectedAt);
+        .connectedAt = double(nowMs) / 1000.0,
+        .messages = TokenBucket(
+            {.ratePerSecond = config.limits.messagesPerSecond, .burst = config.limits.messageBurst},
+            nowMs),
+        .bytes = TokenBucket(
+            {.ratePerSecond = config.limits.bytesPerSecond, .burst = config.limits.byteBurst},
+            nowMs),
+        .chat = TokenBucket(kChatLines, nowMs)});
     enet_peer_timeout(peer, 0, config.limits.peerTimeoutMs, config.limits.peerTimeoutMs);
     peer->data = c.get();
     connections.emplace(c->id, std::move(c));
@@ -187,8 +193,9 @@ struct RoomService::Impl final : Outbox {
   void OnReceive(ENetPeer* peer, const ENetPacket& packet) {
     auto* c = static_cast<Connection*>(peer->data);
     if (!c || c->stage == ConnectionStage::kClosing) return;
-    const double now = Now();
-    if (!c->messages.Take(1, now) || !c->bytes.Take(static_cast<double>(packet.dataLength), now))
+    const std::int64_t nowMs = NowMs();
+    if (c->messages.Take(nowMs) != 0 ||
+        c->bytes.Take(nowMs, static_cast<double>(packet.dataLength)) != 0)
       return Kick(*c, DisconnectCause::kFlooding, "over its message or byte rate");
     std::string why;
     std::optional<ClientMessage> message =
@@ -274,7 +281,7 @@ struct RoomService::Impl final : Outbox {
                      if (c.room) c.room->UpdateVehicle(c, m, *this);
                    },
                    [&](RemoteCall& m) {
-                     if (!c.chat.Take(1, Now()))
+                     if (c.chat.Take(NowMs()) != 0)
                        return Send(c, OperationFailed{.request = request,
                                                       .code = error_code::kNotAllowed,
                                                       .message = "chat too fast"});

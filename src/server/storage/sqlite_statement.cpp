@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace gravelon::server {
+namespace server {
 
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
   if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
@@ -76,4 +76,4 @@ void ExecuteSql(sqlite3* db, const char* sql) {
   }
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace gravelon::server {
+namespace server {
 
 class SqliteStatement {
  public:
@@ -42,4 +42,4 @@ struct SqliteError : std::runtime_error {
 
 void ExecuteSql(sqlite3* db, const char* sql);
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -4,7 +4,7 @@
 
 #include "server/storage/sqlite_statement.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 constexpr const char* kSchema = R"sql(
@@ -444,4 +444,4 @@ Result<FileInfo> SqliteStorage::SaveFile(const FileSave& save) {
   });
 }
 
-}  // namespace gravelon::server
+}  // namespace server

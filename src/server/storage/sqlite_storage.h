@@ -13,7 +13,7 @@
 
 struct sqlite3;
 
-namespace gravelon::server {
+namespace server {
 
 class SqliteStatement;
 
@@ -69,4 +69,4 @@ class SqliteStorage final : public Storage {
   std::thread checkpointer_;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

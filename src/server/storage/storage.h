@@ -10,7 +10,7 @@
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 struct PlayerRecord {
   std::string id;
@@ -96,4 +96,4 @@ class Storage {
   virtual Result<FileInfo> SaveFile(const FileSave& save) = 0;
 };
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "server/crypto/base64url.h"
+#include "codec/base64.h"
 #include "server/crypto/secrets.h"
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 using Json = nlohmann::json;
@@ -66,7 +66,7 @@ std::string IssueRoomTicket(EVP_PKEY& privateKey, std::string_view playerId,
                        {"iat", ToUnixMs(now)},
                        {"exp", ToUnixMs(now + kRoomTicketLifetime)}};
   const std::string payload = claims.dump();
-  return Base64UrlEncode(payload) + "." + Base64UrlEncode(Sign(privateKey, payload));
+  return codec::EncodeBase64Url(payload) + "." + codec::EncodeBase64Url(Sign(privateKey, payload));
 }
 
 const char* TicketRefusalName(TicketRefusal refusal) {
@@ -85,8 +85,8 @@ Result<RoomTicketClaims, TicketRefusal> VerifyRoomTicket(EVP_PKEY& publicKey,
   if (ticket.size() > kRoomTicketMaxLength) return TicketRefusal::kMalformed;
   const auto dot = ticket.find('.');
   if (dot == std::string_view::npos) return TicketRefusal::kMalformed;
-  const auto payload = Base64UrlDecode(ticket.substr(0, dot));
-  const auto signature = Base64UrlDecode(ticket.substr(dot + 1));
+  const auto payload = codec::DecodeBase64Url(ticket.substr(0, dot));
+  const auto signature = codec::DecodeBase64Url(ticket.substr(dot + 1));
   if (!payload || !signature) return TicketRefusal::kMalformed;
   if (!SignatureHolds(publicKey, *payload, *signature)) return TicketRefusal::kBadSignature;
 
@@ -119,4 +119,4 @@ Result<RoomTicketClaims, TicketRefusal> VerifyRoomTicket(EVP_PKEY& publicKey,
   return result;
 }
 
-}  // namespace gravelon::server
+}  // namespace server

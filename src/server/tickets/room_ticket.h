@@ -15,7 +15,7 @@
 
 #include "server/result.h"
 
-namespace gravelon::server {
+namespace server {
 
 using TicketTime = std::chrono::system_clock::time_point;
 
@@ -57,4 +57,4 @@ Result<RoomTicketClaims, TicketRefusal> VerifyRoomTicket(EVP_PKEY& publicKey,
                                                          std::string_view ticket, TicketTime now,
                                                          UsedTicketSet& used);
 
-}  // namespace gravelon::server
+}  // namespace server

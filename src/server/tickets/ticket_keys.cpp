@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace gravelon::server {
+namespace server {
 namespace {
 
 struct BioDeleter {
@@ -58,4 +58,4 @@ std::string PublicKeyPem(const EVP_PKEY& key) {
   return BioText(bio.get());
 }
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -7,7 +7,7 @@
 
 typedef struct evp_pkey_st EVP_PKEY;
 
-namespace gravelon::server {
+namespace server {
 
 struct PkeyDeleter {
   void operator()(EVP_PKEY* key) const;
@@ -22,4 +22,4 @@ TicketKey PublicTicketKeyFromPem(std::string_view pem);
 std::string PrivateKeyPem(const EVP_PKEY& key);
 std::string PublicKeyPem(const EVP_PKEY& key);
 
-}  // namespace gravelon::server
+}  // namespace server

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/painting/base64.h"
+#include "codec/base64.h"
 #include "platform/painting/decal_limits.h"
 #include "platform/painting/paintable_texture.h"
 #include "platform/painting/png_bomb.h"
@@ -138,7 +138,9 @@ TEST(DecalBounds, EachRouteLoadsGoodDecalsAndRefusesHostileOnesCheaply) {
     bool loaded = false;
     switch (c.route) {
       case Route::Png: loaded = canvas.ImportPNG(c.bytes, &error); break;
-      case Route::Base64OfBytes: loaded = canvas.ImportBase64(Base64Encode(c.bytes), &error); break;
+      case Route::Base64OfBytes:
+        loaded = canvas.ImportBase64(codec::EncodeBase64(c.bytes), &error);
+        break;
       case Route::Text: loaded = canvas.ImportBase64(c.text, &error); break;
     }
     EXPECT_EQ(loaded, c.loads) << error;
@@ -165,7 +167,7 @@ TEST(DecalBounds, EachRouteLoadsGoodDecalsAndRefusesHostileOnesCheaply) {
 
 TEST(DecalBounds, TheStoredTextCapIsTheBase64OfThePngCap) {
   const std::vector<std::uint8_t> at_cap(kMaxDecalPngBytes, 0);
-  EXPECT_EQ(Base64Encode(at_cap).size(), kMaxDecalBase64Chars);
+  EXPECT_EQ(codec::EncodeBase64(at_cap).size(), kMaxDecalBase64Chars);
 }
 
 }  // namespace

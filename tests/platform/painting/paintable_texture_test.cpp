@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/base64.h"
 #include "engine/material.h"
-#include "platform/painting/base64.h"
 #include "platform/painting/painting_test_util.h"
 #include "platform/painting/png_codec.h"
 
@@ -318,12 +318,14 @@ TEST_F(PaintHistory, RefusedImportsChangeNothing) {
   } cases[] = {
       {"empty", ""},
       {"not Base64", "this is not base64!"},
-      {"Base64 of text", Base64Encode(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '!'})},
+      {"Base64 of text",
+       codec::EncodeBase64(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '!'})},
       {"Base64 of a JPEG",
-       Base64Encode(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'})},
-      {"cut PNG", Base64Encode(std::span(png).first(png.size() / 2))},
-      {"PNG claiming 4096 x 4096", Base64Encode(painting_test::WithDeclaredSize(png, 4096, 4096))},
-      {"PNG too wide", Base64Encode(EncodePng(engine::Texture2D(kMaxPngSide + 1, 1)))},
+       codec::EncodeBase64(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'})},
+      {"cut PNG", codec::EncodeBase64(std::span(png).first(png.size() / 2))},
+      {"PNG claiming 4096 x 4096",
+       codec::EncodeBase64(painting_test::WithDeclaredSize(png, 4096, 4096))},
+      {"PNG too wide", codec::EncodeBase64(EncodePng(engine::Texture2D(kMaxPngSide + 1, 1)))},
   };
   for (const auto& c : cases) {
     PaintableTexture paint(32, 32);
