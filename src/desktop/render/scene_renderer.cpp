@@ -14,6 +14,7 @@
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_blur.h"
 #include "engine/render/weather_particles.h"
@@ -223,7 +224,8 @@ bool SceneRenderer::Init(std::string* error) {
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
   if (!weather_.Init(error)) return false;
   if (!particles_.Init(error)) return false;
-  if (!cones_.Init(error) || !blur_.Init(error) || !grading_.Init(error)) return false;
+  if (!cones_.Init(error) || !blur_.Init(error) || !grading_.Init(error) || !flare_.Init(error))
+    return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
   glGenVertexArrays(1, &emptyVao_);
@@ -441,6 +443,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
               f.base.fogMode);
   weather_.Draw(scene.weather, viewProj_, cameraPos_, engine::GameClock::seconds());
   particles_.Draw(view_, viewProj_, cameraPos_);
+  DrawSunFlare(width, height);
   for (GLuint unit = 0; unit < 6; ++unit) glBindSampler(unit, 0);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
@@ -452,6 +455,18 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     blur_.Capture(width, height, blur->radius);
     blur_.Draw(width, height);
   }
+}
+
+void SceneRenderer::DrawSunFlare(int width, int height) {
+  const engine::Light* sun = engine::SceneLighting::sun.get();
+  if (!sun || sun->type != engine::Light::Type::Directional || !sun->activeAndEnabled() ||
+      sun->flareBrightness <= 0)
+    return;
+  const glm::vec3 forward = sun->transform().forward();
+  // Buildings, vehicles and the ground hide the sun; a few kilometres is past the city.
+  const bool occluded = engine::Physics::Raycast(cameraPos_, -forward, nullptr, 3000);
+  flare_.Draw(viewProj_, forward, sun->flareColor, sun->flareBrightness, occluded,
+              engine::GameClock::realFrameSeconds(), width, height);
 }
 
 void SceneRenderer::WithLights(LitVariant& v, std::uint32_t lights) const {

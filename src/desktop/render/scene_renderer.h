@@ -19,7 +19,8 @@
 // of the frame that reach its bounds unrolled, and only the textures that can change its
 // colour sampled. A big surface (a city chunk's road) is shaded with a lamp only on the
 // part of the screen the lamp can reach, so a car's brake lights cost the few metres
-// behind it, not the whole street. Last, the camera's colour look-up grades the picture
+// behind it, not the whole street. The sun's lens flare goes over the scene (flare_pass.h).
+// Last, the camera's colour look-up grades the picture
 // (grading_pass.h); the UI is drawn after and keeps its colours.
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "desktop/render/blur_pass.h"
+#include "desktop/render/flare_pass.h"
 #include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
 #include "desktop/render/gpu_cache.h"
@@ -78,6 +80,7 @@ class SceneRenderer {
   };
   // The variant with only the masked lights of the frame.
   void WithLights(LitVariant& v, std::uint32_t lights) const;
+  void DrawSunFlare(int width, int height);
   // Makes the variant current, with the frame's shared uniforms set on it once a frame
   // and the masked lights' uniforms when they change; leaves no program current when
   // the variant does not build.
@@ -109,6 +112,7 @@ class SceneRenderer {
   ParticleRenderer particles_;                // tyre smoke, exhaust flames
   LightCones cones_;                          // headlight beams after dark
   BlurPass blur_;                             // behind the pause panel
+  FlarePass flare_;                           // the sun's lens flare
   GradingPass grading_;                       // the camera's colour look-up
   GLuint emptyVao_ = 0;
   Stats stats_;

@@ -60,6 +60,10 @@ class Light : public Component {
   float range = 10;
   float spotAngle = 30;
   bool shadows = false;
+  // A directional light's lens flare, drawn where its source stands on screen while it
+  // is in view and nothing stands in front of it; 0 draws none.
+  Color flareColor = Color::white();
+  float flareBrightness = 0;
 };
 
 class Projector : public Component {

@@ -1,5 +1,8 @@
 #pragma once
-// The sun's (or moon's) lens flare: its tint and strength. The weather sets it.
+// The sun's (or moon's) lens flare: its tint and strength. The weather sets it; the
+// holder hands it to the light on its entity, which the renderer draws the flare for.
+#include <string>
+
 #include "engine/color.h"
 #include "engine/object.h"
 
@@ -14,6 +17,9 @@ struct LensFlare {
 class LensFlareHolder : public engine::Component {
  public:
   LensFlare flare;
+
+  void OnLateFrame() override;
+  void OnDeactivated() override;
 };
 
 }  // namespace platform
