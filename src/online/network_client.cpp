@@ -43,11 +43,15 @@ void NetworkClient::OnDestroyed() {
   if (manage == this) manage = nullptr;
 }
 
+bool NetworkClient::Apply(ClientEvent event) {
+  const std::optional<ClientPhase> next = NextClientPhase(phase_, event);
+  if (!next) return false;
+  phase_ = *next;
+  return true;
+}
+
 bool NetworkClient::ConnectUsingSettings() {
-  if (state_ == ClientState::Connecting || state_ == ClientState::Connected ||
-      state_ == ClientState::Disconnecting)
-    return false;
-  state_ = ClientState::Connecting;
+  if (!Apply(ClientEvent::Connect)) return false;
   refusalTold_ = false;
   StartSequence(ConnectSequence(++attempt_));
   return true;
@@ -63,17 +67,17 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
   if (attempt != attempt_) co_return;  // disconnected meanwhile
   if (!reply.ok() || !reply.value().ok()) {
     const ApiError error = reply.ok() ? reply.value().error : ApiError{0, "timeout", reply.error()};
-    if (state_ == ClientState::Reconnecting) {
+    const bool refused = error.httpStatus == 401 || error.httpStatus == 403;
+    if (state() == ClientState::Reconnecting) {
       // The accounts server may be as unreachable as the rooms: tried again until the
       // give-up time, unless the player's sign-in itself is refused.
       engine::log::Warning("no room ticket to resume with: {}",
                            engine::log::Printable(error.message));
-      const bool refused = error.httpStatus == 401 || error.httpStatus == 403;
       OnLinkEnded(refused ? DisconnectCause::kAuthenticationFailed : DisconnectCause::kTimeout);
       co_return;
     }
-    state_ = ClientState::Disconnected;
-    if (error.httpStatus == 401 || error.httpStatus == 403) {
+    if (!Apply(ClientEvent::NoTicket)) co_return;
+    if (refused) {
       customAuthenticationFailed.Invoke(error.message);
     } else {
       engine::log::Warning("no room ticket: {}", engine::log::Printable(error.message));
@@ -104,7 +108,7 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
       .connected =
           [onMain, hello] {
             onMain([hello](NetworkClient& client) {
-              const bool resuming = client.state_ == ClientState::Reconnecting;
+              const bool resuming = client.state() == ClientState::Reconnecting;
               client.Send(protocol::Hello{.protocolVersion = protocol::kProtocolVersion,
                                           .ticket = hello,
                                           .resumeToken = resuming ? client.resumeToken_ : ""});
@@ -133,12 +137,10 @@ engine::Sequence NetworkClient::ConnectSequence(std::uint64_t attempt) {
 }
 
 void NetworkClient::Disconnect() {
-  if (state_ != ClientState::Connecting && state_ != ClientState::Connected &&
-      state_ != ClientState::Reconnecting)
-    return;
+  const bool resuming = state() == ClientState::Reconnecting;
+  if (!Apply(ClientEvent::Disconnect)) return;
   // A link being made to resume has no seat on it yet: it is simply dropped.
-  if (state_ == ClientState::Reconnecting) transport_.reset();
-  state_ = ClientState::Disconnecting;
+  if (resuming) transport_.reset();
   if (transport_) {
     transport_->Disconnect(static_cast<std::uint32_t>(DisconnectCause::kClientLeft));
     return;
@@ -152,25 +154,24 @@ void NetworkClient::Disconnect() {
 
 void NetworkClient::OnLinkEnded(DisconnectCause cause) {
   // The end of a link this client closed carries no word from the other end.
-  if (state_ == ClientState::Disconnecting) cause = DisconnectCause::kClientLeft;
+  if (phase_ == ClientPhase::Disconnecting) cause = DisconnectCause::kClientLeft;
   ++attempt_;  // whatever the old link still reports is dropped
   // The link's thread ends with it; a report it queued meanwhile is dropped above.
   transport_.reset();
-  if (state_ == ClientState::Reconnecting) return RetryResume(cause);
-  if (ShouldResume(cause)) return BeginResume();
+  const bool resuming = state() == ClientState::Reconnecting;
+  const ClientEvent event = LinkEndEvent(cause);
+  if (!Apply(event)) return;
+  if (event == ClientEvent::LinkLost) return resuming ? RetryResume() : BeginResume();
+  if (resuming) return GiveUpResume(cause);
   EndLink(cause);
 }
 
 void NetworkClient::EndLink(DisconnectCause cause) {
   const bool wasRoom = room_.has_value();
   const bool authenticationRefused = cause == DisconnectCause::kAuthenticationFailed;
-  state_ = ClientState::Disconnected;
-  inLobby_ = false;
   resumeToken_.clear();
-  awaitingResumedRoom_ = false;
   room_.reset();
   localActor_ = 0;
-  sceneSyncArmed_ = false;
   if (wasRoom) leftRoom.Invoke();
   // A refused ticket was already told as an authentication failure.
   if (authenticationRefused && refusalTold_) return;
@@ -192,9 +193,7 @@ void NetworkClient::JoinLobby() {
   if (IsConnectedAndReady()) Send(protocol::JoinLobby{});
 }
 void NetworkClient::LeaveLobby() {
-  if (!IsConnectedAndReady()) return;
-  Send(protocol::LeaveLobby{});
-  inLobby_ = false;
+  if (Apply(ClientEvent::LeaveLobby)) Send(protocol::LeaveLobby{});
 }
 void NetworkClient::CreateRoom(protocol::CreateRoom request) {
   if (IsConnectedAndReady()) Send(std::move(request));
@@ -244,13 +243,12 @@ const RoomPlayer* NetworkClient::Player(std::int32_t actor) const {
 }
 
 void NetworkClient::AwaitRoomScene() {
-  sceneSyncArmed_ = true;
-  SyncScene();
+  if (Apply(ClientEvent::AwaitRoomScene)) SyncScene();
 }
 
 void NetworkClient::SyncScene() {
-  if (!automaticallySyncScene || !sceneSyncArmed_ || !room_ || room_->sceneIndex < 0) return;
-  sceneSyncArmed_ = false;
+  if (!automaticallySyncScene || !room_ || room_->sceneIndex < 0) return;
+  if (!Apply(ClientEvent::RoomSceneKnown)) return;
   levelLoading_ = engine::Scenes::LoadInBackground(room_->sceneIndex);
 }
 
@@ -260,26 +258,29 @@ void NetworkClient::SetLinkCut(bool cut) {
 }
 
 void NetworkClient::Handle(protocol::Welcome& m) {
-  if (state_ == ClientState::Reconnecting && !HandleResumeWelcome(m)) return;
+  const bool resuming = state() == ClientState::Reconnecting;
+  if (resuming && !HandleResumeWelcome(m)) return;
+  if (!Apply(ClientEvent::Welcomed)) return;
   resumeToken_ = std::move(m.resumeToken);
-  if (awaitingResumedRoom_) return;  // the same connection carries on
+  if (resuming) return;  // the same connection carries on
   instanceId_ = m.instanceId;
   playerId_ = m.playerId;
   if (nickName.empty()) nickName = m.nickname;
-  state_ = ClientState::Connected;
   connectedToMaster.Invoke();
 }
 
 void NetworkClient::Handle(protocol::HelloRefused& m) {
   // A refused resume ends in the link's end, which the game hears as its disconnection.
-  if (state_ == ClientState::Reconnecting) return;
+  if (!Apply(ClientEvent::HelloRefused)) return;
   if (static_cast<DisconnectCause>(m.cause) != DisconnectCause::kAuthenticationFailed) return;
   refusalTold_ = true;
   customAuthenticationFailed.Invoke(m.message);
 }
 
 void NetworkClient::Handle(protocol::RoomJoined& m) {
-  inLobby_ = false;
+  const bool resumed =
+      phase_ == ClientPhase::SeatTakenBack || phase_ == ClientPhase::SeatTakenBackAwaitingRoomScene;
+  if (!Apply(ClientEvent::RoomJoined)) return;
   CurrentRoom room{.name = m.name,
                    .maxPlayers = m.maxPlayers,
                    .open = m.open,
@@ -288,7 +289,11 @@ void NetworkClient::Handle(protocol::RoomJoined& m) {
                    .properties = std::move(m.properties),
                    .objects = std::move(m.objects)};
   for (auto& p : m.players) room.players[p.actor] = {p.actor, p.nickname, std::move(p.properties)};
-  if (std::exchange(awaitingResumedRoom_, false) && room_) return Reconcile(std::move(room));
+  if (resumed && room_) {
+    Reconcile(std::move(room));
+    // A load that waited through the loss goes on with the room as it is now.
+    return SyncScene();
+  }
   room_ = std::move(room);
   localActor_ = m.localActor;
   if (m.created) createdRoom.Invoke();
@@ -315,8 +320,7 @@ void NetworkClient::Deliver(protocol::ServerMessage message) {
                       std::is_same_v<T, RoomJoined> || std::is_same_v<T, OperationFailed>) {
           Handle(m);
         } else if constexpr (std::is_same_v<T, LobbyJoined>) {
-          inLobby_ = true;
-          joinedLobby.Invoke();
+          if (Apply(ClientEvent::LobbyJoined)) joinedLobby.Invoke();
         } else if constexpr (std::is_same_v<T, RoomListUpdate>) {
           roomListUpdate.Invoke(m.rooms);
         } else if constexpr (std::is_same_v<T, PlayerEntered>) {

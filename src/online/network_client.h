@@ -6,7 +6,8 @@
 // of the next frame; the events below are raised there. A link lost while in a room is
 // not a disconnection at once: the client reconnects with a fresh ticket and takes its
 // seat back (network_client_resume.cpp), and only when that fails in time does the
-// disconnection follow. Main thread only.
+// disconnection follow. Where the client stands is one ClientPhase, moved only as
+// NextClientPhase allows (client_state.h). Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,9 +70,10 @@ class NetworkClient : public engine::Component {
   std::string fixedRegion = "us";
   // The local player's nickname, sent to the room with its properties.
   std::string nickName;
-  ClientState state() const { return state_; }
-  bool IsConnectedAndReady() const { return state_ == ClientState::Connected; }
-  bool InLobby() const { return inLobby_; }
+  ClientState state() const { return ConnectionOf(phase_); }
+  ClientPhase phase() const { return phase_; }
+  bool IsConnectedAndReady() const { return state() == ClientState::Connected; }
+  bool InLobby() const { return phase_ == ClientPhase::InLobby; }
   bool InRoom() const { return room_.has_value(); }
   // Starts connecting with the fixed region. False (and nothing changes) while a
   // connection is up or under way.
@@ -98,8 +100,9 @@ class NetworkClient : public engine::Component {
   void DestroyObject(std::uint32_t objectId);
   void SendVehicleState(std::uint32_t objectId, const protocol::VehicleState& state);
 
-  // Automatic scene synchronisation: once armed by AwaitRoomScene (the lobby's load), the
-  // client loads the scene of its room as soon as the room has one, then disarms.
+  // Automatic scene synchronisation: once armed by AwaitRoomScene (the lobby's load, in a
+  // room or joining one), the client loads the scene of its room as soon as the room has
+  // one, then disarms.
   bool automaticallySyncScene = false;
   void AwaitRoomScene();
   // The load that the synchronisation started last; null before any.
@@ -137,6 +140,9 @@ class NetworkClient : public engine::Component {
   void SetLinkCut(bool cut);
 
  private:
+  // Puts `event` to the phase (NextClientPhase); false, and nothing changes, when the
+  // phase refuses it.
+  bool Apply(ClientEvent event);
   engine::Sequence ConnectSequence(std::uint64_t attempt);
   void Send(const protocol::ClientMessage& message);
   void Deliver(protocol::ServerMessage message);
@@ -145,35 +151,35 @@ class NetworkClient : public engine::Component {
   void Handle(protocol::HelloRefused& m);
   void Handle(protocol::RoomJoined& m);
   void Handle(protocol::OperationFailed& m);
-  // The end of a connection: the state, the room and the lobby go, the events follow.
+  // The end of a connection, once the phase is Disconnected: the room and the resume
+  // secret go, the events follow.
   void EndLink(protocol::DisconnectCause cause);
   // Resuming a seat (network_client_resume.cpp).
-  bool ShouldResume(protocol::DisconnectCause cause) const;
+  // What the end of a link with `cause` is: LinkLost when another try at the seat is
+  // worth it, otherwise LinkEnded.
+  ClientEvent LinkEndEvent(protocol::DisconnectCause cause) const;
   void BeginResume();
-  void RetryResume(protocol::DisconnectCause cause);
+  void RetryResume();
   engine::Sequence RetryAfter(float seconds, std::uint64_t attempt);
-  engine::Sequence ResumeDeadline(std::uint64_t phase);
+  engine::Sequence ResumeDeadline(std::uint64_t loss);
   void GiveUpResume(protocol::DisconnectCause cause);
   bool HandleResumeWelcome(const protocol::Welcome& m);
   // The room as the resumed seat finds it: what changed meanwhile is raised as events.
   void Reconcile(CurrentRoom fresh);
 
-  ClientState state_ = ClientState::PeerCreated;
+  ClientPhase phase_ = ClientPhase::PeerCreated;
   std::unique_ptr<NetTransport> transport_;
   std::uint64_t attempt_ = 0;  // the connection that the link's reports belong to
   bool refusalTold_ = false;   // the hello's refusal was raised as an authentication failure
-  bool inLobby_ = false;
   bool linkCut_ = false;
   std::string instanceId_, playerId_;
   // The Welcome's secret that takes this seat back over a new link; never logged.
   std::string resumeToken_;
-  bool awaitingResumedRoom_ = false;  // welcomed back: the room's snapshot is next
-  std::uint64_t resumePhase_ = 0;     // which loss the deadline belongs to
-  double lostAt_ = 0;                 // realtime of the loss
-  float retryDelay_ = 0;              // seconds before the next try, doubling
+  std::uint64_t lossCount_ = 0;  // which loss the deadline belongs to
+  double lostAt_ = 0;            // realtime of the loss
+  float retryDelay_ = 0;         // seconds before the next try, doubling
   std::optional<CurrentRoom> room_;
   std::int32_t localActor_ = 0;
-  bool sceneSyncArmed_ = false;
   std::shared_ptr<engine::SceneLoad> levelLoading_;
   void SyncScene();
 };

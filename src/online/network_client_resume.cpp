@@ -19,45 +19,43 @@ constexpr float kLongestRetrySeconds = 4;
 
 }  // namespace
 
-bool NetworkClient::ShouldResume(DisconnectCause cause) const {
-  // Only silence is worth a retry: a server that said why it ended the link meant it. A
-  // lost lobby connection has no seat to keep and is a disconnection at once.
-  return state_ == ClientState::Connected && room_ && cause == DisconnectCause::kTimeout &&
-         !resumeToken_.empty() && resumeGiveUpSeconds > 0;
+ClientEvent NetworkClient::LinkEndEvent(DisconnectCause cause) const {
+  // Only silence is worth a retry: a server that said why it ended the link meant it.
+  if (cause != DisconnectCause::kTimeout || resumeGiveUpSeconds <= 0) return ClientEvent::LinkEnded;
+  if (state() == ClientState::Reconnecting) {
+    // The try found nobody (no ticket, no answer): another one, while time is left.
+    const double left =
+        resumeGiveUpSeconds - (engine::GameClock::wallSecondsSinceStart() - lostAt_) - retryDelay_;
+    return left > 0 ? ClientEvent::LinkLost : ClientEvent::LinkEnded;
+  }
+  // A lost lobby connection has no seat to keep and is a disconnection at once.
+  return room_ && !resumeToken_.empty() ? ClientEvent::LinkLost : ClientEvent::LinkEnded;
 }
 
 void NetworkClient::BeginResume() {
   engine::log::Warning("the link to the room service was lost; taking the seat back");
-  state_ = ClientState::Reconnecting;
-  inLobby_ = false;
   // The link timed out after its silence: the give-up time counts from the silence's
   // start, as the service's grace does.
   lostAt_ = engine::GameClock::wallSecondsSinceStart() - linkTimeoutMs / 1000.0;
   retryDelay_ = kFirstRetrySeconds;
-  StartSequence(ResumeDeadline(++resumePhase_));
+  StartSequence(ResumeDeadline(++lossCount_));
   StartSequence(ConnectSequence(++attempt_));
 }
 
-void NetworkClient::RetryResume(DisconnectCause cause) {
-  // The try found nobody (no ticket, no answer): another one, while time is left. Any
-  // other end (the seat unknown, the server going away) is final.
-  if (cause != DisconnectCause::kTimeout) return GiveUpResume(cause);
-  const double left =
-      resumeGiveUpSeconds - (engine::GameClock::wallSecondsSinceStart() - lostAt_) - retryDelay_;
-  if (left <= 0) return GiveUpResume(DisconnectCause::kTimeout);
+void NetworkClient::RetryResume() {
   StartSequence(RetryAfter(retryDelay_, ++attempt_));
   retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
 }
 
 engine::Sequence NetworkClient::RetryAfter(float seconds, std::uint64_t attempt) {
   co_await engine::WaitRealtime(seconds);
-  if (attempt != attempt_ || state_ != ClientState::Reconnecting) co_return;
+  if (attempt != attempt_ || !Apply(ClientEvent::RetryDue)) co_return;
   StartSequence(ConnectSequence(attempt));
 }
 
-engine::Sequence NetworkClient::ResumeDeadline(std::uint64_t phase) {
+engine::Sequence NetworkClient::ResumeDeadline(std::uint64_t loss) {
   co_await engine::WaitRealtime(resumeGiveUpSeconds);
-  if (phase != resumePhase_ || state_ != ClientState::Reconnecting) co_return;
+  if (loss != lossCount_ || !Apply(ClientEvent::ResumeDeadline)) co_return;
   GiveUpResume(DisconnectCause::kTimeout);
 }
 
@@ -72,12 +70,11 @@ void NetworkClient::GiveUpResume(DisconnectCause cause) {
 bool NetworkClient::HandleResumeWelcome(const protocol::Welcome& m) {
   // Another run of the service cannot hold this seat, whatever it answered.
   if (!m.resumed || m.instanceId != instanceId_) {
+    Apply(ClientEvent::LinkEnded);
     GiveUpResume(DisconnectCause::kSeatLost);
     return false;
   }
   engine::log::Info("the seat was taken back");
-  state_ = ClientState::Connected;
-  awaitingResumedRoom_ = true;
   return true;
 }
 

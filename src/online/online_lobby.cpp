@@ -97,7 +97,17 @@ void OnlineLobby::SubscribeToClient() {
   });
 }
 
+bool OnlineLobby::Apply(LobbyEvent event) {
+  const std::optional<LobbyState> next = NextLobbyState(state_, event);
+  if (!next) return false;
+  state_ = *next;
+  startingGame = state_ == LobbyState::StartingAsCreator || state_ == LobbyState::StartingAsJoiner;
+  isPlayerJoinRoom = state_ == LobbyState::StartingAsJoiner;
+  return true;
+}
+
 void OnlineLobby::SelectNetworkPanel(NetworkPanels current) {
+  if (!Apply(LobbyEvent::PanelChosen)) return;
   CurrentPanel = current;
   for (engine::Entity* root : PanelsList)
     if (root) root->SetActive(false);
@@ -124,12 +134,14 @@ void OnlineLobby::CheckOnlineNetwork() {
 }
 
 void OnlineLobby::CurrentRegion(const std::string& region) {
+  if (!Apply(LobbyEvent::RegionChosen)) return;
   NetworkClient::Get().fixedRegion = region;
   if (const char* label = RegionLabel(region); label && currentRegionT)
     currentRegionT->text = label;
 }
 
 void OnlineLobby::ConnectOnlineNetwork() {
+  if (!Apply(LobbyEvent::ConnectPressed)) return;
   UserService* user = UserService::manage;
   if (!user || !user->UserSigned) {
     GameNotification::Show(NotificationMode::warning, "SORRY", "you must Signin first !");
@@ -148,15 +160,18 @@ void OnlineLobby::OnOnlinePlayerNameChanged() {
 }
 
 void OnlineLobby::OnConnectedToMaster() {
+  if (!Apply(LobbyEvent::Connected)) return;
   NetworkClient::Get().JoinLobby();
   ShowLoading("ENTERING LOBBY...");
 }
 
 void OnlineLobby::OnJoinedLobby() {
+  if (!Apply(LobbyEvent::LobbyEntered)) return;
   if (CurrentPanel != NetworkPanels::Join) SelectNetworkPanel(NetworkPanels::Lobby);
 }
 
 void OnlineLobby::OnDisconnected(const std::string& causeName) {
+  if (!Apply(LobbyEvent::Disconnected)) return;
   HideLoading();
   GameNotification::Show(NotificationMode::warning, "SORRY", "Connection Error: " + causeName);
   SelectNetworkPanel(NetworkPanels::Disconnected);
@@ -164,6 +179,7 @@ void OnlineLobby::OnDisconnected(const std::string& causeName) {
 }
 
 void OnlineLobby::OnCustomAuthenticationFailed(const std::string& message) {
+  if (!Apply(LobbyEvent::AuthenticationFailed)) return;
   HideLoading();
   GameNotification::Show(NotificationMode::warning, "SORRY", message);
   StartSequence(ResetMenu());

@@ -2,8 +2,9 @@
 // The online screen of the garage: chooses the region, connects, enters the lobby, and
 // switches between its four panels (disconnected, lobby, room settings, room list);
 // creates rooms, lists them and joins them (the room service checks passwords), then
-// starts the online game. One instance lives in the garage scene, reachable through
-// `manage`; the connection it opens outlives it (NetworkClient). Main thread only.
+// starts the online game. What it is doing is one LobbyState, moved only as
+// NextLobbyState allows (lobby_state.h). One instance lives in the garage scene, reachable
+// through `manage`; the connection it opens outlives it (NetworkClient). Main thread only.
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "online/lobby_state.h"
 #include "online/room_info.h"
 #include "online/room_list_entry.h"
 
@@ -73,6 +75,7 @@ class OnlineLobby : public engine::Component {
   std::optional<std::string> currentRoomInfo;
   VehicleProperties* cuurentVehicle = nullptr;
   CustomizedCharacter* cuurentSkin = nullptr;
+  // Both follow the state (set where it changes): the online load has started, as a join.
   bool isPlayerJoinRoom = false;
   bool startingGame = false;
   OnlineLobbyMenu menu;
@@ -114,8 +117,11 @@ class OnlineLobby : public engine::Component {
   void JoinListedRoom(const std::string& name);
   // The password typed in the room password dialog: the server checks it.
   void JoinWithTypedPassword(const std::string& password);
-  bool joinPending() const { return joinPending_; }
-  bool createPending() const { return createPending_; }
+  LobbyState state() const { return state_; }
+  bool joinPending() const {
+    return state_ == LobbyState::Joining || state_ == LobbyState::JoiningWithTypedPassword;
+  }
+  bool createPending() const { return state_ == LobbyState::Creating; }
 
   // ---- appearance
   // Publishes the twenty groups of the local player's appearance; `color` is RGB 0..1.
@@ -134,24 +140,20 @@ class OnlineLobby : public engine::Component {
   void OnJoinedRoom();
   void OnCreateRoomFailed(int code, const std::string& message);
   void OnJoinRoomFailed(int code, const std::string& message);
+  // Puts `event` to the state (NextLobbyState); false, and nothing changes, when the state
+  // refuses it.
+  bool Apply(LobbyEvent event);
   void SubscribeToClient();
   void AskForPassword(const std::string& name);
-  void SendJoin(const RoomInfo& room, const std::string& password, bool typed);
+  // `event`: RowJoin or PasswordTyped.
+  void SendJoin(const RoomInfo& room, const std::string& password, LobbyEvent event);
   engine::Sequence OnlineLoadLevel(RoomInfo room);
 
   NetworkPanels CurrentPanel = NetworkPanels::Disconnected;
   LobbyDialogActions dialogActions_;
-  bool createPending_ = false;
-  bool joinPending_ = false;
-  bool joinLoading_ = false;  // joined: the load follows, the list is left behind
-  // A creation or a join under way, or the game loading: Create, the rows and the password
-  // dialog wait for it.
-  bool RoomActionUnderWay() const {
-    return createPending_ || joinPending_ || joinLoading_ || startingGame;
-  }
+  LobbyState state_ = LobbyState::Idle;
   std::string joiningRoom_;
-  std::string joiningPassword_;  // what the pending join carries
-  bool joiningWithTypedPassword_ = false;
+  std::string joiningPassword_;  // what the join carries (and the load's repeated join)
   std::shared_ptr<engine::SceneLoad> levelLoading_;
 };
 

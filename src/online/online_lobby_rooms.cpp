@@ -50,9 +50,7 @@ void OnlineLobby::UpdateRoomPassword(const std::string& password) {
 void OnlineLobby::UpdateAddRoomPassword(const std::string& password) { addRoomPassword = password; }
 
 void OnlineLobby::CreateRoom() {
-  // One creation or join at a time: a second press would fail as a taken name while the
-  // player is already in the new room.
-  if (RoomActionUnderWay()) return;
+  if (!Apply(LobbyEvent::CreatePressed)) return;
   protocol::CreateRoom request{.name = roomName};
   request.properties["FreeStyle"] = std::string("FreeStyle");
   if (panels.settings.wheater) {
@@ -66,19 +64,18 @@ void OnlineLobby::CreateRoom() {
   request.listedKeys = {"FreeStyle", "Sunny", ""};
   const int size = panels.settings.maxPlayersDrop ? panels.settings.maxPlayersDrop->value() : -1;
   if (size >= 0 && size < 3) request.maxPlayers = protocol::kRoomSizes[size];
-  createPending_ = true;
   NetworkClient::Get().CreateRoom(std::move(request));
   ShowLoading("CREATING SERVER...");
 }
 
 void OnlineLobby::OnCreatedRoom() {
-  createPending_ = false;
+  if (!Apply(LobbyEvent::RoomCreated)) return;
   ShowLoading("Starting Game...");
   CallLoadRace(false);
 }
 
 void OnlineLobby::OnCreateRoomFailed(int code, const std::string& message) {
-  createPending_ = false;
+  if (!Apply(LobbyEvent::CreateFailed)) return;
   HideLoading();
   GameNotification::Show(
       NotificationMode::warning, "SORRY",
@@ -89,8 +86,7 @@ void OnlineLobby::OnCreateRoomFailed(int code, const std::string& message) {
 
 void OnlineLobby::OnRoomListUpdate(const std::vector<RoomInfo>& rooms) {
   UpdateCachedRoomList(rooms);
-  // Once a join has started the rows stay as they are: the player is leaving the list.
-  if (joinPending_ || joinLoading_ || startingGame) return;
+  if (!Apply(LobbyEvent::RoomListChanged)) return;
   ClearRoomListView();
   UpdateRoomListView();
 }
@@ -130,13 +126,15 @@ void OnlineLobby::JoinListedRoom(const std::string& name) {
   if (it == cachedRoomList.end()) return;
   const RoomInfo& room = it->second;
   if (room.PlayerCount >= room.MaxPlayers || !room.IsOpen) return;
-  if (RoomActionUnderWay()) return;
   if (RoomIsLocked(room)) {
     // The password typed correctly once is tried first; the server says if it fits.
-    if (addRoomPassword.empty()) return AskForPassword(name);
-    return SendJoin(room, addRoomPassword, false);
+    if (addRoomPassword.empty()) {
+      if (Apply(LobbyEvent::RowAsksPassword)) AskForPassword(name);
+      return;
+    }
+    return SendJoin(room, addRoomPassword, LobbyEvent::RowJoin);
   }
-  SendJoin(room, "", false);
+  SendJoin(room, "", LobbyEvent::RowJoin);
 }
 
 void OnlineLobby::AskForPassword(const std::string& name) {
@@ -149,24 +147,20 @@ void OnlineLobby::AskForPassword(const std::string& name) {
 void OnlineLobby::JoinWithTypedPassword(const std::string& password) {
   if (!currentRoomInfo) return;
   auto it = cachedRoomList.find(*currentRoomInfo);
-  if (it == cachedRoomList.end() || RoomActionUnderWay()) return;
-  SendJoin(it->second, password, true);
+  if (it == cachedRoomList.end()) return;
+  SendJoin(it->second, password, LobbyEvent::PasswordTyped);
 }
 
-void OnlineLobby::SendJoin(const RoomInfo& room, const std::string& password, bool typed) {
-  joinPending_ = true;
+void OnlineLobby::SendJoin(const RoomInfo& room, const std::string& password, LobbyEvent event) {
+  if (!Apply(event)) return;
   joiningRoom_ = room.Name;
   joiningPassword_ = password;
-  joiningWithTypedPassword_ = typed;
   NetworkClient::Get().JoinRoom(room.Name, password);
 }
 
 void OnlineLobby::OnJoinedRoom() {
-  // The creator's join is its creation; a second answer to the same join changes nothing.
-  if (!joinPending_) return;
-  joinPending_ = false;
   // In the room, the half second before the load is still part of the join.
-  joinLoading_ = true;
+  if (!Apply(LobbyEvent::RoomJoined)) return;
   auto it = cachedRoomList.find(joiningRoom_);
   const RoomInfo room = it != cachedRoomList.end() ? it->second : RoomInfo{.Name = joiningRoom_};
   if (RoomIsLocked(room)) UpdateAddRoomPassword(joiningPassword_);
@@ -185,17 +179,19 @@ engine::Sequence OnlineLobby::OnlineLoadLevel(RoomInfo room) {
 }
 
 void OnlineLobby::OnJoinRoomFailed(int code, const std::string& message) {
-  joinPending_ = false;
+  const bool typed = state_ == LobbyState::JoiningWithTypedPassword;
   namespace ec = protocol::error_code;
   if (code == ec::kWrongPassword) {
+    if (!Apply(LobbyEvent::WrongPassword)) return;
     // A remembered password that does not fit this room asks for the right one.
-    if (!joiningWithTypedPassword_ && currentRoomInfo) return AskForPassword(*currentRoomInfo);
+    if (!typed && currentRoomInfo) return AskForPassword(*currentRoomInfo);
     GameNotification::Show(NotificationMode::error, "wrong password",
                            "please enter correct password");
     ClearRoomListView();
     UpdateRoomListView();
     return;
   }
+  if (!Apply(LobbyEvent::JoinFailed)) return;
   HideLoading();
   const char* prefix = code == ec::kAccountAlreadyInRoom ? "Player Name Already Exists: "
                        : code == ec::kRoomDoesNotExist   ? "Game Dose Not Exist: "
@@ -213,18 +209,17 @@ void OnlineLobby::JoinPrivateRoom() {
 void OnlineLobby::CallLoadRace(bool join) {
   SetPlayerCustomProperties(RandomColor());
   if (!join) NetworkClient::Get().SetRoomOpen(true);
-  if (startingGame) return;
+  // Sets `isPlayerJoinRoom` and `startingGame`; a second start stops here.
+  if (!Apply(join ? LobbyEvent::StartAsJoiner : LobbyEvent::StartAsCreator)) return;
   if (menu.fadeOut) menu.fadeOut();
   if (menu.effects && menu.effects->loadingPanel) menu.effects->loadingPanel->SetActive(true);
   StartSequence(OnlineLoadLevelGame(0.5f));
-  isPlayerJoinRoom = join;
-  startingGame = true;
   DeviceStore::WriteBool("StartingGameOnline", true);
 }
 
 engine::Sequence OnlineLobby::OnlineLoadLevelGame(float waitTime) {
   co_await engine::WaitSeconds(waitTime);
-  StartSequence(LoadLevelAsync());
+  if (Apply(LobbyEvent::LoadDue)) StartSequence(LoadLevelAsync());
 }
 
 engine::Sequence OnlineLobby::LoadLevelAsync() {
@@ -253,6 +248,7 @@ engine::Sequence OnlineLobby::LoadLevelAsync() {
 }
 
 void OnlineLobby::LeaveRoom() {
+  if (!Apply(LobbyEvent::LeavePressed)) return;
   NetworkClient::Get().LeaveRoom(true);
   ShowLoading("LEAVING ROOM ...");
 }

@@ -194,6 +194,35 @@ TEST_F(OnlineResumeTest, ACutPastTheGiveUpFreesTheSeatOnceAndSendsThePlayerToThe
   client.SetLinkCut(false);
 }
 
+// The lobby's load waits for the room's scene: a cut during that wait keeps waiting, and
+// the scene the host loaded meanwhile (whose announcement the cut swallowed) is loaded
+// once the seat is back.
+TEST_F(OnlineResumeTest, ALoadWaitingForTheRoomsSceneThroughACutLoadsItOnceTheSeatIsBack) {
+  auto& host = OtherPlayer("host");
+  host.Send(CreateRoom{.name = "Wait", .maxPlayers = 5});
+  ASSERT_TRUE(host.WaitFor<RoomJoined>(2000));
+  other_ = &host;
+  NetworkClient& client = Connected();
+  client.automaticallySyncScene = true;
+  client.JoinRoom("Wait", "");
+  ASSERT_TRUE(Play([&] { return client.InRoom(); }));
+  client.AwaitRoomScene();
+  ASSERT_EQ(client.phase(), ClientPhase::AwaitingRoomScene) << "the room has no scene yet";
+
+  client.SetLinkCut(true);
+  ASSERT_TRUE(Play([&] { return client.state() == ClientState::Reconnecting; }));
+  host.Send(LoadScene{.sceneIndex = 2});
+  ASSERT_TRUE(host.WaitFor<SceneLoaded>(2000));
+  EXPECT_EQ(client.levelLoading(), nullptr);
+  client.SetLinkCut(false);
+
+  ASSERT_TRUE(Play([&] { return client.IsConnectedAndReady(); }, 10))
+      << ClientStateName(client.state());
+  ASSERT_TRUE(Play([&] { return client.room() && client.room()->sceneIndex == 2; }));
+  EXPECT_NE(client.levelLoading(), nullptr) << "the waiting load goes on";
+  EXPECT_EQ(client.phase(), ClientPhase::Connected);
+}
+
 TEST_F(OnlineResumeTest, ALinkLostInTheLobbyIsADisconnectionAtOnce) {
   NetworkClient& client = Connected();
   client.JoinLobby();
