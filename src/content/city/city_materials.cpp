@@ -2,11 +2,27 @@
 
 #include "content/vehicles/mesh_kit.h"
 #include "engine/log.h"
+#include "engine/material.h"
+#include "engine/texture.h"
 
 namespace content::city {
 namespace {
 
 using engine::Color;
+
+// A challenge's start: light rising from the ground and fading out above head height,
+// seen through, so the zone reads from afar without hiding the car inside it.
+std::shared_ptr<engine::Material> ZoneGlow() {
+  auto material = std::make_shared<engine::Material>("CityZoneGlow", "Unlit/Transparent");
+  auto fade = std::make_shared<engine::Texture2D>(1, 32, "CityZoneFade");
+  for (int y = 0; y < 32; ++y) {
+    const float up = y / 31.0f;
+    fade->SetPixel(0, y, {1, 1, 1, (1 - up) * (1 - up) * 0.85f});
+  }
+  material->SetColor("_Color", {1, 0.62f, 0.18f, 1});
+  material->SetTexture("_MainTex", fade);
+  return material;
+}
 
 std::map<std::string, std::shared_ptr<engine::Material>> Make() {
   using vehicles::Lamp;
@@ -33,6 +49,7 @@ std::map<std::string, std::shared_ptr<engine::Material>> Make() {
   add("LampHead", {0.25f, 0.25f, 0.27f, 1}, 0.5f);
   add("Props", {0.42f, 0.3f, 0.2f, 1});
   add("Marker", {1, 0.55f, 0.1f, 1});
+  m["ZoneGlow"] = ZoneGlow();
   m["Windows"] = Lamp("CityWindows", {0.2f, 0.26f, 0.33f, 1});
   m["LampGlow"] = Lamp("CityLampGlow", {1, 0.85f, 0.55f, 1});
   m["LampGlow"]->SetColor("_EmissionColor", {1, 0.8f, 0.5f, 1});

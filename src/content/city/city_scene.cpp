@@ -1,9 +1,13 @@
 #include "content/city/city_scene.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "content/city/city_geometry.h"
 #include "content/city/city_layout.h"
 #include "content/city/city_materials.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/transform.h"
 #include "gameplay/weather_manager.h"
@@ -18,6 +22,28 @@ engine::MeshRenderer& Draw(engine::Entity& parent, const std::string& name,
   renderer.mesh = std::move(mesh);
   renderer.sharedMaterials = {CityMaterial(material)};
   return renderer;
+}
+
+// An open tube standing on the ground, its texture's rows running from the foot (v 0)
+// to the top (v 1); drawn from both sides as every transparent surface is.
+std::shared_ptr<engine::Mesh> ZoneColumn(float radius, float height) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->name = "ZoneColumn";
+  constexpr int kSegments = 32;
+  for (int i = 0; i <= kSegments; ++i) {
+    const float a = 2.0f * 3.14159265f * i / kSegments;
+    const glm::vec3 out(std::cos(a), 0, std::sin(a));
+    for (int top = 0; top < 2; ++top) {
+      m->vertices.push_back(out * radius + glm::vec3(0, top ? height : 0.0f, 0));
+      m->normals.push_back(out);
+      m->uv.push_back({static_cast<float>(i) / kSegments, static_cast<float>(top)});
+    }
+  }
+  for (std::uint32_t i = 0; i < kSegments; ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    m->indices.insert(m->indices.end(), {a, b, c, c, b, d});
+  }
+  return m;
 }
 
 engine::Entity& At(engine::Entity& parent, const Place& place) {
@@ -123,9 +149,10 @@ void Places(engine::Entity& city) {
   for (const Place& p : ChallengeStartPlaces()) {
     auto& o = At(challenges, p);
     Trigger(o, {8, 3, 8}, {0, 1.5f, 0});
-    auto& r = Draw(o, "Zone", engine::Mesh::Plane(8, 8), "Marker");
-    r.entity().transform().localPosition = {0, 0.04f, 0};
+    auto& r = Draw(o, "Zone", ZoneColumn(4, 3.5f), "ZoneGlow");
+    r.entity().transform().localPosition = {0, 0.02f, 0};
     r.castShadows = false;
+    r.receiveShadows = false;
   }
 
   const Place lift = LiftPlace();
