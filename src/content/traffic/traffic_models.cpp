@@ -17,6 +17,7 @@
 #include "gameplay/traffic_ai_vehicle.h"
 #include "gameplay/traffic_car.h"
 #include "gameplay/vehicle_control.h"
+#include "gameplay/weather_manager.h"
 #include "platform/traffic/traffic_vehicle.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_driver.h"
@@ -222,6 +223,14 @@ engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& mode
     hull.set_size({model.handling.hullSize.x, top, model.handling.hullSize.z});
   } else {
     platform::VehicleDriver::Attach(root, model.handling);
+  }
+  // After dark (and in rain and snow) moving traffic drives with its lamps lit, as the
+  // player does; a parked car stands dark.
+  if (auto* controller = root.Get<platform::VehicleController>()) {
+    controller->castsLight = false;
+    const auto* weather = gravelon::WeatherManager::manage;
+    controller->SetLowBeamHeadLights(role != TrafficRole::Parked && weather &&
+                                     weather->current().headLights);
   }
   auto& vehicle = root.Add<platform::traffic::TrafficVehicle>();
   vehicle.parked = role == TrafficRole::Parked || role == TrafficRole::WaitingPolice;

@@ -211,12 +211,12 @@ void VehicleController::ApplyLights() {
   for (auto& l : headLights)
     if (l) {
       l->color = headLightsColor_;
-      l->set_enabled(lowBeam_);
+      l->set_enabled(lowBeam_ && castsLight);
     }
   for (auto& l : brakeLights)
     if (l) {
       l->color = brakeLightsColor_;
-      l->set_enabled(braking);
+      l->set_enabled(braking && castsLight);
     }
 }
 

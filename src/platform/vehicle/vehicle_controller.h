@@ -111,6 +111,9 @@ class VehicleController : public engine::Component {
   // Lights: renderers glow with "_EmissionColor"; light sources take the colour too.
   std::vector<engine::Handle<engine::MeshRenderer>> headLightRenderers, brakeLightRenderers;
   std::vector<engine::Handle<engine::Light>> headLights, brakeLights;
+  // Off: the lamps glow but their light sources stay dark. Traffic keeps the frame's few
+  // lights for the player and the street lamps, and still reads as lit at night.
+  bool castsLight = true;
 
   std::shared_ptr<engine::AudioClip> hornClip;
   engine::Handle<engine::AudioSource> hornSource;

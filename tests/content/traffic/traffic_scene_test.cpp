@@ -8,13 +8,16 @@
 #include <map>
 
 #include "content/city/city_layout.h"
+#include "core/device_store.h"
 #include "core/profile_store.h"
 #include "engine/object_path.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/traffic_car.h"
 #include "platform/traffic/traffic_system.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "runner/session.h"
 #include "support/headless_game.h"
 
@@ -71,6 +74,45 @@ TEST_F(TrafficSceneTest, WithTheTrafficSettingOffTheCityHasNoTraffic) {
   EnterCity();
   EXPECT_EQ(TrafficSystem::manage, nullptr);
   EXPECT_EQ(engine::FindByPath("TrafficSystem"), nullptr);
+}
+
+// After dark the traffic's lamps glow as the player's do (the police waiting on the quay
+// too), without taking the frame's light sources; parked cars stand dark, and by day
+// every lamp is off.
+TEST_F(TrafficSceneTest, MovingTrafficDrivesWithItsLampsLitAtNight) {
+  struct Case {
+    const char* what;
+    int weather;  // as the garage stores it: 2 night
+    bool lit;
+  };
+  for (const Case c : {Case{"day", 0, false}, Case{"night", 2, true}}) {
+    SCOPED_TRACE(c.what);
+    gravelon::DeviceStore::WriteInt("CurrentGameWeather", c.weather);
+    EnterCity();
+    ASSERT_NE(TrafficSystem::manage, nullptr);
+    int moving = 0, lit = 0, parkedLit = 0, sources = 0;
+    for (TrafficVehicle* car : TrafficSystem::manage->cars()) {
+      auto* controller = car->Get<platform::VehicleController>();
+      ASSERT_NE(controller, nullptr);
+      bool glows = false;
+      for (auto& lamp : controller->headLightRenderers)
+        if (lamp) glows = glows || lamp->material()->GetColor("_EmissionColor").r > 0.1f;
+      for (auto& light : controller->headLights) sources += light && light->enabled();
+      const auto* traffic = car->Get<gravelon::TrafficCar>();
+      if (traffic && traffic->carParking) {
+        parkedLit += glows;
+      } else {
+        ++moving;
+        lit += glows;
+      }
+    }
+    ASSERT_GT(moving, 0);
+    EXPECT_EQ(lit, c.lit ? moving : 0);
+    EXPECT_EQ(parkedLit, 0);
+    EXPECT_EQ(sources, 0);
+    engine::Scenes::Load(0);
+    Frames(2);
+  }
 }
 
 }  // namespace
