@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
 
 #include "engine/app.h"
 #include "engine/game_clock.h"
@@ -159,7 +161,14 @@ void Engine::Activate(SceneEntry entry, LoadMode mode) {
   Scene* s = scene.get();
   scenes_.push_back(std::move(scene));
   if (mode == LoadMode::Single || !active_) active_ = s;
-  if (entry.builder) entry.builder(*s);
+  // A builder that finds its scene wrong (a name it looks up is missing) throws: the
+  // game stops here rather than run a scene built wrong.
+  try {
+    if (entry.builder) entry.builder(*s);
+  } catch (const std::exception& e) {
+    log::Error("scene {} ({}) could not be built: {}", entry.buildIndex, entry.name, e.what());
+    std::abort();
+  }
   s->loaded_ = true;
   // Roots added by the builder come to life now; later roots do so as they are added.
   // OnCreated may move roots away (KeepAcrossSceneLoads), so walk a snapshot.
