@@ -82,11 +82,6 @@ void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builde
   registry_.push_back({buildIndex, std::move(name), std::move(builder)});
 }
 
-int Engine::registeredSceneCount() const {
-  return static_cast<int>(
-      std::count_if(registry_.begin(), registry_.end(), [](auto& e) { return e.buildIndex >= 0; }));
-}
-
 const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& name) const {
   for (auto& e : registry_)
     if ((buildIndex >= 0 && e.buildIndex == buildIndex) || (buildIndex < 0 && e.name == name))

@@ -70,7 +70,6 @@ class Scenes {
   static Scene* Active();
   // Loaded scenes in load order; the keep-alive scene of KeepAcrossSceneLoads comes last.
   static std::vector<Scene*> Loaded();
-  static int RegisteredCount();
 };
 
 }  // namespace engine
