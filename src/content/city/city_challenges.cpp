@@ -1,5 +1,7 @@
 #include "content/city/city_challenges.h"
 
+#include <stdexcept>
+
 #include "content/city/city_materials.h"
 #include "content/named_child.h"
 #include "engine/audio/audio.h"
@@ -89,10 +91,13 @@ std::vector<ChallengeLayout> Layouts() {
   return {time, parkour, explosion};
 }
 
+// The start zone's name says which challenge it starts; a name that says none would
+// otherwise start a time trial unnoticed.
 TotalEvents ModeOf(const std::string& name) {
+  if (name == "TimeTrial") return TotalEvents::TimeTrial;
   if (name == "ParkourTrial") return TotalEvents::ParkourTrial;
   if (name == "ExplosionTrial") return TotalEvents::ExplosionTrial;
-  return TotalEvents::TimeTrial;
+  throw std::logic_error("no challenge is named \"" + name + "\"");
 }
 
 engine::Entity& Challenge(engine::Entity& zone, engine::Entity& paths,
