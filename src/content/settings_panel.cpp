@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/named_child.h"
 #include "content/ui_builder.h"
 #include "engine/audio/audio.h"
 #include "platform/grading/color_grading.h"
@@ -53,8 +54,7 @@ std::array<engine::Toggle*, 4> Choice(Entity& panel, const std::string& name, fl
     auto& setting = o.Add<gravelon::ToggleSetting>();
     setting.textInfo = labels[i];
     setting.toggleUI.textUI = &caption;
-    for (auto& child : o.children())
-      if (child->name == "Checkmark") setting.toggleUI.checkmark = child->Get<engine::Image>();
+    setting.toggleUI.checkmark = Child(o, "Checkmark").Get<engine::Image>();
     setting.toggleUI.color = ui::kAccent;
     setting.OnClickDown.AddListener([pick, i] { pick(i); });
     toggles[i] = &toggle;

@@ -3,11 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/vehicles/vehicle_spawn.h"
-#include "core/profile_store.h"
-#include "engine/log.h"
+#include "engine/object.h"
 #include "engine/physics/collider.h"
-#include "vehicles/vehicle_list.h"
 
 namespace content {
 namespace {
@@ -70,29 +67,6 @@ void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin) {
        {kLowGripCentre.x + 40, kLowGripCentre.z + 100}, Ground("LowGrip", kLowGripFriction));
   Incline(root, "Ramp", kRampFoot, 8, kRampHeight / std::sin(glm::radians(15.0f)), 15, asphalt);
   Incline(root, "Slope", kSlopeFoot, 16, 60, kSlopeDegrees, asphalt);
-}
-
-void PlayerVehicleSpawn::OnFirstFrame() {
-  auto* list = gravelon::VehicleList::manage;
-  if (!list) return;
-  const auto& mine = list->myVehicles;
-  gravelon::VehicleProperties* entry = list->Starter();
-  const int current = gravelon::ProfileStore::ReadInt("currentVehicle_", 0);
-  if (current >= 0 && current < static_cast<int>(mine.size()))
-    entry = mine[current];
-  else if (!mine.empty())
-    entry = mine.front();
-  if (!entry) {
-    engine::log::Warning("the test track has no vehicle to start with");
-    return;
-  }
-  gravelon::VehicleProperties* vehicle =
-      vehicles::SpawnDrivable(*entry, track::kStart, glm::quat(1, 0, 0, 0));
-  if (!vehicle) return;
-  engine::Entity& root = vehicle->entity();
-  root.name = "PlayerVehicle";
-  root.tag = "Player";
-  if (vehicle->controller) vehicle->controller->canControl = true;
 }
 
 }  // namespace content

@@ -1,11 +1,9 @@
 #pragma once
-// The test track that stands in for the city: a long straight with a ramp on it, a
-// skid pad, a low-grip patch and a slope, and the player's current vehicle at the
-// start as the root "PlayerVehicle" tagged "Player". Positions in metres; the start is
-// the origin, facing +Z.
+// The driver's test track, far east of the city in the game scene (the handling
+// scenarios teleport there): a long straight with a ramp on it, a skid pad, a low-grip
+// patch and a slope. Positions in metres; the start is the origin, facing +Z.
 #include <glm/vec3.hpp>
 
-#include "engine/object.h"
 #include "engine/scene.h"
 
 namespace content {
@@ -27,11 +25,5 @@ inline constexpr float kLowGripFriction = 0.15f;
 // Builds the track's ground under a root "TestTrack" placed at `origin` (the positions
 // above are relative to it).
 void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin = glm::vec3(0));
-
-// Puts the player's current vehicle at the start on its first frame.
-class PlayerVehicleSpawn : public engine::Component {
- public:
-  void OnFirstFrame() override;
-};
 
 }  // namespace content

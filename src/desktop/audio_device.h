@@ -14,7 +14,6 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  bool audible() const { return device_ != 0 && audible_; }
   // Once a frame: hands the engine's playing sources to the mixer.
   void Update();
 

@@ -285,10 +285,7 @@ class DesktopFrontend final : public engine::Frontend {
         if (key != engine::KeyCode::None && !e.key.repeat) Input::SetKey(key, down);
         break;
       }
-      case SDL_TEXTINPUT:
-        pointer_.TypeText(e.text.text);
-        Input::AddText(e.text.text);
-        break;
+      case SDL_TEXTINPUT: pointer_.TypeText(e.text.text); break;
       case SDL_MOUSEMOTION: {
         const glm::vec2 p = ToScreen(e.motion.x, e.motion.y);
         Input::SetMousePosition(p);

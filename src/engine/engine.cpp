@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
 
 #include "engine/app.h"
 #include "engine/game_clock.h"
@@ -80,11 +82,6 @@ void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builde
   registry_.push_back({buildIndex, std::move(name), std::move(builder)});
 }
 
-int Engine::registeredSceneCount() const {
-  return static_cast<int>(
-      std::count_if(registry_.begin(), registry_.end(), [](auto& e) { return e.buildIndex >= 0; }));
-}
-
 const Engine::SceneEntry* Engine::FindScene(int buildIndex, const std::string& name) const {
   for (auto& e : registry_)
     if ((buildIndex >= 0 && e.buildIndex == buildIndex) || (buildIndex < 0 && e.name == name))
@@ -159,7 +156,14 @@ void Engine::Activate(SceneEntry entry, LoadMode mode) {
   Scene* s = scene.get();
   scenes_.push_back(std::move(scene));
   if (mode == LoadMode::Single || !active_) active_ = s;
-  if (entry.builder) entry.builder(*s);
+  // A builder that finds its scene wrong (a name it looks up is missing) throws: the
+  // game stops here rather than run a scene built wrong.
+  try {
+    if (entry.builder) entry.builder(*s);
+  } catch (const std::exception& e) {
+    log::Error("scene {} ({}) could not be built: {}", entry.buildIndex, entry.name, e.what());
+    std::abort();
+  }
   s->loaded_ = true;
   // Roots added by the builder come to life now; later roots do so as they are added.
   // OnCreated may move roots away (KeepAcrossSceneLoads), so walk a snapshot.

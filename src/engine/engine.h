@@ -120,7 +120,6 @@ class Engine {
   void RequestUnload(const std::string& name);
   Scene* activeScene() const { return active_; }
   std::vector<Scene*> loadedScenes() const;
-  int registeredSceneCount() const;
 
  private:
   struct SceneEntry {

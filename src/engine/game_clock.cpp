@@ -10,9 +10,6 @@ float GameClock::frameSeconds() {
 }
 float GameClock::realFrameSeconds() { return Engine::instance().time().unscaledDelta; }
 float GameClock::fixedStepSeconds() { return Engine::instance().time().fixedDelta; }
-void GameClock::set_fixedStepSeconds(float s) {
-  Engine::instance().time().fixedDelta = s > 0.0001f ? s : 0.0001f;
-}
 float GameClock::speed() { return Engine::instance().time().scale; }
 void GameClock::set_speed(float s) { Engine::instance().time().scale = s < 0 ? 0 : s; }
 double GameClock::seconds() {

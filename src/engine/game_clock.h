@@ -8,7 +8,6 @@ class GameClock {
   static float frameSeconds();
   static float realFrameSeconds();
   static float fixedStepSeconds();
-  static void set_fixedStepSeconds(float seconds);
   static float speed();
   static void set_speed(float scale);
   // Scaled seconds since start (the fixed time while inside OnFixedStep). Clocks are

@@ -22,13 +22,12 @@ static_assert(std::size(kNames) == static_cast<std::size_t>(KeyCode::Count));
 constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
 
 struct State {
-  std::array<bool, kKeys> held{}, down{}, up{};
-  std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
+  std::array<bool, kKeys> held{}, down{};
+  std::array<bool, 3> mouseHeld{}, mouseDown{};
   glm::vec2 mouse{0.0f}, lastMouse{0.0f}, scroll{0.0f};
   std::vector<Touch> touches;
   glm::vec3 acceleration{0, 0, -1};
   std::map<std::string, float, std::less<>> axes;
-  std::string text;
 };
 
 State& S() {
@@ -61,14 +60,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view KeyCodeName(KeyCode key) {
-  const auto i = Index(key);
-  return i < kKeys ? kNames[i] : "None";
-}
-
 bool Input::GetKey(KeyCode k) { return Index(k) < kKeys && S().held[Index(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return Index(k) < kKeys && S().down[Index(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return Index(k) < kKeys && S().up[Index(k)]; }
 
 float Input::GetAxisRaw(std::string_view name) {
   auto& s = S();
@@ -85,7 +78,6 @@ float Input::GetAxis(std::string_view name) { return GetAxisRaw(name); }
 
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
 glm::vec2 Input::mousePosition() { return S().mouse; }
 glm::vec2 Input::mouseScrollDelta() { return S().scroll; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -94,14 +86,13 @@ Touch Input::GetTouch(int i) {
   return (i >= 0 && i < static_cast<int>(t.size())) ? t[i] : Touch{};
 }
 glm::vec3 Input::acceleration() { return S().acceleration; }
-std::string Input::inputString() { return S().text; }
 
 void Input::SetKey(KeyCode k, bool down) {
   auto& s = S();
   const auto i = Index(k);
   if (i >= kKeys || s.held[i] == down) return;
   s.held[i] = down;
-  (down ? s.down : s.up)[i] = true;
+  if (down) s.down[i] = true;
 }
 
 void Input::SetAxis(const std::string& name, std::optional<float> value) {
@@ -115,24 +106,20 @@ void Input::SetMouseButton(int b, bool down) {
   auto& s = S();
   if (b < 0 || b >= 3 || s.mouseHeld[b] == down) return;
   s.mouseHeld[b] = down;
-  (down ? s.mouseDown : s.mouseUp)[b] = true;
+  if (down) s.mouseDown[b] = true;
 }
 
 void Input::SetMousePosition(glm::vec2 p) { S().mouse = p; }
 void Input::AddScroll(glm::vec2 d) { S().scroll += d; }
 void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
 void Input::SetAcceleration(glm::vec3 g) { S().acceleration = g; }
-void Input::AddText(std::string_view text) { S().text += text; }
 
 void Input::EndFrame() {
   auto& s = S();
   s.down.fill(false);
-  s.up.fill(false);
   s.mouseDown.fill(false);
-  s.mouseUp.fill(false);
   s.scroll = {0, 0};
   s.lastMouse = s.mouse;
-  s.text.clear();
 }
 
 void Input::Reset() { S() = State{}; }

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard, mouse, touch and tilt. Backends (the desktop window, the script runner)
-// feed the state before a frame; the game reads it during the frame. "Down" and "up"
-// events last one frame.
+// feed the state before a frame; the game reads it during the frame. "Down" events
+// (a key or button going down) last one frame.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -27,7 +27,6 @@ enum class KeyCode {
 
 // "W", "Space", "LeftShift", "Up", "Alpha1", "F11", ...; empty for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
-std::string_view KeyCodeName(KeyCode key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -42,21 +41,18 @@ class Input {
  public:
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
-  static bool GetKeyUp(KeyCode key);
   // Virtual axes, -1..1: "Horizontal" (A/D, Left/Right), "Vertical" (W/S, Up/Down),
   // "Mouse X", "Mouse Y", "Mouse ScrollWheel". A held value (SetAxis) wins over keys.
   static float GetAxis(std::string_view name);
   static float GetAxisRaw(std::string_view name);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
-  static bool GetMouseButtonUp(int button);
   static glm::vec2 mousePosition();
   static glm::vec2 mouseScrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);
   // The device's acceleration in g; lying flat is (0, 0, -1).
   static glm::vec3 acceleration();
-  static std::string inputString();  // text typed this frame
 
   // ---- fed by backends ----
   static void SetKey(KeyCode key, bool down);
@@ -66,7 +62,6 @@ class Input {
   static void AddScroll(glm::vec2 delta);
   static void SetTouches(std::vector<Touch> touches);
   static void SetAcceleration(glm::vec3 g);
-  static void AddText(std::string_view text);
 
   static void EndFrame();
   static void Reset();

@@ -7,19 +7,11 @@
 namespace engine::math {
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 
 float Repeat(float t, float length) {
   return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
-
-float PingPong(float t, float length) {
-  t = Repeat(t, length * 2.0f);
-  return length - std::abs(t - length);
 }
 
 float DeltaAngle(float current, float target) {
@@ -28,17 +20,9 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-
 float StepToward(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;
-}
-
-float StepTowardAngle(float current, float target, float maxDelta) {
-  const float d = DeltaAngle(current, target);
-  if (-maxDelta < d && d < maxDelta) return target;
-  return StepToward(current, current + d, maxDelta);
 }
 
 glm::vec3 StepToward(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
@@ -46,12 +30,6 @@ glm::vec3 StepToward(const glm::vec3& current, const glm::vec3& target, float ma
   const float len = glm::length(d);
   if (len <= maxDistance || len == 0.0f) return target;
   return current + d / len * maxDistance;
-}
-
-float SmoothStep(float from, float to, float t) {
-  t = Clamp01(t);
-  t = -2.0f * t * t * t + 3.0f * t * t;
-  return to * t + from * (1.0f - t);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
@@ -83,15 +61,8 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
   return out;
 }
 
-float Round(float v) { return std::nearbyint(v); }  // the default mode rounds halves to even
+// The default rounding mode rounds halves to even.
 int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-
-bool Approximately(float a, float b) {
-  return std::abs(b - a) <
-         std::max(1e-6f * std::max(std::abs(a), std::abs(b)), kSmallestFloat * 8.0f);
-}
 
 }  // namespace engine::math

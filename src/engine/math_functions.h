@@ -7,35 +7,23 @@ namespace engine::math {
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
-inline constexpr float kSmallestFloat = 1.17549435e-38f;
 
 float Clamp(float value, float min, float max);
-int Clamp(int value, int min, int max);
 float Clamp01(float value);
 float Lerp(float a, float b, float t);  // t clamped to 0..1
-float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float value);
-float LerpAngle(float a, float b, float t);
 // Moves `current` toward `target` by at most `maxDelta`, never passing it.
 float StepToward(float current, float target, float maxDelta);
-float StepTowardAngle(float current, float target, float maxDelta);
 glm::vec3 StepToward(const glm::vec3& current, const glm::vec3& target, float maxDistance);
 // Shortest signed difference between two angles in degrees, -180..180.
 float DeltaAngle(float current, float target);
 float Repeat(float t, float length);
-float PingPong(float t, float length);
-float SmoothStep(float from, float to, float t);
 // A critically damped spring toward `target`; `velocity` is kept by the caller.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = 1e30f);
 glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
                      float smoothTime, float deltaTime, float maxSpeed = 1e30f);
 // Rounds to the nearest whole number, exact halves to the even neighbour (12.5 -> 12).
-float Round(float value);
 int RoundToInt(float value);
-int FloorToInt(float value);
-int CeilToInt(float value);
 float Sign(float value);  // 1 for zero and positive values, -1 for negative
-bool Approximately(float a, float b);
 
 }  // namespace engine::math

@@ -38,19 +38,4 @@ glm::vec3 insideUnitSphere() {
   }
 }
 
-glm::vec2 insideUnitCircle() {
-  for (;;) {
-    glm::vec2 p{Unit() * 2 - 1, Unit() * 2 - 1};
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
-}
-
-glm::vec3 onUnitSphere() {
-  for (;;) {
-    glm::vec3 p = insideUnitSphere();
-    const float l = glm::length(p);
-    if (l > 1e-4f) return p / l;
-  }
-}
-
 }  // namespace engine::Random

@@ -1,7 +1,6 @@
 #pragma once
 // Seedable random numbers for the game logic (one generator, main thread).
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine::Random {
@@ -13,7 +12,5 @@ int Range(int min, int max);
 float Range(float min, float max);
 float value();  // 0..1 inclusive
 glm::vec3 insideUnitSphere();
-glm::vec2 insideUnitCircle();
-glm::vec3 onUnitSphere();
 
 }  // namespace engine::Random

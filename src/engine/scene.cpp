@@ -41,6 +41,5 @@ std::shared_ptr<SceneLoad> Scenes::LoadInBackground(const std::string& name, Loa
 void Scenes::Unload(const std::string& name) { Engine::instance().RequestUnload(name); }
 Scene* Scenes::Active() { return Engine::instance().activeScene(); }
 std::vector<Scene*> Scenes::Loaded() { return Engine::instance().loadedScenes(); }
-int Scenes::RegisteredCount() { return Engine::instance().registeredSceneCount(); }
 
 }  // namespace engine

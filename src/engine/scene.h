@@ -1,7 +1,9 @@
 #pragma once
 // Scenes by build index (0 boot, 1 garage, 2 game) and additive scenes by name.
 // A scene is made by its builder, which fills the Scene with root objects; the objects
-// come to life after the builder returns. Loads take effect at the end of the frame.
+// come to life after the builder returns. A builder that throws stops the program, with
+// the scene and the reason in the log: a scene built wrong must not run. Loads take
+// effect at the end of the frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,7 +70,6 @@ class Scenes {
   static Scene* Active();
   // Loaded scenes in load order; the keep-alive scene of KeepAcrossSceneLoads comes last.
   static std::vector<Scene*> Loaded();
-  static int RegisteredCount();
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -39,11 +41,5 @@ void SessionResets::BeginSession() {
 }
 
 std::uint64_t SessionResets::current() { return g_session.load(); }
-
-std::vector<std::string> SessionResets::names() {
-  std::vector<std::string> out;
-  for (const Entry& e : Registry()) out.push_back(e.name);
-  return out;
-}
 
 }  // namespace engine

@@ -8,9 +8,7 @@
 // so a session starts clean by construction rather than by a list someone keeps.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -24,8 +22,6 @@ class SessionResets {
   static void BeginSession();
   // The running session's number: 1 until the first BeginSession. Any thread.
   static std::uint64_t current();
-  // Every registered name, in registration order.
-  static std::vector<std::string> names();
 };
 
 }  // namespace engine

@@ -121,35 +121,6 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(at == this ? nullptr : at);
 }
 
-namespace {
-std::vector<std::unique_ptr<Entity>>* SiblingList(Entity& o) {
-  if (o.parent()) return const_cast<std::vector<std::unique_ptr<Entity>>*>(&o.parent()->children());
-  if (Scene* s = o.scene()) return const_cast<std::vector<std::unique_ptr<Entity>>*>(&s->roots());
-  return nullptr;
-}
-}  // namespace
-
-int Transform::GetSiblingIndex() const {
-  auto* list = SiblingList(*owner_);
-  if (!list) return 0;
-  for (std::size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == owner_) return static_cast<int>(i);
-  return 0;
-}
-
-void Transform::SetSiblingIndex(int index) {
-  auto* list = SiblingList(*owner_);
-  if (!list || list->empty()) return;
-  const int from = GetSiblingIndex();
-  index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
-  auto owned = std::move((*list)[from]);
-  list->erase(list->begin() + from);
-  list->insert(list->begin() + index, std::move(owned));
-}
-
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent()) t = t->parent();
@@ -220,8 +191,6 @@ void Transform::set_rotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::set_eulerAngles(const glm::vec3& d) { set_rotation(EulerToQuat(d)); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
 void Transform::set_localEulerAngles(const glm::vec3& d) { localRotation = EulerToQuat(d); }
 
 glm::vec3 Transform::lossyScale() const {

@@ -33,10 +33,6 @@ class Transform {
   Transform* GetChild(int index) const;
   // A child by name, or by a path of names joined by '/'.
   Transform* Find(std::string_view path) const;
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling();
-  void SetAsFirstSibling();
   Transform& root();
 
   // Cached: computed again only after this transform or one above it changed. A read
@@ -54,8 +50,6 @@ class Transform {
   // collider's pose each step).
   void GetPositionAndRotation(glm::vec3& position, glm::quat& rotation) const;
   glm::vec3 eulerAngles() const;
-  void set_eulerAngles(const glm::vec3& degrees);
-  glm::vec3 localEulerAngles() const;
   void set_localEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 

@@ -44,7 +44,6 @@ class RiderSkeleton : public engine::Component {
   void SetIKPositionWeight(IKLimb limb, float w) { Goal(limb).positionWeight = w; }
   void SetIKRotationWeight(IKLimb limb, float w) { Goal(limb).rotationWeight = w; }
   float GetIKPositionWeight(IKLimb limb) const { return goals_[Index(limb)].positionWeight; }
-  float GetIKRotationWeight(IKLimb limb) const { return goals_[Index(limb)].rotationWeight; }
   void SetLookAtPosition(const glm::vec3& world) { lookAt_ = world; }
   void SetLookAtWeight(float weight) { lookWeight_ = weight; }
 

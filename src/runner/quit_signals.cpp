@@ -27,6 +27,4 @@ void InstallQuitSignals() {
 
 int PendingQuitSignal() { return g_pending; }
 
-void ClearQuitSignal() { g_pending = 0; }
-
 }  // namespace runner

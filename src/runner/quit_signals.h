@@ -7,9 +7,8 @@ namespace runner {
 
 // Installs the handlers; before the window is made, so that SDL keeps them.
 void InstallQuitSignals();
-// The quit signal received since the last call of ClearQuitSignal, or 0.
+// The quit signal received, or 0.
 int PendingQuitSignal();
-void ClearQuitSignal();
 
 // The exit status of a run that a signal ended: 128 + its number, as a shell reports a
 // program the signal killed.

@@ -40,9 +40,6 @@ class ScriptRunner {
     std::string_view summary;  // one line: what it does
     Handler run;
   };
-  // The signal that stopped the run (SIGTERM, ...; see quit_signals.h), or 0.
-  int interruptedBy() const { return interruptedBy_; }
-
   // The most frames one waiting command (`seconds`, `until`, `until-scene`) may run:
   // four and a half hours of game time at 60 Hz.
   static constexpr long kMaxFramesPerCommand = 1'000'000;

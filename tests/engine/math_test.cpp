@@ -15,8 +15,8 @@ TEST(MathFunctions, HelpersOnTheirEdges) {
   EXPECT_FLOAT_EQ(math::StepToward(0.5f, 0.0f, 0.1f), 0.4f);
   EXPECT_FLOAT_EQ(math::DeltaAngle(350, 10), 20);
   EXPECT_FLOAT_EQ(math::DeltaAngle(10, 350), -20);
-  EXPECT_FLOAT_EQ(math::Round(12.5f), 12);  // halves go to the even neighbour
-  EXPECT_FLOAT_EQ(math::Round(13.5f), 14);
+  EXPECT_EQ(math::RoundToInt(12.5f), 12);  // halves go to the even neighbour
+  EXPECT_EQ(math::RoundToInt(13.5f), 14);
   EXPECT_EQ(math::RoundToInt(44.6f), 45);
   EXPECT_FLOAT_EQ(math::Lerp(0, 10, 2), 10);
   EXPECT_FLOAT_EQ(math::Clamp01(-3), 0);

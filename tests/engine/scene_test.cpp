@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
@@ -68,6 +70,20 @@ TEST_F(SceneTest, PathsPickSiblingsByIndexAndBacktrackOverSameNames) {
     EXPECT_FALSE(engine::ParseObjectPath(bad)) << bad;
   EXPECT_EQ(engine::PathOf(d2), "Canvas[1]/Dialog[1]");
   EXPECT_EQ(engine::FindByPath(engine::PathOf(d2)), &d2);
+}
+
+TEST_F(SceneTest, ABuilderThatThrowsStopsTheGameNamingTheSceneAndTheReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  engine::Scenes::Register(2, "Broken", [](engine::Scene& s) {
+    s.CreateRoot("HalfBuilt");
+    throw std::logic_error("no City/SpawnPoints/Offline");
+  });
+  EXPECT_DEATH(
+      {
+        engine::Scenes::Load(2);
+        engine.Tick(0.016f);
+      },
+      "scene 2 \\(Broken\\) could not be built: no City/SpawnPoints/Offline");
 }
 
 }  // namespace

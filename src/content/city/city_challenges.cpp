@@ -1,6 +1,9 @@
 #include "content/city/city_challenges.h"
 
+#include <stdexcept>
+
 #include "content/city/city_materials.h"
+#include "content/named_child.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -13,12 +16,6 @@ namespace content::city {
 namespace {
 
 using gravelon::TotalEvents;
-
-engine::Entity* Child(engine::Entity& parent, const std::string& name) {
-  for (const auto& child : parent.children())
-    if (child->name == name) return child.get();
-  return nullptr;
-}
 
 engine::MeshRenderer& Draw(engine::Entity& parent, const std::string& name,
                            std::shared_ptr<engine::Mesh> mesh, const std::string& material,
@@ -94,10 +91,13 @@ std::vector<ChallengeLayout> Layouts() {
   return {time, parkour, explosion};
 }
 
+// The start zone's name says which challenge it starts; a name that says none would
+// otherwise start a time trial unnoticed.
 TotalEvents ModeOf(const std::string& name) {
+  if (name == "TimeTrial") return TotalEvents::TimeTrial;
   if (name == "ParkourTrial") return TotalEvents::ParkourTrial;
   if (name == "ExplosionTrial") return TotalEvents::ExplosionTrial;
-  return TotalEvents::TimeTrial;
+  throw std::logic_error("no challenge is named \"" + name + "\"");
 }
 
 engine::Entity& Challenge(engine::Entity& zone, engine::Entity& paths,
@@ -154,18 +154,15 @@ const std::vector<ChallengeLayout>& ChallengeLayouts() {
 
 std::vector<engine::Entity*> AddChallenges(engine::Entity& city) {
   std::vector<engine::Entity*> beacons;
-  engine::Entity* events = Child(city, "Events");
-  if (!events) return beacons;
-  if (auto* cameras = Child(*events, "SpeedCameras"))
-    for (const auto& camera : cameras->children()) camera->Add<gravelon::SpeedCameraSensor>();
-  if (auto* boxes = Child(*events, "ScoreBoxes"))
-    for (const auto& box : boxes->children()) box->Add<gravelon::ScoreBoxSensor>();
-  engine::Entity* zones = Child(*events, "Challenges");
-  if (!zones) return beacons;
-  auto& paths = events->AddChild("ChallengePaths");
+  engine::Entity& events = Child(city, "Events");
+  for (const auto& camera : Child(events, "SpeedCameras").children())
+    camera->Add<gravelon::SpeedCameraSensor>();
+  for (const auto& box : Child(events, "ScoreBoxes").children())
+    box->Add<gravelon::ScoreBoxSensor>();
+  engine::Entity& zones = Child(events, "Challenges");
+  auto& paths = events.AddChild("ChallengePaths");
   for (const ChallengeLayout& layout : ChallengeLayouts())
-    if (engine::Entity* zone = Child(*zones, layout.name))
-      beacons.push_back(&Challenge(*zone, paths, layout));
+    beacons.push_back(&Challenge(Child(zones, layout.name), paths, layout));
   return beacons;
 }
 

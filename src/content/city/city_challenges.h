@@ -36,7 +36,8 @@ struct ChallengeLayout {
 const std::vector<ChallengeLayout>& ChallengeLayouts();
 
 // Adds the rules and the challenges' paths; returns the beacons, nearest first in the
-// order of the start zones.
+// order of the start zones. A group or start zone missing from the city throws
+// MissingObject (content/named_child.h).
 std::vector<engine::Entity*> AddChallenges(engine::Entity& city);
 
 }  // namespace content::city

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/city/city_materials.h"
+#include "content/named_child.h"
 #include "content/sounds.h"
 #include "content/ui_builder.h"
 #include "engine/render/renderer.h"
@@ -204,8 +205,7 @@ void BuildEventHud(engine::Entity& hud, engine::Camera& camera, GameEvents& even
   Trials(root, events);
   Scoring(root, events);
   events.gamePlay.trialStyleEvent.arrow = &Arrow(camera);
-  for (const auto& child : hud.children())
-    if (child->name == "ResetCheckpoint") events.ResetChackPointButton = child.get();
+  events.ResetChackPointButton = &Child(hud, "ResetCheckpoint");
 
   gravelon::Sounds& s = events.sounds;
   s.StartEvent = Clip("EventStart", 0.6f, "ui:event-start");

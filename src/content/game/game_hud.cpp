@@ -5,6 +5,7 @@
 
 #include "content/city/city_layout.h"
 #include "content/game/touch_controls.h"
+#include "content/named_child.h"
 #include "content/settings_panel.h"
 #include "content/ui_builder.h"
 #include "core/screen_fade.h"
@@ -83,8 +84,7 @@ GameHud BuildGameHud(engine::Scene& scene, engine::Entity& canvas, engine::Camer
   ui.gameUIRect = &hud;
   Hud(hud, ui);
   // The ResetCheckpoint button waits for a challenge to offer it.
-  for (const auto& child : hud.children())
-    if (child->name == "ResetCheckpoint") child->SetActive(false);
+  Child(hud, "ResetCheckpoint").SetActive(false);
 
   auto& mapFrame = ui::Panel(hud, "Minimap", {{0, 0}, {110, 110}, {188, 188}}).entity();
   auto& mapImage = ui::Node(mapFrame, "Map", {{0.5f, 0.5f}, {0, 0}, {180, 180}});
@@ -116,6 +116,7 @@ GameHud BuildGameHud(engine::Scene& scene, engine::Entity& canvas, engine::Camer
   const std::set<std::string> sound = {"MuteAll",          "GameVolumeLabel", "GameVolume",
                                        "MusicVolumeLabel", "MusicVolume",     "VehicleVolumeLabel",
                                        "VehicleVolume"};
+  for (const std::string& name : sound) Child(settings.panel, name);  // each one is there
   for (const auto& child : settings.panel.children())
     if (!sound.count(child->name)) child->SetActive(false);
   pause.SetActive(false);

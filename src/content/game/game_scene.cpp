@@ -1,5 +1,7 @@
 #include "content/game/game_scene.h"
 
+#include <glm/vec3.hpp>
+
 #include "content/ads_panel.h"
 #include "content/city/city_challenges.h"
 #include "content/city/city_navigation.h"
@@ -11,7 +13,8 @@
 #include "content/game/online_game.h"
 #include "content/game/pedestrians.h"
 #include "content/game/weather_presets.h"
-#include "content/traffic/traffic_scene.h"
+#include "content/named_child.h"
+#include "content/test_track.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -33,21 +36,13 @@
 namespace content::game {
 namespace {
 
+// Where the test track lies, well east of the city's edge.
+constexpr glm::vec3 kTestTrackOrigin{2000, 0, 0};
+
 std::vector<engine::Transform*> ChildrenOf(engine::Entity& parent) {
   std::vector<engine::Transform*> out;
   for (const auto& child : parent.children()) out.push_back(&child->transform());
   return out;
-}
-
-engine::Entity& Find(engine::Entity& root, std::initializer_list<const char*> path) {
-  engine::Entity* at = &root;
-  for (const char* name : path)
-    for (const auto& child : at->children())
-      if (child->name == name) {
-        at = child.get();
-        break;
-      }
-  return *at;
 }
 
 gravelon::PlayerCamera& CameraRig(engine::Scene& scene) {
@@ -66,7 +61,7 @@ gravelon::PlayerCamera& CameraRig(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildGameWorld(engine::Scene& scene) {
+void BuildGameScene(engine::Scene& scene) {
   gravelon::PlayerCamera& camera = CameraRig(scene);
   auto& sun = scene.CreateRoot("Sun");
   sun.transform().set_localEulerAngles({50, -30, 0});
@@ -86,15 +81,14 @@ void BuildGameWorld(engine::Scene& scene) {
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
   GameHud hud = BuildGameHud(scene, canvas, *camera.entity().FindInChildren<engine::Camera>(),
-                             {&Find(city, {"ObjectsLow"})});
+                             {&Child(city, "ObjectsLow")});
   // Last, so that it covers the HUD while the traffic loads.
   AddLoadingOverlay(canvas);
   platform::Minimap& minimap = hud.minimap;
   for (engine::Entity* beacon : beacons) minimap.icons.push_back({beacon->parent()->name, beacon});
   // The score boxes' crates turn slowly, so they read as something to drive through.
-  for (const auto& box : Find(city, {"Events", "ScoreBoxes"}).children())
-    for (const auto& part : box->children())
-      if (part->name == "Crate") part->Add<gravelon::objectRotate>().axle = {0, 60, 0};
+  for (const auto& box : Descendant(city, {"Events", "ScoreBoxes"}).children())
+    Child(*box, "Crate").Add<gravelon::objectRotate>().axle = {0, 60, 0};
 
   auto& events = scene.CreateRoot("GameEvents").Add<gravelon::GameEvents>();
   BuildEventHud(*hud.ui.gameUIRect, *camera.entity().FindInChildren<engine::Camera>(), events);
@@ -104,25 +98,23 @@ void BuildGameWorld(engine::Scene& scene) {
         if (ads) ads->ShowVideoAdAd();
       };
   auto& manager = scene.CreateRoot("GamePlayManager").Add<gravelon::GamePlayManager>();
-  manager.InstantiatePoints = ChildrenOf(Find(city, {"SpawnPoints", "Offline"}));
-  manager.InstantiatePointsOnline = ChildrenOf(Find(city, {"SpawnPoints", "Online"}));
+  manager.InstantiatePoints = ChildrenOf(Descendant(city, {"SpawnPoints", "Offline"}));
+  manager.InstantiatePointsOnline = ChildrenOf(Descendant(city, {"SpawnPoints", "Online"}));
   manager.theGameEvents.gameEvents = &events;
-  manager.theGameEvents.eventsObject = &Find(city, {"Events"});
+  manager.theGameEvents.eventsObject = &Child(city, "Events");
   manager.minimap = &minimap;
   manager.playerCamera = &camera;
   // The blob shadow the shadows setting shows or hides is the player's vehicle's.
   // After dark the headlights come on, and the shadow takes the weather's shade.
   manager.onVehicleSpawned = [settings = &hud.settings](gravelon::VehicleProperties& vehicle) {
     vehicle.entity().Add<gravelon::VehicleTriggerRules>();
-    for (const auto& child : vehicle.entity().children())
-      if (child->name == "Shadow") {
-        settings->settings.graphics.projectedShadow = child.get();
-        auto* projector = child->Get<engine::Projector>();
-        if (projector && projector->material && gravelon::WeatherManager::manage) {
-          projector->material = std::make_shared<engine::Material>(*projector->material);
-          gravelon::WeatherManager::manage->ShadeShadow(*projector->material);
-        }
-      }
+    engine::Entity& shadow = Child(vehicle.entity(), "Shadow");
+    settings->settings.graphics.projectedShadow = &shadow;
+    auto* projector = shadow.Get<engine::Projector>();
+    if (projector && projector->material && gravelon::WeatherManager::manage) {
+      projector->material = std::make_shared<engine::Material>(*projector->material);
+      gravelon::WeatherManager::manage->ShadeShadow(*projector->material);
+    }
     settings->SetShadow();
     auto* weather = gravelon::WeatherManager::manage;
     if (weather && vehicle.controller)
@@ -135,8 +127,7 @@ void BuildGameWorld(engine::Scene& scene) {
     return vehicle;
   };
   AddOnlineGame(scene, canvas, hud, manager);
+  BuildTestTrack(scene, kTestTrackOrigin);
 }
-
-void BuildTrafficScene(engine::Scene& scene) { traffic::BuildTrafficScene(scene); }
 
 }  // namespace content::game

@@ -9,6 +9,7 @@
 
 #include "content/garage/decal_brushes.h"
 #include "content/garage/garage_panels.h"
+#include "content/named_child.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/paint_assets.h"
 #include "content/vehicles/vehicle_sound_assets.h"
@@ -116,7 +117,7 @@ void ButtonRow(Entity& parent, const std::string& name, const std::string& title
         ui::Button(row, Compact(labels[i]), labels[i],
                    {{0, 0.5f}, {left + width * (static_cast<float>(i) + 0.5f), 0}, {width - 6, 36}},
                    [pressed, index] { pressed(index); });
-    b.entity().transform().Find("Text")->entity().Get<engine::Text>()->fontSize = 13;
+    Child(b.entity(), "Text").Get<engine::Text>()->fontSize = 13;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "content/garage/garage_panels.h"
 
 #include "content/garage/online_panels.h"
+#include "content/named_child.h"
 #include "content/sounds.h"
 #include "content/ui_builder.h"
 #include "garage/current_panel.h"
@@ -186,8 +187,7 @@ void BuildCoinsPanel(engine::Entity& panels, MainMenu& menu) {
     auto& button = ui::Button(card, r.name, r.label, {{0.5f, 1}, {0, y}, {520, 56}},
                               [&menu, h = r.handler] { (menu.*h)(); });
     if (r.button) *r.button = &button;
-    if (r.caption)
-      *r.caption = button.entity().transform().Find("Text")->entity().Get<engine::Text>();
+    if (r.caption) *r.caption = Child(button.entity(), "Text").Get<engine::Text>();
     y -= 66;
   }
 }

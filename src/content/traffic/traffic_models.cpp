@@ -4,6 +4,7 @@
 #include <deque>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/named_child.h"
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/rider.h"
 #include "content/vehicles/vehicle_parts.h"
@@ -237,18 +238,19 @@ engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& mode
   auto& car = root.Add<gravelon::TrafficCar>();
   car.carParking = role == TrafficRole::Parked;
   car.police = role == TrafficRole::Police || role == TrafficRole::WaitingPolice;
+  engine::Entity* driver = model.withDriver ? &Child(root, "Driver") : nullptr;
   if (car.carParking) {
     auto& alarm = root.Add<gravelon::CarAlarm>();
-    if (auto* a = root.transform().Find("Alarm")) alarm.carAlarm = &a->entity();
-    if (auto* driver = root.transform().Find("Driver")) driver->entity().SetActive(false);
+    alarm.carAlarm = &Child(root, "Alarm");
+    if (driver) driver->SetActive(false);
   }
   if (car.police) {
     auto& ai = root.Add<gravelon::TrafficAIVehicle>();
     ai.vehicleStatus = gravelon::TrafficAIVehicle::VehicleStatus::Police;
-    ai.raycastPoint = root.transform().Find("RaycastPoint");
+    ai.raycastPoint = &Child(root, "RaycastPoint").transform();
     ai.rayCastSideLentgh = model.design.width / 2;
     ai.steerSpeed = 3;
-    if (auto* lights = root.transform().Find("PoliceLights")) ai.police.lights = &lights->entity();
+    ai.police.lights = &Child(root, "PoliceLights");
     ai.police.startTone = StartTone();
     ai.police.tons = SirenTones();
     auto& control = root.Add<gravelon::VehicleControl>();
@@ -258,8 +260,7 @@ engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& mode
     car.trafficAIVehicle = &ai;
     car.vehicleControl = &control;
   }
-  if (auto* driver = root.transform().Find("Driver"); driver && !car.carParking)
-    driver->entity().Add<gravelon::RandomDriver>();
+  if (driver && !car.carParking) driver->Add<gravelon::RandomDriver>();
   return root;
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "content/named_child.h"
 #include "engine/render/renderer.h"
 #include "engine/transform.h"
 #include "gameplay/skin_points.h"
@@ -75,13 +76,12 @@ gravelon::BikeAnimation& AddBikeRider(engine::Entity& bike, const glm::vec3& sea
   ik.leftFoot = ik.LeftFootPoint;
   ik.rightFoot = ik.RightFootPoint;
   // The grips sit at the bar's ends, a hand's width in.
-  if (engine::Transform* bar = bike.transform().Find("Handlebar")) {
-    float half = 0.3f;
-    if (auto* r = bar->entity().Get<engine::MeshRenderer>(); r && r->mesh)
-      half = (r->mesh->boundsMax().x - r->mesh->boundsMin().x) * 0.5f - 0.05f;
-    ik.leftHand = &Point(bar->entity(), "LeftGrip", {-half, 0, 0});
-    ik.rightHand = &Point(bar->entity(), "RightGrip", {half, 0, 0});
-  }
+  engine::Entity& bar = Child(bike, "Handlebar");
+  float half = 0.3f;
+  if (auto* r = bar.Get<engine::MeshRenderer>(); r && r->mesh)
+    half = (r->mesh->boundsMax().x - r->mesh->boundsMin().x) * 0.5f - 0.05f;
+  ik.leftHand = &Point(bar, "LeftGrip", {-half, 0, 0});
+  ik.rightHand = &Point(bar, "RightGrip", {half, 0, 0});
   return animation;
 }
 

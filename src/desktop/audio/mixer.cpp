@@ -160,11 +160,6 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
   }
 }
 
-int Mixer::activeVoices() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(voices_.size());
-}
-
 void Mixer::Render(float* stereo, int frames) {
   std::fill(stereo, stereo + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);

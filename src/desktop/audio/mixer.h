@@ -76,7 +76,6 @@ class Mixer {
   void Submit(std::vector<VoiceTarget> targets);
   // Interleaved stereo floats, `frames` of them.
   void Render(float* stereo, int frames);
-  int activeVoices() const;
 
  private:
   struct Voice {

@@ -141,8 +141,6 @@ bool FontLibrary::Load(std::string* error, const std::filesystem::path& regular,
   return true;
 }
 
-bool FontLibrary::loaded() const { return regular_ != nullptr; }
-
 const GlyphAtlas& FontLibrary::Atlas(bool bold, int px) {
   px = std::clamp(px, 4, 256);
   if (!bold_) bold = false;

@@ -42,7 +42,6 @@ class FontLibrary {
   // the files given). False with a reason when no regular face can be read.
   bool Load(std::string* error, const std::filesystem::path& regular = {},
             const std::filesystem::path& bold = {});
-  bool loaded() const;
 
   // The atlas of a face at a pixel size (clamped to 4..256), baked on first use. The
   // least recently used atlases are dropped past a few dozen.

@@ -19,7 +19,6 @@ bool g_listenerPause = false;
 }  // namespace
 
 float DecibelToLinear(float db) { return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f); }
-float LinearToDecibel(float gain) { return gain <= 0.0001f ? -80.0f : 20.0f * std::log10(gain); }
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
   master_.name = name_;
@@ -31,12 +30,6 @@ AudioMixer& AudioMixer::Get(const std::string& name) {
   auto& m = Mixers()[name];
   if (!m) m = std::make_unique<AudioMixer>(name);
   return *m;
-}
-
-std::vector<AudioMixer*> AudioMixer::All() {
-  std::vector<AudioMixer*> out;
-  for (auto& [_, m] : Mixers()) out.push_back(m.get());
-  return out;
 }
 
 void AudioMixer::ResetAll() {

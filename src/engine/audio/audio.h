@@ -39,7 +39,6 @@ class AudioMixer {
   // The process-wide mixer of this name ("game", "music", "vehicle"), created on first
   // use with an exposed "volume" of 0 dB and one group named after it.
   static AudioMixer& Get(const std::string& name);
-  static std::vector<AudioMixer*> All();
   // Every mixer back to only "volume" at 0 dB, the listener to full volume, unpaused; the
   // mixers themselves stay, since sources keep pointers to their groups.
   static void ResetAll();
@@ -59,9 +58,8 @@ class AudioMixer {
   AudioMixerGroup master_;
 };
 
-// Decibels to a linear gain and back (-80 dB and below: silence).
+// Decibels to a linear gain (-80 dB and below: silence).
 float DecibelToLinear(float db);
-float LinearToDecibel(float gain);
 
 class AudioSource : public Component {
  public:

@@ -165,10 +165,4 @@ void ContactTracker::Send(const Event& e) {
   }
 }
 
-void ContactTracker::Clear() {
-  pairs_.clear();
-  links_.clear();
-  queue_.clear();
-}
-
 }  // namespace engine

@@ -24,8 +24,6 @@ class ContactTracker {
   void Remove(ShapeId shape);
   // Sends the queued events, and those queued while sending.
   void Dispatch();
-  bool dispatching() const { return dispatching_; }
-  void Clear();
 
  private:
   enum class Kind { Enter, Stay, Exit };

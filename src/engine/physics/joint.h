@@ -25,7 +25,6 @@ class Joint : public Component {
 
   void Rebuild();
   bool isBuilt() const { return joint_ != 0; }
-  JointId jointId() const { return joint_; }
 
   void OnActivated() override;
   void OnDeactivated() override;

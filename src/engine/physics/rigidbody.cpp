@@ -78,9 +78,6 @@ void Rigidbody::set_angularVelocity(const glm::vec3& w) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (auto* s = ServerOf(body_)) s->AddForce(body_, force, mode);
 }
-void Rigidbody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
-  AddForce(transform().rotation() * localForce, mode);
-}
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                                    ForceMode mode) {
   if (auto* s = ServerOf(body_)) s->AddForceAtPoint(body_, force, worldPoint, mode);

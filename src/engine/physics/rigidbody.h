@@ -38,7 +38,6 @@ class Rigidbody : public Component {
   void set_angularVelocity(const glm::vec3& w);
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                           ForceMode mode = ForceMode::Force);
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);

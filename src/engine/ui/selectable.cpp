@@ -102,12 +102,6 @@ void Dropdown::set_value(int v) {
   onValueChanged.Invoke(v);
 }
 
-void Dropdown::SetValueWithoutNotify(int v) {
-  const int count = static_cast<int>(options.size());
-  value_ = count == 0 ? 0 : std::clamp(v, 0, count - 1);
-  RefreshShownValue();
-}
-
 void Dropdown::RefreshShownValue() {
   if (captionText && value_ >= 0 && value_ < static_cast<int>(options.size()))
     captionText->text = options[value_];

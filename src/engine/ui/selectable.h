@@ -90,7 +90,6 @@ class Dropdown : public Selectable {
   int value() const { return value_; }
   // Chooses an option (clamped to the list); a change runs onValueChanged.
   void set_value(int v);
-  void SetValueWithoutNotify(int v);
   void RefreshShownValue();
   Event<int> onValueChanged;
 

@@ -56,7 +56,6 @@ void NavMeshAgent::set_speed(float metresPerSecond) {
 }
 
 glm::vec3 NavMeshAgent::nextPosition() const { return State().position; }
-glm::vec3 NavMeshAgent::velocity() const { return State().velocity; }
 glm::vec3 NavMeshAgent::desiredVelocity() const { return State().desiredVelocity; }
 float NavMeshAgent::remainingDistance() const { return State().remainingDistance; }
 

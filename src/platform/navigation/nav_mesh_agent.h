@@ -24,10 +24,8 @@ class NavMeshAgent : public engine::Component {
   bool Warp(const glm::vec3& position);
   void set_speed(float metresPerSecond);
 
-  bool onNavMesh() const { return agent_ >= 0; }
   // Where the crowd has it now (its object's position when not in a crowd).
   glm::vec3 nextPosition() const;
-  glm::vec3 velocity() const;
   glm::vec3 desiredVelocity() const;
   // Metres left along its path; 0 without a destination.
   float remainingDistance() const;

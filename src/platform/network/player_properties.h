@@ -18,8 +18,6 @@ using PropertyValue =
 class PlayerProperties {
  public:
   void Set(std::string key, PropertyValue value) { values_[std::move(key)] = std::move(value); }
-  // Replaces the keys `update` carries and keeps the others, as one property update.
-  void Merge(const PlayerProperties& update);
   bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
   // The value, or null when the key is absent or holds another type.
   template <class T>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <limits>
 #include <stdexcept>
 
 namespace platform::traffic {
@@ -43,11 +42,6 @@ std::vector<int> RoadGraph::SegmentsAt(int intersection) const {
   return found;
 }
 
-float RoadGraph::Length(int segment) const {
-  const RoadSegment& s = segments_.at(segment);
-  return glm::distance(intersections_[s.from].position, intersections_[s.to].position);
-}
-
 LanePose RoadGraph::Lane(int segment, bool forward, int lane, float t) const {
   const RoadSegment& s = segments_.at(segment);
   glm::vec3 start = intersections_[s.from].position, end = intersections_[s.to].position;
@@ -60,19 +54,6 @@ LanePose RoadGraph::Lane(int segment, bool forward, int lane, float t) const {
   const float firstOffset = s.oneWay() ? -s.width() / 2 + s.laneWidth / 2 : s.laneWidth / 2;
   const float offset = firstOffset + s.laneWidth * static_cast<float>(lane);
   return {start + (end - start) * t + right * offset, direction};
-}
-
-float RoadGraph::DistanceToRoad(const glm::vec3& point, int* segment) const {
-  float best = std::numeric_limits<float>::infinity();
-  int bestSegment = -1;
-  for (int i = 0; i < static_cast<int>(segments_.size()); ++i) {
-    const RoadSegment& s = segments_[i];
-    const float d = DistanceToSegment(Flat(point), Flat(intersections_[s.from].position),
-                                      Flat(intersections_[s.to].position));
-    if (d < best) best = d, bestSegment = i;
-  }
-  if (segment) *segment = bestSegment;
-  return best;
 }
 
 bool RoadGraph::OnRoad(const glm::vec3& point) const {

@@ -49,13 +49,9 @@ class RoadGraph {
 
   // The segments that start or end at an intersection.
   std::vector<int> SegmentsAt(int intersection) const;
-  float Length(int segment) const;
   // The centre of `lane` (0 = nearest the centre line) of the forward (`forward` true) or
   // backward lanes, at `t` of the way along the lane's own travel (0 at its start).
   LanePose Lane(int segment, bool forward, int lane, float t) const;
-  // Distance in the ground plane from `point` to the nearest segment's centre line, and
-  // that segment (-1 for an empty graph) through `segment` when not null.
-  float DistanceToRoad(const glm::vec3& point, int* segment = nullptr) const;
   // Whether `point` (x, z) lies on some segment's carriageway.
   bool OnRoad(const glm::vec3& point) const;
 

@@ -205,7 +205,6 @@ void TrafficSystem::Drive(TrafficVehicle& car, float dt) {
   const float gapWanted = t.standGap + t.timeGap * std::max(speed, 0.0f);
   wanted = std::min(wanted, std::max(0.0f, (gap - t.standGap) * 0.6f));
   if (gap < gapWanted * 0.6f) wanted = 0;
-  car.wanted_ = wanted;
 
   // Pure pursuit: the steering angle that puts the car on an arc through the target.
   const glm::vec3 local = car.transform().InverseTransformDirection(target - position);

@@ -87,15 +87,6 @@ std::vector<TrafficVehicle*> TrafficSystem::cars() const {
   return out;
 }
 
-int TrafficSystem::CarsNear(const glm::vec3& point, float radius) const {
-  int n = 0;
-  for (const auto& h : cars_)
-    if (auto* car = h.get();
-        car && !car->parked && glm::distance(car->transform().position(), point) <= radius)
-      ++n;
-  return n;
-}
-
 void TrafficSystem::Release(TrafficVehicle& car) {
   if (car.held_ >= 0 && car.held_ < static_cast<int>(holders_.size()))
     std::erase_if(holders_[car.held_], [&](const Holder& h) { return h.car == &car; });

@@ -76,8 +76,6 @@ class TrafficSystem : public engine::Component {
   void ResumeCar(TrafficVehicle& car);
 
   std::vector<TrafficVehicle*> cars() const;
-  // How many cars stand within `radius` of `point`, parked ones left out.
-  int CarsNear(const glm::vec3& point, float radius) const;
 
   // Called by a car that goes away or is switched off.
   void Release(TrafficVehicle& car);

@@ -40,8 +40,6 @@ class TrafficVehicle : public engine::Component {
 
   // How often the system had to put the car back on a lane (lost or overturned).
   int resets() const { return resets_; }
-  // The speed the lane driver wanted on its last step, m/s.
-  float wantedSpeed() const { return wanted_; }
   // Far from the player the car glides kinematically along its lane, its wheels off
   // the physics server; it is back on them before it comes near.
   bool onRails() const { return onRails_; }
@@ -56,7 +54,6 @@ class TrafficVehicle : public engine::Component {
   float stuckTime_ = 0;  // s wanting to move and not moving
   float reverseTime_ = 0;
   float lostTime_ = 0;  // s away from the route or overturned
-  float wanted_ = 0;
   int resets_ = 0;
   int held_ = -1;       // the intersection this car holds, or -1
   int waitingAt_ = -1;  // the intersection it stands first in the queue for

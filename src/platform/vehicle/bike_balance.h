@@ -23,7 +23,6 @@ class BikeBalance {
   };
   // The wanted roll acceleration, deg/s², positive toward the right.
   float Step(const Input& in);
-  float wantedLean() const { return wanted_; }
   void Reset() { *this = BikeBalance{}; }
 
  private:

@@ -53,7 +53,6 @@ class VehicleDriver : public engine::Component {
   // Tyre smoke from the sliding tyres, in their ground's colour.
   bool smoking() const { return smoking_; }
   engine::Color smokeColor() const { return smokeColor_; }
-  bool skidding() const { return smoking_; }
   // A tyre sliding faster than this (m/s) smokes and squeals.
   static constexpr float kSmokeSlipSpeed = 2;
   // Each wheel as the last fixed step found it, in the controller's wheel order: what

@@ -45,15 +45,11 @@ TEST(RoadGraphTest, LanesKeepRightOfTheirTravelAndOneWayLanesStraddleTheCentre) 
   }
 }
 
-TEST(RoadGraphTest, FindsTheNearestRoadAndWhatLiesOnIt) {
+TEST(RoadGraphTest, KnowsWhatLiesOnItsRoads) {
   Fixture f;
-  int segment = -1;
-  EXPECT_FLOAT_EQ(f.graph.DistanceToRoad({-10, 0, 60}, &segment), 10);
-  EXPECT_EQ(segment, f.north);
   EXPECT_TRUE(f.graph.OnRoad({3.4f, 0, 50}));
   EXPECT_FALSE(f.graph.OnRoad({3.6f, 0, 50}));
   EXPECT_EQ(f.graph.SegmentsAt(0).size(), 2u);
-  EXPECT_EQ(f.graph.Length(f.east), 100);
   EXPECT_TRUE(f.graph.segments()[f.east].oneWay());
   EXPECT_FLOAT_EQ(f.graph.segments()[f.east].width(), 7);
 }
