@@ -147,10 +147,11 @@ TEST_F(WindowedShots, ColourEffectsGradeTheSceneButNotTheInterface) {
   auto coloured = [](int r, int g, int b) {
     return std::max({r, g, b}) - std::min({r, g, b}) > 40;
   };
-  // The middle of the garage, clear of every panel: the painted car and the wall's stripe
-  // are in colour, and the black-and-white table leaves no colour there.
-  EXPECT_GT(plain.Share(370, 80, 850, 600, coloured), 0.02f);
-  EXPECT_LT(noir.Share(370, 80, 850, 600, coloured), 0.001f);
+  // The middle of the garage, clear of every panel: the car's lamps and the turntable's
+  // glowing edge are in colour, and the black-and-white table leaves next to none.
+  const float before = plain.Share(370, 80, 850, 600, coloured);
+  EXPECT_GT(before, 0.005f);
+  EXPECT_LT(noir.Share(370, 80, 850, 600, coloured), before / 10);
   // The coins in the top bar keep their orange: the interface is drawn after the grading.
   auto orange = [](int r, int g, int b) { return r > 200 && g > 110 && g < 190 && b < 80; };
   const int coins = plain.Count(1150, 10, 1280, 60, orange);

@@ -1,5 +1,6 @@
 #include "content/garage/garage_room.h"
 
+#include "content/garage/studio_set.h"
 #include "engine/audio/audio.h"
 #include "engine/render/renderer.h"
 
@@ -33,17 +34,33 @@ GarageRoom BuildGarageRoom(engine::Scene& scene) {
 
   auto& room = scene.CreateRoot("Garage");
   auto& edit = room.AddChild("EditGarage");
-  const auto concrete = Flat("Concrete", {0.34f, 0.35f, 0.37f, 1}, 0.2f);
-  const auto wall = Flat("Wall", {0.2f, 0.22f, 0.26f, 1});
+  // A dark, glossy studio floor mirroring the soft boxes overhead; it curves up into the
+  // back wall, so the backdrop has no corner behind the vehicle.
+  auto floor = Flat("StudioFloor", {0.13f, 0.135f, 0.15f, 1}, 0.75f);
+  floor->SetCubemap("_ReflectionTex", StudioReflection());
+  floor->SetFloat("_ReflectionAmount", 0.55f);
+  auto& cove = edit.AddChild("Floor");
+  auto& coveRenderer = cove.Add<engine::MeshRenderer>();
+  coveRenderer.mesh = StudioCove(24, 15, 9, 3.5f, 8);
+  coveRenderer.sharedMaterials = {floor};
+  const auto wall = Flat("Wall", {0.16f, 0.17f, 0.2f, 1});
   const auto stripe = Flat("Stripe", {0.96f, 0.62f, 0.08f, 1});
-  Block(edit, "Floor", {30, 0.2f, 30}, {0, -0.1f, 0}, concrete);
-  Block(edit, "BackWall", {30, 8, 0.3f}, {0, 4, 9}, wall);
   Block(edit, "LeftWall", {0.3f, 8, 30}, {-12, 4, 0}, wall);
   Block(edit, "RightWall", {0.3f, 8, 30}, {12, 4, 0}, wall);
-  Block(edit, "Stripe", {24, 0.4f, 0.32f}, {0, 1.2f, 8.8f}, stripe);
+  Block(edit, "Stripe", {24, 0.4f, 0.32f}, {-0.0f, 6.6f, 8.8f}, stripe);
   auto& plinth = Block(edit, "Turntable", {6.5f, 0.08f, 6.5f}, {0, 0.04f, 0},
                        Flat("Turntable", {0.14f, 0.14f, 0.16f, 1}, 0.6f));
-  (void)plinth;
+  plinth.Get<engine::MeshRenderer>()->mesh = engine::Mesh::Cylinder(3.25f, 0.08f, 64);
+  plinth.transform().set_localEulerAngles({0, 0, 90});
+  // The turntable's edge glows in the studio's accent colour.
+  auto glow = std::make_shared<engine::Material>("TurntableGlow", "Unlit");
+  glow->set_color({0.96f, 0.62f, 0.08f, 1});
+  auto& ring = edit.AddChild("TurntableRing");
+  ring.transform().localPosition = {0, 0.085f, 0};
+  auto& ringRenderer = ring.Add<engine::MeshRenderer>();
+  ringRenderer.mesh = FlatRing(3.16f, 3.25f);
+  ringRenderer.sharedMaterials = {glow};
+  ringRenderer.castShadows = false;
   // A dark, empty set for decal painting: nothing distracts from the body.
   auto& decal = room.AddChild("DecalGarage");
   Block(decal, "Floor", {30, 0.2f, 30}, {0, -0.1f, 0}, Flat("DecalFloor", {0.1f, 0.1f, 0.12f, 1}));
