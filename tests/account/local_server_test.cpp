@@ -3,16 +3,10 @@
 // look at the port runs beside the frames, and a server that failed or went away is looked
 // for again at the next account action: once the port is free, the game hosts its own.
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
@@ -27,6 +21,7 @@
 #include "settings/game_config.h"
 #include "support/expected_errors.h"
 #include "support/last_dialog.h"
+#include "support/loopback_ports.h"
 #include "support/run_until.h"
 
 namespace gravelon::account_test {
@@ -34,62 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A loopback TCP socket bound to a port of the system's choosing; listening when asked.
-class LoopbackSocket {
- public:
-  explicit LoopbackSocket(bool listen) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    if (listen) ::listen(fd_, 16);
-  }
-  ~LoopbackSocket() { Close(); }
-  int port() const { return port_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-// A port nothing listens on right now.
-int FreePort() { return LoopbackSocket(false).port(); }
-
-// A loopback UDP socket bound to `port`, as another program holding the rooms' port.
-class UdpHolder {
- public:
-  explicit UdpHolder(int port) {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~UdpHolder() { ::close(fd_); }
-  bool bound() const { return bound_; }
-
- private:
-  int fd_ = -1;
-  bool bound_ = false;
-};
-
-// What answers /v1/health on `port`: the service's name, or empty.
-std::string ServiceAt(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(1);
-  auto reply = client.Get("/v1/health");
-  if (!reply || reply->status != 200) return {};
-  return nlohmann::json::parse(reply->body, nullptr, false).value("service", "");
-}
+using gravelon::testing::FreePort;
+using gravelon::testing::LoopbackSocket;
+using gravelon::testing::ServiceAt;
 
 bool Shown(engine::Entity* panel) { return panel && panel->active(); }
 
@@ -123,6 +65,8 @@ class LocalServerTest : public ::testing::Test {
     config.port = port;
     config.rooms.port = 0;
     config.threads = 2;
+    // Quitting does not wait out the game's kept-alive link for long.
+    config.keepAliveSeconds = 1;
     config.dataDir = gravelon::server::DefaultDataDir();
     auto started = ::server::room_host::StartHostedServer({.config = config});
     ASSERT_TRUE(started) << started.error().message;
@@ -174,7 +118,7 @@ TEST_F(LocalServerTest, AServerThatWentAwayIsLookedForAgainAndTheGameThenHostsIt
 TEST_F(LocalServerTest, AHeldRoomsPortIsNamedAsTheUdpOneAndTheRoomsTakeAFreePort) {
   int port = FreePort();
   while (port >= 65535) port = FreePort();
-  UdpHolder rooms(port + 1);
+  LoopbackSocket rooms(SOCK_DGRAM, port + 1);
   ASSERT_TRUE(rooms.bound());
   UserService& service = StartWindowedGame(port);
   service.CheckCachedUserAsync();
@@ -185,7 +129,7 @@ TEST_F(LocalServerTest, AHeldRoomsPortIsNamedAsTheUdpOneAndTheRoomsTakeAFreePort
 }
 
 TEST_F(LocalServerTest, AProgramThatHoldsThePortSilentlyNeverHoldsUpAFrameAndIsNamed) {
-  LoopbackSocket silent(true);  // takes connections, answers none
+  LoopbackSocket silent(SOCK_STREAM, 0, true);  // takes connections, answers none
   const int port = silent.port();
   UserService& service = StartWindowedGame(port);
   testsupport::ExpectErrorLog();
