@@ -31,8 +31,6 @@ namespace {
 using server::room_host::HostedServer;
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Two looks at the shared port and a start: a guard well past their own timeouts.
-constexpr float kLookSeconds = 10;
 
 // The server logs through spdlog's default logger, which writes to standard output. In
 // the game that is where scripts' dumps go, so a hosted server's lines go to standard
@@ -205,7 +203,9 @@ engine::Task<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opti
                           ? gravelon::server::kDefaultRoomPort
                           : (config.port % 65535) + 1;
   config.dataDir = gravelon::server::DefaultDataDir();
-  engine::TaskSource<std::string> answer(kLookSeconds);
+  // No timeout of its own: the look's connections have theirs, and a look that has not
+  // ended is never started again beside itself.
+  engine::TaskSource<std::string> answer;
   s.looking = answer.task();
   // The frame loop takes what the look found at the start of the frame after it ends.
   s.looker = std::jthread([config, answer, session = engine::SessionResets::current()] {
