@@ -97,7 +97,7 @@ void UserService::CurrentPanel(UserPanels current) {
 // first frame: a garage visit that never opens it starts no server and no request.
 void UserService::CheckCachedUserAsync() {
   if (RefusedWhileBusy("the sign-in check")) return;
-  if (!AccountServer::Client()) {
+  if (!AccountServer::Usable()) {
     GameNotification::Show(NotificationMode::error, "Initialize error",
                            "the accounts server is unavailable");
     return;

@@ -61,10 +61,11 @@ void BuildTestTrack(engine::Scene& scene, const glm::vec3& origin) {
   engine::Entity& root = scene.CreateRoot("TestTrack");
   root.transform().localPosition = origin;
   const auto asphalt = Ground("Asphalt", 0.6f);
-  Area(root, "Apron", {-60, -40}, {100, 160}, asphalt);
-  Area(root, "Straight", {-10, 160}, {10, kStraightLength}, asphalt);
-  Area(root, "LowGrip", {kLowGripCentre.x - 40, kLowGripCentre.z - 100},
-       {kLowGripCentre.x + 40, kLowGripCentre.z + 100}, Ground("LowGrip", kLowGripFriction));
+  Area(root, "Apron", kApronMin, kApronMax, asphalt);
+  Area(root, "Straight", {-10, kApronMax.y}, {10, kStraightLength}, asphalt);
+  const glm::vec2 lowGrip(kLowGripCentre.x, kLowGripCentre.z);
+  Area(root, "LowGrip", lowGrip - kLowGripHalfSize, lowGrip + kLowGripHalfSize,
+       Ground("LowGrip", kLowGripFriction));
   Incline(root, "Ramp", kRampFoot, 8, kRampHeight / std::sin(glm::radians(15.0f)), 15, asphalt);
   Incline(root, "Slope", kSlopeFoot, 16, 60, kSlopeDegrees, asphalt);
 }

@@ -3,6 +3,7 @@
 #include "core/dialog_actions.h"
 #include "core/game_notification.h"
 #include "engine/log.h"
+#include "protocol/shown_text.h"
 
 namespace gravelon {
 namespace {
@@ -33,22 +34,7 @@ void ShowError(const std::string& title, const std::string& message) {
 
 std::string TextOf(engine::InputField* field) { return field ? field->text() : std::string(); }
 
-bool NameLengthOk(const std::string& text) {
-  const int n = Utf16Length(text);
-  return n >= 4 && n <= 10;
-}
-
 }  // namespace
-
-int Utf16Length(const std::string& s) {
-  int units = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += (c >= 0xF0) ? 2 : 1;      // four-byte sequences need a surrogate pair
-  }
-  return units;
-}
 
 void NotificationUI::CurrentMassage(const std::string& titleText, const std::string& massageText) {
   if (title) title->text = titleText;
@@ -107,8 +93,10 @@ void NotificationUI::ClearDataGame() {
 
 void NotificationUI::AcceptInputUsername(engine::InputField* field) {
   const std::string text = TextOf(field);
-  if (!NameLengthOk(text))
-    ShowError("Display name", "display name must be more than 3 and less 10 words");
+  // Other players see the name: the servers' own rule, so that what passes here is stored.
+  if (std::string problem = protocol::ShownTextProblem(protocol::ShownText::kDisplayName, text);
+      !problem.empty())
+    ShowError("Display name", problem);
   else if (AccountDialogActions* account = Account("AcceptInputUsername"))
     Run(account->updateDisplayName, text);
   CloseNotification();
@@ -116,8 +104,9 @@ void NotificationUI::AcceptInputUsername(engine::InputField* field) {
 
 void NotificationUI::AcceptInputRoomName(engine::InputField* field) {
   const std::string text = TextOf(field);
-  if (!NameLengthOk(text))
-    ShowError("room name", "room name must be more than 3 and less 10 words");
+  if (std::string problem = protocol::ShownTextProblem(protocol::ShownText::kRoomName, text);
+      !problem.empty())
+    ShowError("room name", problem);
   else if (LobbyDialogActions* lobby = Lobby("AcceptInputRoomName"))
     Run(lobby->updateRoomName, text);
   CloseNotification();

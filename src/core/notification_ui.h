@@ -38,7 +38,4 @@ class NotificationUI : public engine::Component {
   void AcceptInputAddRoomPassword(engine::InputField* field);
 };
 
-// Length in UTF-16 code units, as the name rules count characters.
-int Utf16Length(const std::string& utf8);
-
 }  // namespace gravelon

@@ -4,6 +4,7 @@
 #include "core/game_notification.h"
 #include "garage/decale_paint.h"
 #include "garage/main_menu.h"
+#include "protocol/shown_text.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehicle_properties.h"
 
@@ -33,8 +34,18 @@ void MainMenu::SetWheelStyle(int current) {
 }
 
 void MainMenu::SetPlateStyle() {
-  if (CurrentVehicle && panels.customize.bodyKit.plateInput)
-    CurrentVehicle->Set_PlateStyle(panels.customize.bodyKit.plateInput->text());
+  engine::InputField* input = panels.customize.bodyKit.plateInput;
+  if (!CurrentVehicle || !input) return;
+  // Other players see the plate: the room rules' own check, so that what is saved here is
+  // what they are shown. A refused text gives way to the plate the vehicle has.
+  const std::string problem =
+      protocol::ShownTextProblem(protocol::ShownText::kPlate, input->text());
+  if (!problem.empty()) {
+    GameNotification::Show(NotificationMode::error, "Plate", problem);
+    input->SetTextWithoutNotify(CurrentVehicle->currrenPlate);
+    return;
+  }
+  CurrentVehicle->Set_PlateStyle(input->text());
 }
 
 // ---- paint ----

@@ -20,7 +20,8 @@ inline constexpr std::size_t kMaxMessageBytes = kMaxDecalPngBytes + (std::size_t
 // Text lengths in bytes of UTF-8.
 inline constexpr std::size_t kMaxNicknameBytes = 64;
 inline constexpr std::size_t kMaxPlayerNameBytes = 64;
-inline constexpr std::size_t kMaxPlateBytes = 32;
+// Ten characters of up to four bytes: what the garage's plate field takes.
+inline constexpr std::size_t kMaxPlateBytes = 40;
 inline constexpr std::size_t kMaxChatBytes = 512;
 inline constexpr std::size_t kMaxTicketBytes = 4096;
 inline constexpr std::size_t kMaxResumeTokenBytes = 64;
@@ -31,9 +32,9 @@ inline constexpr std::size_t kMaxRoomProperties = 16;
 inline constexpr std::size_t kMaxResourcePathBytes = 64;
 inline constexpr std::size_t kMaxMethodNameBytes = 32;
 
-// Room names count characters (code points), not bytes.
-inline constexpr std::size_t kMinRoomNameChars = 4;
-inline constexpr std::size_t kMaxRoomNameChars = 10;
+// Display names and room names count UTF-16 code units, as the game's name dialogs do.
+inline constexpr int kMinNameUnits = 4;
+inline constexpr int kMaxNameUnits = 10;
 
 // Seats: the three sizes a room may have; an unset maximum means the largest.
 inline constexpr int kRoomSizes[] = {5, 10, 15};

@@ -6,6 +6,7 @@
 
 #include "protocol/decal_png.h"
 #include "protocol/limits.h"
+#include "protocol/shown_text.h"
 
 namespace protocol {
 namespace {
@@ -69,8 +70,8 @@ std::string Violation(Rule rule, const PropertyValue& value) {
     case Rule::kPlate: {
       const auto* text = std::get_if<std::string>(&value);
       if (!text) return "must be a string";
-      const std::size_t cap = rule == Rule::kName ? kMaxPlayerNameBytes : kMaxPlateBytes;
-      return text->size() <= cap ? "" : fmt::format("is longer than {} bytes", cap);
+      return ShownTextProblem(rule == Rule::kName ? ShownText::kPlayerName : ShownText::kPlate,
+                              *text);
     }
     case Rule::kColour: {
       const auto* c = std::get_if<Vec3>(&value);
@@ -145,22 +146,7 @@ bool CheckRoomProperties(const PropertyTable& update, std::string* why) {
 }
 
 bool IsValidRoomName(std::string_view name) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[i]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xe  ? 3
-                               : (lead >> 3) == 0x1e ? 4
-                                                     : 0;
-    if (length == 0 || i + length > name.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(name[i + k]) >> 6) != 0x2) return false;
-    if (lead < 0x20 || lead == 0x7f) return false;  // control characters
-    i += length;
-    ++chars;
-  }
-  return chars >= kMinRoomNameChars && chars <= kMaxRoomNameChars;
+  return ShownTextProblem(ShownText::kRoomName, name).empty();
 }
 
 }  // namespace protocol

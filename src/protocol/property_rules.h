@@ -17,7 +17,7 @@ bool CheckPlayerProperties(const PropertyTable& update, std::string* why);
 // bounded strings, integers, finite floats or booleans.
 bool CheckRoomProperties(const PropertyTable& update, std::string* why);
 
-// 4 to 10 characters of valid UTF-8.
+// The room name rule of shown_text.h.
 bool IsValidRoomName(std::string_view name);
 
 }  // namespace protocol

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "content/world_box.h"
 #include "core/store_value.h"
 #include "engine/object.h"
 #include "engine/object_path.h"
@@ -60,6 +61,11 @@ ScriptRunner::Outcome ScriptRunner::Teleport(const ScriptLine& line) {
   auto x = ParseFloat(w[2]), y = ParseFloat(w[3]), z = ParseFloat(w[4]);
   std::optional<float> yaw = w.size() > 5 ? ParseFloat(w[5]) : std::optional<float>(0);
   if (!x || !y || !z || !yaw) return BadArguments(line);
+  // Past the world there is no ground to come back to: the object would fall for ever.
+  const content::WorldBox& world = content::GameWorldBox();
+  if (!world.Contains({*x, *y, *z}))
+    return Error(line, "usage: " + std::string(command_->usage) + " (X Y Z within the world, " +
+                           Vec(world.min) + " to " + Vec(world.max) + ")");
   engine::Entity* o = Resolve(line, 1);
   if (!o) return Outcome::Error;
   // The body follows its moved object before the next fixed step; triggers see the

@@ -65,9 +65,8 @@ void ConfigureAccounts(const SessionOptions& options) {
                                  .dataDir = engine::App::dataFolder(),
                                  .roomPeerTimeoutMs = options.embeddedRoomPeerTimeoutMs,
                                  .roomSeatGraceMs = options.embeddedRoomSeatGraceMs};
-  gravelon::AccountServer::Configure(std::move(settings), [embedded](std::string* error) {
-    return EmbeddedServer::Find(embedded, error);
-  });
+  gravelon::AccountServer::Configure(std::move(settings),
+                                     [embedded] { return EmbeddedServer::Find(embedded); });
 }
 
 }  // namespace

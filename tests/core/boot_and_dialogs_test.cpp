@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "online/online_lobby.h"
 #include "runner/session.h"
+#include "support/last_dialog.h"
 
 namespace {
 
@@ -160,6 +161,73 @@ TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsT
   EXPECT_EQ(typed, std::vector<std::string>{"secret"});
   EXPECT_EQ(lobby.addRoomPassword, "");
   EXPECT_EQ(dialogs.size(), 0u);
+  gravelon::DialogActions::lobby = nullptr;
+}
+
+TEST_F(GameFixture, NameDialogsRefuseWhatOtherPlayersCouldNotBeShownAndSayWhy) {
+  GoToScene(1);
+  auto* notifications = gravelon::GameNotification::manage;
+  auto& dialogs = notifications->entity().children();
+  std::vector<std::string> sent;
+  gravelon::AccountDialogActions account{
+      .updateDisplayName = [&](const std::string& name) { sent.push_back(name); }};
+  gravelon::LobbyDialogActions lobby{
+      .updateRoomName = [&](const std::string& name) { sent.push_back(name); }};
+  gravelon::DialogActions::account = &account;
+  gravelon::DialogActions::lobby = &lobby;
+
+  struct Case {
+    NotificationMode mode;
+    const char* typed;
+    const char* shown;  // "title: message" of the error; null: accepted
+  };
+  const Case cases[] = {
+      {NotificationMode::inputText, "Rider12", nullptr},
+      {NotificationMode::inputText, "Ri\x1b[31mder",
+       "Display name: display name must not contain control characters (U+001B)"},
+      {NotificationMode::inputText,
+       "Rider\xe2\x80\xae"
+       "21",
+       "Display name: display name must not contain text direction characters (U+202E)"},
+      {NotificationMode::inputText,
+       "Ri\xef\xbb\xbf"
+       "der",
+       "Display name: display name must not contain invisible characters (U+FEFF)"},
+      {NotificationMode::inputText,
+       "Rid\xc0\xaf"
+       "er",
+       "Display name: display name is not valid UTF-8 text"},
+      {NotificationMode::roomName, "Lobby1", nullptr},
+      {NotificationMode::roomName,
+       "Lob\x07"
+       "by",
+       "room name: room name must not contain control "
+       "characters (U+0007)"},
+      {NotificationMode::roomName,
+       "Lo\xe2\x81\xa6"
+       "bby",
+       "room name: room name must not contain text direction characters (U+2066)"},
+  };
+  for (const Case& c : cases) {
+    sent.clear();
+    notifications->ShowNotification(c.mode, "title", "message");
+    auto* ui = dialogs.back()->Get<gravelon::NotificationUI>();
+    ui->input->SubmitText(c.typed);
+    if (c.mode == NotificationMode::inputText)
+      ui->AcceptInputUsername(ui->input);
+    else
+      ui->AcceptInputRoomName(ui->input);
+    Frames(1);
+    EXPECT_EQ(sent, c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.typed})
+        << c.typed;
+    if (c.shown) {
+      EXPECT_EQ(gravelon::testing::LastDialog(), c.shown);
+      ASSERT_EQ(dialogs.size(), 1u) << c.typed;
+      dialogs[0]->Get<gravelon::NotificationUI>()->CloseNotification();
+      Frames(1);
+    }
+  }
+  gravelon::DialogActions::account = nullptr;
   gravelon::DialogActions::lobby = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/color_picker.h"
 #include "engine/ui/graphic.h"
 #include "garage/decale_paint.h"
+#include "support/last_dialog.h"
 #include "vehicles/customized_character.h"
 
 namespace customize_test {
@@ -75,6 +76,32 @@ TEST_F(PaintTest, PaintHandlersApplyTheFieldsEditedInThisVisit) {
   Click(kPanel + "BodyKit/Rims/PaintRims");
   Frames(2);
   EXPECT_TRUE(Find(kPanel + "Paint/Rim")->activeInTree());
+}
+
+TEST_F(PaintTest, APlateOtherPlayersCouldNotBeShownIsRefusedWithTheReason) {
+  Open(Panels::customize);
+  OpenTab("BodyKit");
+  auto& plate = Widget<engine::InputField>(kPanel + "BodyKit/Plate");
+  plate.SubmitText("GRV42");
+  const VehicleProperties& v = Vehicle();
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"A\x1b[31mR\x07\x08\r", "Plate: plate must not contain control characters (U+001B)"},
+      {"RTL\xe2\x80\xaeLTR", "Plate: plate must not contain text direction characters (U+202E)"},
+      {"GR\xe2\x80\x8bV42", "Plate: plate must not contain invisible characters (U+200B)"},
+      {"GRV\xff", "Plate: plate is not valid UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    plate.SubmitText(c.typed);
+    EXPECT_EQ(gravelon::testing::LastDialog(), c.shown);
+    // The vehicle keeps the plate it had, and the field shows it again.
+    EXPECT_EQ(v.currrenPlate, "GRV42");
+    EXPECT_EQ(v.vehicleBodykit.plateText->text, "GRV42");
+    EXPECT_EQ(plate.text(), "GRV42");
+  }
 }
 
 TEST_F(PaintTest, LightsAndSmokeReachTheVehicle) {

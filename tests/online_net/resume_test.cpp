@@ -271,9 +271,7 @@ TEST_F(OnlineResumeTest, AServerRestartedDuringACutSendsThePlayerToTheGarageOnce
                                                .dataDir = engine::App::dataFolder(),
                                                .roomPeerTimeoutMs = kServerPeerTimeoutMs,
                                                .roomSeatGraceMs = kServerSeatGraceMs};
-  AccountServer::Configure(settings, [embedded](std::string* error) {
-    return runner::EmbeddedServer::Find(embedded, error);
-  });
+  AccountServer::Configure(settings, [embedded] { return runner::EmbeddedServer::Find(embedded); });
   runner::EmbeddedServer::Stop();
   client.SetLinkCut(false);
   // Well before the give-up time: the new run knows no seat, and says so.

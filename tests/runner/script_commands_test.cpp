@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "content/world_box.h"
+#include "core/store_value.h"
 #include "runner/script_runner.h"
 #include "script_test_support.h"
 
@@ -52,6 +54,40 @@ TEST_F(ScriptCommandsTest, AWrongArgumentCountIsAScriptErrorShowingTheUsage) {
       EXPECT_NE(err.str().find("usage: " + std::string(c.usage)), std::string::npos) << line << "\n"
                                                                                      << err.str();
     }
+  }
+}
+
+TEST_F(ScriptCommandsTest, TeleportRefusesPlacesOutsideTheWorldShowingTheUsage) {
+  const content::WorldBox& world = content::GameWorldBox();
+  auto at = [](float x, float y, float z) {
+    return "teleport Canvas " + gravelon::FormatFloat(x) + " " + gravelon::FormatFloat(y) + " " +
+           gravelon::FormatFloat(z);
+  };
+  struct Case {
+    std::string line;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"teleport Canvas 1e30 1e30 1e30", false},
+      {"teleport Canvas 0 -1e30 0", false},
+      {"teleport Canvas nan 0 0", false},
+      {"teleport Canvas 0 inf 0", false},
+      {"teleport Canvas 0 0 -inf", false},
+      {at(world.max.x + 1, 0, 0), false},
+      {at(world.min.x - 1, 0, 0), false},
+      {at(0, world.max.y + 1, 0), false},
+      {at(0, world.min.y - 1, 0), false},
+      {at(0, 0, world.max.z + 1), false},
+      {at(0, 0, world.min.z - 1), false},
+      {"teleport Canvas 0 0.3 0", true},           // the city's centre
+      {"teleport Canvas 2000 0.3 1500 90", true},  // the test track's straight
+      {at(world.max.x - 1, world.min.y + 1, world.min.z + 1), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.line), c.accepted ? 0 : 2) << c.line << "\n" << err.str();
+    EXPECT_EQ(err.str().find("usage: teleport PATH X Y Z [YAW]") != std::string::npos, !c.accepted)
+        << c.line << "\n"
+        << err.str();
   }
 }
 

@@ -5,8 +5,6 @@
 // meet. Run under Xvfb by the windowed runner test (tests/runner/CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "account/account_credentials.h"
 #include "game_process.h"
+#include "support/loopback_ports.h"
 
 namespace {
 
@@ -25,27 +24,8 @@ constexpr const char* kToSignInPanel =
     "realtime on\nframes 30\nclick Canvas/StartButton\nuntil-scene 1 15\nframes 2\n"
     "click Canvas/TopBar/ProfileButton\nuntil Canvas/Panels/Profile/SignIn 10\n";
 
-// A port nothing listens on right now.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-// What answers /v1/health on `port`: the service's name, or empty.
-std::string ServiceAt(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(1);
-  auto reply = client.Get("/v1/health");
-  if (!reply || reply->status != 200) return {};
-  return nlohmann::json::parse(reply->body, nullptr, false).value("service", "");
-}
+using gravelon::testing::FreePort;
+using gravelon::testing::ServiceAt;
 
 class WindowedLocalServer : public ::testing::Test {
  protected:

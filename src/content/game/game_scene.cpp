@@ -36,9 +36,6 @@
 namespace content::game {
 namespace {
 
-// Where the test track lies, well east of the city's edge.
-constexpr glm::vec3 kTestTrackOrigin{2000, 0, 0};
-
 std::vector<engine::Transform*> ChildrenOf(engine::Entity& parent) {
   std::vector<engine::Transform*> out;
   for (const auto& child : parent.children()) out.push_back(&child->transform());

@@ -2,6 +2,7 @@
 
 #include "content/vehicles/vehicle_catalog.h"
 #include "content/vehicles/vehicle_handling_data.h"
+#include "content/world_box.h"
 #include "vehicles/vehicle_list.h"
 
 namespace content::vehicles {
@@ -15,7 +16,9 @@ gravelon::VehicleProperties* SpawnDrivable(const gravelon::VehicleProperties& en
   gravelon::VehicleProperties* copy =
       gravelon::VehicleList::InstantiateVehicle(entry, position, rotation);
   if (!copy) return nullptr;
-  platform::VehicleDriver::Attach(copy->entity(), HandlingFor(found->design, found->category));
+  auto& driver =
+      platform::VehicleDriver::Attach(copy->entity(), HandlingFor(found->design, found->category));
+  driver.fallOutHeight = GameWorldBox().min.y;
   return copy;
 }
 

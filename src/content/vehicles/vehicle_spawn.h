@@ -1,6 +1,7 @@
 #pragma once
 // A drivable copy of a catalogue vehicle: the copy with its stored customisation, a
-// rigid body, its class's handling and the physics driver.
+// rigid body, its class's handling and the physics driver, which puts it back on the road
+// when it falls below the game world's floor.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

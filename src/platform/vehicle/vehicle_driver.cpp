@@ -40,12 +40,21 @@ constexpr float kPitchRate = 45;
 constexpr float kPivotPress = 0.05f;  // m/s
 // Off the ground this long before the rider's pose counts as airborne.
 constexpr float kPoseAirSeconds = 0.2f;
+// On all its wheels this long, the vehicle stands on the road: where it goes back to.
+constexpr float kOnRoadSeconds = 0.1f;
 // With no pedal pressed below this speed (m/s) the vehicle holds itself still.
 constexpr float kHoldSpeed = 0.5f;
 
 float MoveTowards(float from, float to, float step) {
   if (std::abs(to - from) <= step) return to;
   return from + (to > from ? step : -step);
+}
+
+// Radians about Y of where `t` looks, level (0 along +Z).
+float Heading(const engine::Transform& t) {
+  glm::vec3 fwd = t.forward();
+  fwd.y = 0;
+  return glm::length(fwd) > 1e-3f ? std::atan2(fwd.x, fwd.z) : 0;
 }
 
 }  // namespace
@@ -88,6 +97,8 @@ void VehicleDriver::OnCreated() {
 
 void VehicleDriver::OnFirstFrame() {
   started_ = true;
+  lastOnRoad_ = transform().position();
+  lastOnRoadYaw_ = Heading(transform());
   if (!vehicle_) BuildVehicle();
 }
 
@@ -377,6 +388,13 @@ void VehicleDriver::ReportState() {
   // The riding pose holds through a bounce of a wheel or two sub-steps long.
   airborne_ = anyNow ? 0 : airborne_ + engine::GameClock::fixedStepSeconds();
   d.anyWheelGrounded = airborne_ < kPoseAirSeconds;
+  // A few steps on all wheels: the first after a move by code still reads the contacts
+  // of where it was before.
+  groundedFor_ = d.grounded ? groundedFor_ + engine::GameClock::fixedStepSeconds() : 0;
+  if (groundedFor_ >= kOnRoadSeconds && !crashed_) {
+    lastOnRoad_ = transform().position();
+    lastOnRoadYaw_ = Heading(transform());
+  }
 
   const glm::vec3 v = body_->velocity();
   c.speed = glm::length(v) * 3.6f;
@@ -466,6 +484,10 @@ void VehicleDriver::OnFixedStep() {
   if (!vehicle_ || !controller_ || !body_) return;
   const float dt = engine::GameClock::fixedStepSeconds();
   ReportState();
+  if (transform().position().y < fallOutHeight) {
+    ResetOnRoad();
+    return;
+  }
   UpdateCrash(dt);
   ReadInput();
   StepDrive(dt);
@@ -496,10 +518,10 @@ void VehicleDriver::OnFrame() {
 
 void VehicleDriver::ResetOnRoad() {
   if (!body_) return;
-  glm::vec3 fwd = transform().forward();
-  fwd.y = 0;
-  const float yaw = glm::length(fwd) > 1e-3f ? std::atan2(fwd.x, fwd.z) : 0;
-  transform().set_position(transform().position() + glm::vec3(0, 0.3f, 0));
+  const bool fallenOut = transform().position().y < fallOutHeight;
+  const glm::vec3 at = fallenOut ? lastOnRoad_ : transform().position();
+  const float yaw = fallenOut ? lastOnRoadYaw_ : Heading(transform());
+  transform().set_position(at + glm::vec3(0, 0.3f, 0));
   transform().set_rotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
   body_->set_velocity(glm::vec3(0.0f));
   body_->set_angularVelocity(glm::vec3(0.0f));
@@ -514,6 +536,7 @@ void VehicleDriver::ClearMotion() {
   balance_.Reset();
   reverse_ = false;
   overLeanTimer_ = 0;
+  groundedFor_ = 0;
   for (WheelState& w : wheels_) w.rollingSpeed = 0;
 }
 

@@ -9,6 +9,7 @@
 // Lifetime: on the vehicle's root beside its controller, added with Attach; the
 // server's vehicle goes with the component. Units as the controller's.
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/object.h"
@@ -69,7 +70,13 @@ class VehicleDriver : public engine::Component {
   float lean() const { return lean_; }  // degrees, positive right (motorcycles)
   int shiftCount() const { return shifts_; }
 
-  // Back on the road: upright, at rest, a little above where it is, same heading.
+  // Below this height (world Y, m) the vehicle has fallen out of the world: it is put back
+  // on the road at once. None by default; the game's vehicles take their world's floor.
+  float fallOutHeight = -std::numeric_limits<float>::infinity();
+
+  // Back on the road: upright, at rest, a little above where it is, same heading; fallen
+  // out of the world, a little above where it last stood on all its wheels (where it
+  // started until then), heading as it did there.
   void ResetOnRoad();
   // After a teleport: no motion left in the drive (gear, nitrous and balance state).
   void ClearMotion();
@@ -144,7 +151,10 @@ class VehicleDriver : public engine::Component {
   float crashTimer_ = 0;
   float overLeanTimer_ = 0;
   int shifts_ = 0;
-  float airborne_ = 0;  // s since any wheel last touched
+  float airborne_ = 0;          // s since any wheel last touched
+  float groundedFor_ = 0;       // s on all wheels
+  glm::vec3 lastOnRoad_{0.0f};  // where it last stood on all wheels, and the heading there
+  float lastOnRoadYaw_ = 0;     // radians
   bool hornPressed_ = false, resetPressed_ = false;
   bool started_ = false;
 };

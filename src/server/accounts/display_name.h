@@ -1,21 +1,20 @@
 #pragma once
-// The display name rule: 4 to 10 UTF-16 code units, as the game counts them.
-#include <optional>
+// The display name rule: the one every shown text follows (protocol/shown_text.h), 4 to
+// 10 UTF-16 code units as the game counts them.
 #include <string_view>
 
+#include "protocol/limits.h"
+#include "protocol/shown_text.h"
 #include "server/result.h"
 
 namespace server {
 
-inline constexpr int kDisplayNameMinUnits = 4;
-inline constexpr int kDisplayNameMaxUnits = 10;
+inline constexpr int kDisplayNameMinUnits = protocol::kMinNameUnits;
+inline constexpr int kDisplayNameMaxUnits = protocol::kMaxNameUnits;
 
-// UTF-16 code units of well-formed UTF-8 text (a character beyond U+FFFF counts two);
-// nullopt for malformed UTF-8 (overlong forms, surrogates, truncated sequences).
-std::optional<int> Utf16Length(std::string_view utf8);
+using protocol::Utf16Length;
 
-// Ok when `name` follows the rule; control characters are refused too, since the name is
-// shown to other players.
+// Ok when `name` follows the rule; else kInvalidDisplayName with the rule's message.
 Status CheckDisplayName(std::string_view name);
 
 }  // namespace server
