@@ -1,8 +1,9 @@
 #pragma once
 // Raycast-wheel vehicles in the physics server. A vehicle is a chassis body and its
 // wheel definitions. On every internal sub-step the server casts each wheel's ray,
-// hands the contacts to the driver's callback, and applies the forces it returns; the
-// tyre model and the assists live in that driver, not here.
+// hands the contacts to the driver's callback, and applies the forces it returns (none
+// while the chassis is held kinematic: code moves it then); the tyre model and the
+// assists live in that driver, not here.
 #include <functional>
 #include <glm/vec3.hpp>
 #include <span>

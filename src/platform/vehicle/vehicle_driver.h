@@ -9,6 +9,7 @@
 // Lifetime: on the vehicle's root beside its controller, added with Attach; the
 // server's vehicle goes with the component. Units as the controller's.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/object.h"
@@ -21,8 +22,9 @@
 #include "platform/vehicle/vehicle_handling.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -70,8 +72,16 @@ class VehicleDriver : public engine::Component {
   float lean() const { return lean_; }  // degrees, positive right (motorcycles)
   int shiftCount() const { return shifts_; }
 
-  // Back on the road: upright, at rest, a little above where it is, same heading.
+  // R, back on the road: upright on the nearest open ground where the vehicle fits (no
+  // wall, no other vehicle), facing as it does, at rest; a fallen rider is back on.
   void ResetOnRoad();
+  // A spawn, a reset, a checkpoint, a teleport: the vehicle and every body riding on it
+  // (the rider) jump to `position` facing `rotation` at once, even while held kinematic,
+  // with no velocity left; a fallen rider is back on and the drive cleared (ClearMotion).
+  // The root's height is the ground's: the wheels stand at rest on it.
+  void Place(const glm::vec3& position, const glm::quat& rotation);
+  // Where it stands: no velocity left on the chassis or the bodies riding on it.
+  void Halt();
   // After a teleport: no motion left in the drive (gear, nitrous and balance state).
   void ClearMotion();
 
@@ -106,6 +116,16 @@ class VehicleDriver : public engine::Component {
   void StepDrive(float dt);
   void ReportState();
   void UpdateCrash(float dt);
+  // Upright at rest on the nearest open ground where the hull fits, facing as it does.
+  void StandUp();
+  struct GroundSpot {
+    glm::vec3 point, normal;
+  };
+  // The ground under `at` (looked for from a little above it), when it is flat enough to
+  // stand on; whether the hull standing there with `rotation` touches nothing.
+  std::optional<GroundSpot> GroundAt(const glm::vec3& at) const;
+  bool Fits(const glm::vec3& ground, const glm::quat& rotation) const;
+  bool Own(const engine::Collider* collider) const;  // part of this vehicle (its rider too)
   void PitchAboutContact(float dt);
   void Forces(const engine::VehicleSubStep& step, std::span<const engine::WheelContact> wheels,
               const std::vector<engine::WheelDef>& defs, engine::VehicleForces& out);

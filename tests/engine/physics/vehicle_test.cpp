@@ -198,5 +198,33 @@ TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
   EXPECT_FALSE(engine::Physics::Raycast({10, 5, 0}, {0, -1, 0}, nullptr, 4.2f));
 }
 
+// A vehicle held kinematic (frozen for a placement) still hears its wheels, but what its
+// driver asks then must not wait in the body for the step it is let go.
+TEST_F(VehicleTest, ForcesAskedWhileTheChassisIsHeldKinematicAreNotKeptForItsRelease) {
+  Ground();
+  Entity& chassis = Chassis({0, 1.0f, 0});
+  auto* body = chassis.Get<Rigidbody>();
+  VehicleDef def = Car(chassis);
+  int heldCalls = 0;
+  def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
+                   const std::vector<WheelDef>& defs, engine::VehicleForces& out) {
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+      out.wheelForces[i] = engine::SuspensionForce(defs[i], wheels[i]);
+    if (!body->isKinematic()) return;
+    ++heldCalls;
+    out.chassisForce = {0, 0, 1e7f};  // as the drag of a swept move would be
+  };
+  server().CreateVehicle(def);
+  Steps(100);  // settled on its springs
+  const glm::vec3 rest = chassis.transform().position();
+  body->set_isKinematic(true);
+  Steps(10);
+  EXPECT_EQ(heldCalls, 30);  // it still hears its wheels
+  body->set_isKinematic(false);
+  Steps(1);
+  EXPECT_LT(glm::length(body->velocity()), 0.1f);
+  EXPECT_LT(glm::distance(chassis.transform().position(), rest), 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test

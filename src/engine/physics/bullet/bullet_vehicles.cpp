@@ -88,6 +88,9 @@ void BulletWorld::DriveVehicles(float seconds) {
     out.chassisForce = glm::vec3(0.0f);
     out.chassisTorque = glm::vec3(0.0f);
     v->def.forces(step, v->contacts, wheels, out);
+    // A chassis held kinematic is moved by code: Bullet would keep forces on it and hand
+    // them all over the step it turns dynamic again.
+    if (chassis->def.type != BodyType::Dynamic) continue;
     bool pushed = false;
     for (std::size_t i = 0; i < wheels.size() && i < out.wheelForces.size(); ++i) {
       const WheelContact& c = v->contacts[i];
@@ -106,7 +109,7 @@ void BulletWorld::DriveVehicles(float seconds) {
       body.applyTorque(ToBt(out.chassisTorque));
       pushed = true;
     }
-    if (pushed && chassis->def.type == BodyType::Dynamic) body.activate();
+    if (pushed) body.activate();
   }
 }
 
