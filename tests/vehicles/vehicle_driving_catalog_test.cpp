@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -181,6 +182,34 @@ TEST_F(CatalogDriving, EveryVehicleMeetsItsClassAtUpgradeLevelZero) {
     EXPECT_TRUE(t.accel.Holds(f.accel)) << e->design.name << " 0-" << t.accelTo << ": " << f.accel;
     EXPECT_TRUE(t.braking.Holds(f.braking)) << e->design.name << " 100-0: " << f.braking;
     EXPECT_TRUE(t.top.Holds(f.top)) << e->design.name << " top: " << f.top;
+  }
+}
+
+// The front brake held at 120 km/h: a motorcycle that can stoppie rides up on its front
+// wheel and the brake still stops it within seconds, as it does any other; none ever
+// picks up speed on the brake.
+TEST_F(CatalogDriving, TheFrontBrakeHeldAt120StopsEveryMotorcycleAndNeverSpeedsItUp) {
+  for (const content::vehicles::CatalogEntry* e : content::vehicles::Catalog()) {
+    platform::VehicleDriver& d = Spawn(e->design.id);
+    if (d.Get<platform::VehicleController>()->vehicleType != platform::VehicleType::Motorcycle)
+      continue;
+    Launch(d, 120);
+    d.externalInput = {};
+    d.externalInput.frontBrake = 1;
+    Frames(1);
+    const float start = Speed(d);
+    float fastest = start;
+    bool stoppie = false;
+    int frames = 0;
+    for (; frames < 500 && Speed(d) > 1; ++frames) {
+      Frames(1);
+      fastest = std::max(fastest, Speed(d));
+      const platform::DriveState& drive = d.Get<platform::VehicleController>()->drive;
+      stoppie = stoppie || (drive.frontContact && !drive.rearContact);
+    }
+    EXPECT_LE(fastest, start + 0.5f) << e->design.name << " km/h on the front brake";
+    EXPECT_LT(frames * 0.02f, 6) << e->design.name << " s to a stop";
+    EXPECT_EQ(stoppie, d.handling.canStoppie) << e->design.name;
   }
 }
 

@@ -38,8 +38,10 @@ struct WheelContact {
   glm::vec3 axle{1, 0, 0};        // world
   Collider* ground = nullptr;
   PhysicsMaterial groundMaterial;
-  float compression = 0;            // m, 0 at rest length, up to travel (more: on the stop)
-  float compressionSpeed = 0;       // m/s, positive while compressing
+  float compression = 0;  // m, 0 at rest length, up to travel (more: on the stop)
+  // m/s, positive while compressing: how fast the ray's length to the ground shrinks
+  // (the contact's approach along the ground normal, over the ray's slant to it).
+  float compressionSpeed = 0;
   glm::vec3 contactVelocity{0.0f};  // chassis minus ground velocity at the point, m/s
 };
 

@@ -11,6 +11,8 @@ constexpr float kCurveShape = 1.4f;
 // Below this speed (m/s) a tyre grips like static friction: it takes whatever force
 // stops its contact, up to its peak.
 constexpr float kStaticSpeed = 1.0f;
+// The share of the peak traction control lets the drive have.
+constexpr float kTractionShare = 0.85f;
 }  // namespace
 
 TyreOutput TyreForce(const TyreInput& in) {
@@ -51,11 +53,16 @@ TyreOutput TyreForce(const TyreInput& in) {
     }
   }
 
+  // Traction control holds the drive under its peak slip, leaving more of the circle to
+  // the side force so that a car under power still steers. It holds any drive past that
+  // share, not only one past the peak: a drive just under the peak would pull harder
+  // than a stronger one held back, and more torque would accelerate less.
+  if (!braking && in.tractionControl && std::abs(wanted) > kTractionShare * peak)
+    wanted = std::copysign(kTractionShare * peak, wanted);
   if (std::abs(wanted) > peak) {
-    if (braking ? in.antiLock : in.tractionControl) {
-      // The aid holds the tyre under its peak slip; traction control leaves more of the
-      // circle to the side force, so a car under power still steers.
-      wanted = std::copysign(peak * (braking ? 0.95f : 0.85f), wanted);
+    if (braking && in.antiLock) {
+      // The aid holds the tyre under its peak slip.
+      wanted = std::copysign(peak * 0.95f, wanted);
     } else if (braking) {
       // A locked wheel slides along its velocity; steering is lost.
       out.locked = true;

@@ -474,13 +474,16 @@ void VehicleDriver::PitchAboutContact(float dt) {
   const float wanted = std::clamp((pitchWanted_ - pitch) * kPitchResponse, -kPitchRate, kPitchRate);
   const float change = std::clamp(wanted - rate, -kPitchRate * dt * 20, kPitchRate * dt * 20);
   const glm::vec3 spun = w - right * (change / kRad2Deg);
-  // The wheel that stays down keeps its travel along the road and stays on it, pressed
-  // a little into it, as the rider's weight over it does.
+  // The wheel that stays down stays on the road, pressed a little into it, as the
+  // rider's weight over it does. Only the velocity across the road follows the turn:
+  // along it the body keeps what the step left, the brake's or the engine's pull
+  // included (carrying the wheel's travel over would turn every step's pitch
+  // correction into speed).
   const glm::vec3 com = body_->worldCenterOfMass();
-  glm::vec3 along = body_->velocity() + glm::cross(w, pivot->point - com);
-  along -= pivot->normal * (glm::dot(along, pivot->normal) + kPivotPress);
+  const glm::vec3 v = body_->velocity();
+  const glm::vec3 atPivot = v + glm::cross(spun, pivot->point - com);
   body_->set_angularVelocity(spun);
-  body_->set_velocity(along + glm::cross(spun, com - pivot->point));
+  body_->set_velocity(v - pivot->normal * (glm::dot(atPivot, pivot->normal) + kPivotPress));
 }
 
 void VehicleDriver::OnFixedStep() {

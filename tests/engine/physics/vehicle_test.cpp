@@ -198,6 +198,50 @@ TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
   EXPECT_FALSE(engine::Physics::Raycast({10, 5, 0}, {0, -1, 0}, nullptr, 4.2f));
 }
 
+// The compression speed is how fast each ray's length to the ground shrinks: a ray
+// tilted with its chassis (braking, a stoppie, a turn) sliding over level ground has
+// none, however fast it goes, and one sinking toward the ground has the sinking over
+// its slant.
+TEST_F(VehicleTest, ATiltedRayReportsOnlyItsApproachToTheGroundAsCompressionSpeed) {
+  Ground();
+  struct Case {
+    float pitch, roll;  // degrees
+    glm::vec3 velocity;
+    float compressionSpeed;
+  };
+  const float slant = std::cos(glm::radians(10.0f));
+  const Case cases[] = {
+      {0, 0, {0, 0, 20}, 0},  {10, 0, {0, 0, 20}, 0},         {-10, 0, {0, 0, 30}, 0},
+      {0, 10, {6, 0, 20}, 0}, {10, 0, {0, -1, 0}, 1 / slant}, {0, 0, {0, 0.5f, 0}, -0.5f},
+  };
+  float x = -30;
+  for (const Case& c : cases) {
+    Entity& chassis = Chassis({x, 0.7f, 0});
+    x += 10;
+    chassis.transform().set_localEulerAngles({c.pitch, 0, c.roll});
+    auto* body = chassis.Get<Rigidbody>();
+    body->set_useGravity(false);
+    Steps(1);
+    body->set_velocity(c.velocity);
+    VehicleDef def = Car(chassis);
+    std::vector<float> seen;
+    def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
+                     const std::vector<WheelDef>&, engine::VehicleForces&) {
+      if (!seen.empty()) return;
+      for (const WheelContact& w : wheels)
+        if (w.inContact) seen.push_back(w.compressionSpeed);
+    };
+    const engine::VehicleId car = server().CreateVehicle(def);
+    Steps(1);
+    ASSERT_EQ(seen.size(), 4u) << c.pitch << " " << c.roll;
+    for (float speed : seen)
+      EXPECT_NEAR(speed, c.compressionSpeed, 0.02f)
+          << c.pitch << " " << c.roll << " moving " << c.velocity.y << " " << c.velocity.z;
+    server().DestroyVehicle(car);
+    engine::Destroy(&chassis);
+  }
+}
+
 // A vehicle held kinematic (frozen for a placement) still hears its wheels, but what its
 // driver asks then must not wait in the body for the step it is let go.
 TEST_F(VehicleTest, ForcesAskedWhileTheChassisIsHeldKinematicAreNotKeptForItsRelease) {

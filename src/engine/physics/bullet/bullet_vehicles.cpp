@@ -7,6 +7,10 @@
 namespace engine::bullet {
 namespace {
 
+// A ray this close to parallel to the ground (cosine of the angle to its normal) reports
+// no compression speed: the slide along the ground over it grows without bound.
+constexpr float kLeastSlant = 0.1f;
+
 glm::vec3 VelocityAt(const btRigidBody& b, const glm::vec3& point) {
   return ToGlm(b.getVelocityInLocalPoint(ToBt(point) - b.getCenterOfMassPosition()));
 }
@@ -73,8 +77,11 @@ void BulletWorld::DriveVehicles(float seconds) {
       if (const BodyRecord* g = Body(hit.body); g && g->def.type != BodyType::Static)
         groundVelocity = VelocityAt(*g->body, c.point);
       c.contactVelocity = VelocityAt(body, c.point) - groundVelocity;
-      const glm::vec3 hardPointVelocity = VelocityAt(body, c.hardPoint) - groundVelocity;
-      c.compressionSpeed = glm::dot(hardPointVelocity, c.direction);
+      // How fast the ray's length to the ground shrinks: the contact's approach along the
+      // ground normal over the ray's slant to it. A tilted ray sliding over level ground
+      // keeps its length, however fast it moves along itself.
+      const float slant = -glm::dot(c.normal, c.direction);
+      c.compressionSpeed = slant > kLeastSlant ? -glm::dot(c.contactVelocity, c.normal) / slant : 0;
     }
     if (!v->def.forces) continue;
     VehicleSubStep step;
