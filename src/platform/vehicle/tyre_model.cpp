@@ -13,13 +13,19 @@ constexpr float kCurveShape = 1.4f;
 constexpr float kStaticSpeed = 1.0f;
 // The share of the peak traction control lets the drive have.
 constexpr float kTractionShare = 0.85f;
+// However heavily a load-sensitive tyre is loaded, it keeps this share of its grip.
+constexpr float kLeastLoadGrip = 0.5f;
 }  // namespace
 
 TyreOutput TyreForce(const TyreInput& in) {
   TyreOutput out;
   if (in.load <= 0) return out;
-  const float peak = in.grip * in.load;
-  const float sidePeak = in.sideLoad > 0 ? std::min(peak, in.grip * in.sideLoad) : peak;
+  float grip = in.grip;
+  if (in.loadSensitivity > 0 && in.restLoad > 0)
+    grip *= std::clamp(1 - in.loadSensitivity * (in.load / in.restLoad - 1), kLeastLoadGrip,
+                       1 + in.loadSensitivity);
+  const float peak = grip * in.load;
+  const float sidePeak = in.sideLoad > 0 ? std::min(peak, grip * in.sideLoad) : peak;
   const float sliding = peak * in.slidingGrip;
   const float speed = std::abs(in.forwardSpeed);
   const float slip = std::atan2(in.sideSpeed, std::max(speed, 0.5f));
