@@ -1,5 +1,5 @@
 // The game putting the player's vehicle somewhere (a reset trigger, a checkpoint reset,
-// a challenge's start) leaves it there at rest, on its wheels: nothing of the speed it
+// a challenge's start, R) leaves it there at rest, on its wheels: nothing of the speed it
 // had, or of the jump, is left to fling, pop or tip it.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,19 @@
 #include <vector>
 
 #include "content/city/city_layout.h"
+#include "content/vehicles/vehicle_spawn.h"
 #include "core/profile_store.h"
+#include "engine/input.h"
 #include "engine/object_path.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "gameplay/event_path.h"
 #include "gameplay/game_events.h"
 #include "gameplay/game_play_manager.h"
+#include "platform/traffic/lane_network.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_driver.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -167,6 +173,110 @@ TEST_F(VehiclePlacement, PlacedByTheGameTheVehicleComesToRestOnItsWheelsWhereItW
     for (int i = 0; i < 400 && events.challengeBusy() && !events.gameStarted; ++i) Frames(1);
     events.LeaveEvent();
     Frames(10);
+  }
+}
+
+// R where the vehicle is stuck or lost: near a road, on its nearest lane facing along it
+// and clear of any vehicle standing there; elsewhere (the test track east of the city,
+// the stunt park) upright on the open ground where it lies, facing as it did. At rest
+// either way.
+TEST_F(VehiclePlacement, RPutsTheVehicleOnItsNearestLaneOrUprightOnOpenGround) {
+  const platform::traffic::LaneNetwork lanes(content::city::CityRoadGraph());
+  const content::city::BlockRect block = content::city::BlockArea(4, 4);  // buildings
+  const content::city::BlockRect stunt = content::city::BlockArea(6, 1);
+  gravelon::VehicleProperties* parked = nullptr;
+  struct RCase {
+    const char* what;
+    // Puts the vehicle where R is pressed: position, yaw, roll (degrees).
+    std::function<void(VehiclePlacement&, glm::vec3&, float&, float&)> setUp;
+    bool onLane;
+  };
+  const RCase cases[] = {
+      {"nose to a building's wall beside the road",
+       [&](VehiclePlacement& t, glm::vec3& at, float& yaw, float&) {
+         // From the sidewalk along the block's south edge, north to the first wall.
+         const glm::vec3 from(block.min.x + 25, 1, block.min.y + 1.5f);
+         engine::RaycastHit hit;
+         ASSERT_TRUE(engine::Physics::Raycast(from, {0, 0, 1}, &hit, 20)) << "no wall";
+         at = {from.x, content::city::kCurb, hit.point.z - 2.6f};
+         yaw = 0;
+         (void)t;
+       },
+       true},
+      {"on its roof in the road",
+       [&](VehiclePlacement&, glm::vec3& at, float& yaw, float& roll) {
+         const auto spot =
+             lanes.SpotsNear({block.min.x + 40, 0, block.min.y - 4}, {1, 0, 0}, 12, 2, 5, 0)[0];
+         at = spot.position + glm::vec3(0, 1.5f, 0);
+         yaw = glm::degrees(std::atan2(spot.direction.x, spot.direction.z)) + 20;
+         roll = 180;
+       },
+       true},
+      {"beside a car standing on its lane",
+       [&](VehiclePlacement& t, glm::vec3& at, float& yaw, float&) {
+         at = {block.min.x + 60, content::city::kCurb, block.min.y + 2};
+         yaw = 0;
+         const auto spot = lanes.SpotsNear(at, {0, 0, 1}, 12, 2, 5, 0)[0];
+         // Another of the player's own model.
+         parked = content::vehicles::SpawnDrivable(
+             *gravelon::GamePlayManager::manage->InstantiatedVehicle, spot.position,
+             glm::angleAxis(std::atan2(spot.direction.x, spot.direction.z), glm::vec3(0, 1, 0)));
+         t.Frames(20);
+       },
+       true},
+      {"on its side on the test track",
+       [](VehiclePlacement&, glm::vec3& at, float& yaw, float& roll) {
+         at = {2000, 1, 30};
+         yaw = 30;
+         roll = 90;
+       },
+       false},
+      {"in the stunt park",
+       [&](VehiclePlacement&, glm::vec3& at, float& yaw, float& roll) {
+         at = {(stunt.min.x + stunt.max.x) / 2, 1, (stunt.min.y + stunt.max.y) / 2 - 20};
+         yaw = -60;
+         roll = 70;
+       },
+       false},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    glm::vec3 at(0.0f);
+    float yaw = 0, roll = 0;
+    c.setUp(*this, at, yaw, roll);
+    vehicle->transform().set_position(at);
+    vehicle->transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+                                      glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1)));
+    Launch(glm::vec3(0.0f));
+    Frames(50);  // come to lie there
+    const glm::vec3 lying = vehicle->transform().position();
+    engine::Input::SetKey(engine::KeyCode::R, true);
+    Frames(1);
+    engine::Input::SetKey(engine::KeyCode::R, false);
+    Frames(100);
+    const engine::Transform& t = vehicle->transform();
+    EXPECT_GT(t.up().y, 0.99f) << "upright";
+    EXPECT_LT(Speed(), 0.5f);
+    const glm::vec3 p = t.position();
+    if (c.onLane) {
+      float along = 0;
+      const int lane = lanes.NearestLane(p, t.forward(), &along);
+      ASSERT_GE(lane, 0);
+      EXPECT_LT(lanes.DistanceToLane(lane, p), 0.3f) << "on a lane";
+      EXPECT_GT(glm::dot(t.forward(), lanes.lane(lane).direction), 0.99f) << "along it";
+      EXPECT_LT(glm::distance(p, lying), 25) << "its nearest lane";
+    } else {
+      EXPECT_LT(glm::length(glm::vec2(p.x - lying.x, p.z - lying.z)), 3) << "where it lay";
+      EXPECT_LT(std::abs(std::remainder(YawOf(t) - yaw, 360.0f)), 2) << "facing as it did";
+    }
+    // End to end at the closest, never in each other.
+    const float length = vehicle->Get<platform::VehicleDriver>()->handling.hullSize.z;
+    for (platform::VehicleController* other : platform::VehicleController::All())
+      if (&other->entity() != vehicle)
+        EXPECT_GT(glm::distance(other->transform().position(), p), length) << "clear of it";
+    if (parked) engine::Destroy(&parked->entity());
+    parked = nullptr;
+    Frames(2);
   }
 }
 

@@ -519,7 +519,17 @@ void VehicleDriver::OnFrame() {
 }
 
 void VehicleDriver::ResetOnRoad() {
-  if (body_) StandUp();
+  if (!body_) return;
+  if (roadSpots)
+    for (const RoadSpot& spot : roadSpots(transform().position(), transform().forward())) {
+      const std::optional<GroundSpot> ground = GroundAt(spot.position);
+      if (!ground) continue;
+      const glm::quat facing = OnGround(Facing(spot.forward), ground->normal);
+      if (!Fits(ground->point, facing)) continue;
+      Place(ground->point, facing);
+      return;
+    }
+  StandUp();
 }
 
 void VehicleDriver::StandUp() {
@@ -554,6 +564,8 @@ std::optional<VehicleDriver::GroundSpot> VehicleDriver::GroundAt(const glm::vec3
       at + glm::vec3(0, kGroundAbove, 0), {0, -1, 0}, kGroundAbove + kGroundBelow, filter);
   for (const engine::RaycastHit& hit : hits) {
     if (Own(hit.collider)) continue;  // a fallen rider lying there
+    // Ground stays put: a vehicle's roof or a loose crate is no place to stand on.
+    if (!hit.collider || hit.collider->attachedRigidbody()) return std::nullopt;
     if (hit.normal.y < kFlatGround) return std::nullopt;
     return GroundSpot{hit.point, hit.normal};
   }

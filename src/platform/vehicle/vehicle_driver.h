@@ -72,8 +72,19 @@ class VehicleDriver : public engine::Component {
   float lean() const { return lean_; }  // degrees, positive right (motorcycles)
   int shiftCount() const { return shifts_; }
 
-  // R, back on the road: upright on the nearest open ground where the vehicle fits (no
-  // wall, no other vehicle), facing as it does, at rest; a fallen rider is back on.
+  // Where R may put the vehicle back on the road: spots on the lanes near `at`, each
+  // with the way its lane runs, nearest first. The scene that has roads binds it (the
+  // platform knows no lanes); unbound, or with no lane near, there is none.
+  struct RoadSpot {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0, 0, 1};
+  };
+  std::function<std::vector<RoadSpot>(const glm::vec3& at, const glm::vec3& forward)> roadSpots;
+
+  // R, back on the road: on the first spot roadSpots offers where the vehicle fits (no
+  // wall, no other vehicle), facing along its lane; with none, upright on the nearest
+  // open ground where it fits, facing as it does. At rest either way, and a fallen
+  // rider is back on.
   void ResetOnRoad();
   // A spawn, a reset, a checkpoint, a teleport: the vehicle and every body riding on it
   // (the rider) jump to `position` facing `rotation` at once, even while held kinematic,
@@ -121,8 +132,8 @@ class VehicleDriver : public engine::Component {
   struct GroundSpot {
     glm::vec3 point, normal;
   };
-  // The ground under `at` (looked for from a little above it), when it is flat enough to
-  // stand on; whether the hull standing there with `rotation` touches nothing.
+  // The ground under `at` (looked for from a little above it), when it is static and flat
+  // enough to stand on; whether the hull standing there with `rotation` touches nothing.
   std::optional<GroundSpot> GroundAt(const glm::vec3& at) const;
   bool Fits(const glm::vec3& ground, const glm::quat& rotation) const;
   bool Own(const engine::Collider* collider) const;  // part of this vehicle (its rider too)
