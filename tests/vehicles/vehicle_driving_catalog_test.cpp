@@ -245,11 +245,11 @@ TEST_F(CatalogDriving, AnSuvTurnedHardStaysOnItsWheelsInEveryPreset) {
           const float up = std::clamp(d.transform().up().y, -1.0f, 1.0f);
           worst = std::max(worst, glm::degrees(std::acos(up)));
         }
-        const std::string what = e->design.name + " in " + presets[preset].name + " at " +
-                                 std::to_string(c.steer) + " lock from " + std::to_string(c.kmh) +
-                                 " km/h";
-        EXPECT_LT(worst, 15) << what;
-        EXPECT_TRUE(controller->drive.grounded) << what;
+        SCOPED_TRACE(::testing::Message()
+                     << e->design.name << " in " << presets[preset].name << " at " << c.steer
+                     << " lock from " << c.kmh << " km/h");
+        EXPECT_LT(worst, 15) << "degrees of tilt";
+        EXPECT_TRUE(controller->drive.grounded) << "on all four wheels at the end";
       }
   }
 }
