@@ -170,21 +170,25 @@ engine::Sequence GameEvents::ResetCheckPointSequence() {
   const auto& points = currentPath->checkPoints;
   const glm::vec3 passed = points[currentCheckPoint - 1]->position();
   glm::vec3 ground = passed;
-  // The nearest thing below that is not the vehicle itself; none: the checkpoint itself.
+  // The nearest thing below that is not the vehicle itself, looked for from a little
+  // above (a checkpoint stands on its deck); none: the checkpoint itself.
   float nearest = 1e30f;
-  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(passed, {0, -1, 0})) {
+  for (const engine::RaycastHit& hit :
+       engine::Physics::RaycastAll(passed + glm::vec3(0, 1, 0), {0, -1, 0})) {
     const bool own =
         hit.collider && &hit.collider->transform().root() == &CurrentVehicle->transform().root();
     if (!own && hit.distance < nearest) nearest = hit.distance, ground = hit.point;
   }
-  const glm::vec3 at = ground + glm::vec3(0, 1, 0);
-  glm::quat facing = CurrentVehicle->transform().rotation();
-  if (currentCheckPoint < static_cast<int>(points.size())) {
-    glm::vec3 look = points[currentCheckPoint]->position() - at;
-    look.y = 0;
-    if (glm::length(look) > 1e-3f)
-      facing = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
-  }
+  // On the ground, its wheels at rest on it: dropped from above, it would land rocking.
+  const glm::vec3 at = ground;
+  // Upright, toward the next checkpoint (the last one: the way it faces now).
+  glm::vec3 look = CurrentVehicle->transform().forward();
+  if (currentCheckPoint < static_cast<int>(points.size()))
+    look = points[currentCheckPoint]->position() - at;
+  look.y = 0;
+  glm::quat facing(1, 0, 0, 0);
+  if (glm::length(look) > 1e-3f)
+    facing = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
   PlaceVehicle(at, facing);
   co_await engine::WaitSeconds(0.2f);
   SetVehicleFrozen(false);
@@ -204,14 +208,16 @@ engine::Sequence GameEvents::ResetVehiclePosition() {
 
 void GameEvents::PlaceVehicle(const glm::vec3& position, const glm::quat& rotation) {
   if (!CurrentVehicle) return;
+  // A jump, not a move: the vehicle is held kinematic here, and a kinematic body moved
+  // by its transform would sweep across the city and keep the sweep's speed.
+  if (auto* driver = CurrentVehicle->Get<platform::VehicleDriver>()) {
+    driver->Place(position, rotation);
+    return;
+  }
   engine::Transform& t = CurrentVehicle->transform();
   t.set_position(position);
   t.set_rotation(rotation);
-  if (auto* body = vehicleBody()) {
-    body->set_velocity(glm::vec3(0.0f));
-    body->set_angularVelocity(glm::vec3(0.0f));
-  }
-  if (auto* driver = CurrentVehicle->Get<platform::VehicleDriver>()) driver->ClearMotion();
+  if (auto* body = vehicleBody()) body->Teleport();
 }
 
 void GameEvents::LeaveEvent() {

@@ -7,6 +7,7 @@
 
 #include "engine/game_clock.h"
 #include "engine/math_functions.h"
+#include "platform/vehicle/vehicle_driver.h"
 
 namespace gravelon {
 
@@ -114,7 +115,12 @@ engine::Rigidbody* GameEvents::vehicleBody() const {
 }
 
 void GameEvents::SetVehicleFrozen(bool frozen) {
-  if (auto* body = vehicleBody()) body->set_isKinematic(frozen);
+  auto* body = vehicleBody();
+  if (!body) return;
+  body->set_isKinematic(frozen);
+  // Let go at rest: whatever moved it while it was held (a lift) leaves no speed.
+  if (!frozen)
+    if (auto* driver = CurrentVehicle->Get<platform::VehicleDriver>()) driver->Halt();
 }
 
 }  // namespace gravelon

@@ -69,15 +69,16 @@ ScriptRunner::Outcome ScriptRunner::Teleport(const ScriptLine& line) {
   engine::Entity* o = Resolve(line, 1);
   if (!o) return Outcome::Error;
   // The body follows its moved object before the next fixed step; triggers see the
-  // move then.
-  o->transform().set_position({*x, *y, *z});
-  o->transform().set_rotation(glm::angleAxis(glm::radians(*yaw), glm::vec3(0, 1, 0)));
-  if (auto* body = o->Get<engine::Rigidbody>()) {
-    body->set_velocity(glm::vec3(0.0f));
-    body->set_angularVelocity(glm::vec3(0.0f));
-    body->WakeUp();
+  // move then. A vehicle takes its rider along, all of it at rest.
+  const glm::vec3 at(*x, *y, *z);
+  const glm::quat facing = glm::angleAxis(glm::radians(*yaw), glm::vec3(0, 1, 0));
+  if (auto* driver = o->Get<platform::VehicleDriver>()) {
+    driver->Place(at, facing);
+    return Outcome::Ok;
   }
-  if (auto* driver = o->Get<platform::VehicleDriver>()) driver->ClearMotion();
+  o->transform().set_position(at);
+  o->transform().set_rotation(facing);
+  if (auto* body = o->Get<engine::Rigidbody>()) body->Teleport();
   return Outcome::Ok;
 }
 

@@ -155,9 +155,9 @@ TEST_F(Challenge, TheCheckpointResetIsRefusedBeforeTheFirstWhileCrashingAndInFre
   vehicle().drive.crashed = true;
   EXPECT_EQ(resetLandsAt(), away) << "while crashing";
   vehicle().drive.crashed = false;
-  // No ground below in this scene: the last checkpoint passed, a metre up, facing the next.
+  // No ground below in this scene: on the last checkpoint passed, facing the next.
   const glm::vec3 landed = resetLandsAt();
-  EXPECT_LT(glm::distance(landed, path.checkPoints[1]->position() + glm::vec3(0, 1, 0)), 0.01f);
+  EXPECT_LT(glm::distance(landed, path.checkPoints[1]->position()), 0.01f);
   EXPECT_GT(vehicle().transform().forward().z, 0.99f);
   Seconds(10);
   EXPECT_EQ(events().currentEvent, TotalEvents::ParkourTrial) << "a parkour trial has no limit";

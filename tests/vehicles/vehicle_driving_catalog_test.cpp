@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <memory>
 #include <string>
 
@@ -69,13 +71,16 @@ class CatalogDriving : public gravelon::testing::BulletEngineTest {
     StartEngine("gravelon-driving-test");
     engine::Scenes::Register(0, "Straight", [](engine::Scene& scene) {
       content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
-      // Tiles: Bullet's ray against one huge box is off by centimetres.
+      // Tiles: Bullet's ray against one huge box is off by centimetres. A square pad
+      // around the start to turn on.
       auto& ground = scene.CreateRoot("Ground");
-      for (int z = -1; z < 220; ++z) {
-        auto& tile = ground.AddChild("Tile");
-        tile.transform().localPosition = {0, -0.5f, z * 40.0f};
-        tile.Add<engine::BoxCollider>().set_size({40, 1, 40});
-      }
+      for (int x = -6; x <= 6; ++x)
+        for (int z = -6; z < 220; ++z) {
+          if (x != 0 && z > 6) continue;
+          auto& tile = ground.AddChild("Tile");
+          tile.transform().localPosition = {x * 40.0f, -0.5f, z * 40.0f};
+          tile.Add<engine::BoxCollider>().set_size({40, 1, 40});
+        }
     });
     Boot();
     Frames(1);
@@ -181,6 +186,71 @@ TEST_F(CatalogDriving, EveryVehicleMeetsItsClassAtUpgradeLevelZero) {
     EXPECT_TRUE(t.accel.Holds(f.accel)) << e->design.name << " 0-" << t.accelTo << ": " << f.accel;
     EXPECT_TRUE(t.braking.Holds(f.braking)) << e->design.name << " 100-0: " << f.braking;
     EXPECT_TRUE(t.top.Holds(f.top)) << e->design.name << " top: " << f.top;
+  }
+}
+
+// The front brake held at 120 km/h: a motorcycle that can stoppie rides up on its front
+// wheel and the brake still stops it within seconds, as it does any other; none ever
+// picks up speed on the brake.
+TEST_F(CatalogDriving, TheFrontBrakeHeldAt120StopsEveryMotorcycleAndNeverSpeedsItUp) {
+  for (const content::vehicles::CatalogEntry* e : content::vehicles::Catalog()) {
+    platform::VehicleDriver& d = Spawn(e->design.id);
+    if (d.Get<platform::VehicleController>()->vehicleType != platform::VehicleType::Motorcycle)
+      continue;
+    Launch(d, 120);
+    d.externalInput = {};
+    d.externalInput.frontBrake = 1;
+    Frames(1);
+    const float start = Speed(d);
+    float fastest = start;
+    bool stoppie = false;
+    int frames = 0;
+    for (; frames < 500 && Speed(d) > 1; ++frames) {
+      Frames(1);
+      fastest = std::max(fastest, Speed(d));
+      const platform::DriveState& drive = d.Get<platform::VehicleController>()->drive;
+      stoppie = stoppie || (drive.frontContact && !drive.rearContact);
+    }
+    EXPECT_LE(fastest, start + 0.5f) << e->design.name << " km/h on the front brake";
+    EXPECT_LT(frames * 0.02f, 6) << e->design.name << " s to a stop";
+    EXPECT_EQ(stoppie, d.handling.canStoppie) << e->design.name;
+  }
+}
+
+// An SUV turned hard stays on its wheels in every handling preset for ten seconds: at
+// full lock on full throttle from rest, at half lock on full throttle from 50 km/h, and
+// at full lock coasting from 45 km/h.
+TEST_F(CatalogDriving, AnSuvTurnedHardStaysOnItsWheelsInEveryPreset) {
+  struct Case {
+    float steer, throttle, kmh;
+  };
+  const Case cases[] = {{1, 1, 0}, {0.5f, 1, 50}, {1, 0, 45}};
+  const auto& presets = platform::ControllerSettings::BehaviorPresets();
+  for (const content::vehicles::CatalogEntry* e : content::vehicles::Catalog()) {
+    if (std::string(kTargets[e->category].name) != "SUV") continue;
+    for (int preset = 0; preset < static_cast<int>(presets.size()); ++preset)
+      for (const Case& c : cases) {
+        using namespace gravelon::vehicle_keys;
+        ProfileStore::WriteInt(Key(kModeBehaviorType, e->design.id), preset);
+        platform::VehicleDriver& d = Spawn(e->design.id);
+        auto* controller = d.Get<platform::VehicleController>();
+        ASSERT_EQ(controller->behavior().name, presets[preset].name);
+        Launch(d, c.kmh);
+        d.externalInput = {};
+        d.externalInput.steer = c.steer;
+        d.externalInput.vertical = c.throttle;
+        float worst = 0;  // degrees of roll or pitch
+        for (int i = 0; i < 500; ++i) {
+          Frames(1);
+          const float up = std::clamp(d.transform().up().y, -1.0f, 1.0f);
+          worst = std::max(worst, glm::degrees(std::acos(up)));
+        }
+        SCOPED_TRACE(::testing::Message()
+                     << e->design.name << " in " << presets[preset].name << " at " << c.steer
+                     << " lock from " << c.kmh << " km/h");
+        EXPECT_LT(worst, 15) << "degrees of tilt";
+        EXPECT_TRUE(controller->drive.grounded) << "on all four wheels at the end";
+      }
   }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/log.h"
 #include "gameplay/city_walkways.h"
 #include "platform/navigation/navigation_surface.h"
+#include "platform/traffic/lane_network.h"
+#include "platform/vehicle/vehicle_driver.h"
 
 namespace content::city {
 
@@ -28,6 +30,25 @@ engine::Entity& AddCityNavigation(engine::Entity& city) {
   if (!mesh) engine::log::Warning("the city has no walkable ground for pedestrians");
   surface.SetMesh(std::move(mesh));
   return object;
+}
+
+void BindRoadReset(engine::Entity& vehicle) {
+  auto* driver = vehicle.Get<platform::VehicleDriver>();
+  if (!driver) return;
+  driver->roadSpots = [](const glm::vec3& at, const glm::vec3& forward) {
+    // Built once, as the traffic builds its own from the same graph.
+    static const platform::traffic::LaneNetwork lanes(CityRoadGraph());
+    // From the outer lane across the sidewalk to the buildings set back behind it (their
+    // walls stand 2 to 6 m inside the sidewalk), with a car's half length to spare; a
+    // deck above the road is another level.
+    constexpr float kReach = kLaneWidth / 2 + kSidewalk + 6 + 2.5f, kRise = 2;
+    // Spots a car's length apart, up to half a block either way of the nearest.
+    constexpr float kSpacing = 5, kSpan = 40;
+    std::vector<platform::VehicleDriver::RoadSpot> spots;
+    for (const auto& pose : lanes.SpotsNear(at, forward, kReach, kRise, kSpacing, kSpan))
+      spots.push_back({pose.position, pose.direction});
+    return spots;
+  };
 }
 
 }  // namespace content::city

@@ -120,7 +120,10 @@ void BuildGameScene(engine::Scene& scene) {
   manager.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                            const glm::quat& facing) {
     gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
-    if (vehicle) AddDrivingEffects(vehicle->entity());
+    if (vehicle) {
+      AddDrivingEffects(vehicle->entity());
+      city::BindRoadReset(vehicle->entity());
+    }
     return vehicle;
   };
   AddOnlineGame(scene, canvas, hud, manager);

@@ -1,5 +1,6 @@
 #include "content/game/online_game.h"
 
+#include "content/city/city_navigation.h"
 #include "content/game/driving_effects.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_spawn.h"
@@ -81,7 +82,10 @@ void AddOnlineGame(engine::Scene& scene, engine::Entity& canvas, GameHud& hud,
   vehicles.instantiate = [](const gravelon::VehicleProperties& entry, const glm::vec3& at,
                             const glm::quat& facing) {
     gravelon::VehicleProperties* vehicle = vehicles::SpawnDrivable(entry, at, facing);
-    if (vehicle) AddDrivingEffects(vehicle->entity());
+    if (vehicle) {
+      AddDrivingEffects(vehicle->entity());
+      city::BindRoadReset(vehicle->entity());
+    }
     return vehicle;
   };
 

@@ -59,16 +59,21 @@ VehicleHandling HandlingFor(const VehicleSpec& d, int category) {
       h.mass = 2200;
       h.drivetrainEfficiency = 0.75f;
       CarHull(h, d, clearance);
-      // High, as an SUV's is: the anti-roll bars and the stiffer springs keep it on
-      // its wheels in a normal turn.
-      h.centerOfMass = {0, 0.75f, 0.1f};
+      // High, as an SUV's is, but not so high that its tyres could roll it: half its
+      // track over this height (its static stability factor) is about 1.25 g. The
+      // all-terrain tyres hold a little less and lose grip as the outer ones take the
+      // turn's load, so even the grippiest preset's limit (its tyres' grip less what
+      // that load costs) stays under it; the stiffer springs and anti-roll bars keep the
+      // body from leaning the centre of mass out over the outer wheels.
+      h.centerOfMass = {0, 0.65f, 0.1f};
       h.drive = DriveLayout::AllWheel;
       h.gears = {14, 9, 6.5f, 5, 4, 3.4f};
       h.brakeGain = 3.2f;
       h.dragArea = 1.0f;
-      h.tyreGrip = 1.05f;
-      h.springHz = 1.5f;
-      h.antiRoll = 22000;
+      h.tyreGrip = 1.0f;
+      h.loadSensitivity = 0.2f;
+      h.springHz = 1.7f;
+      h.antiRoll = 32000;
       h.maxSteerAngle = 32;
       break;
     case 0:  // scooters

@@ -1,8 +1,9 @@
 #pragma once
 // Raycast-wheel vehicles in the physics server. A vehicle is a chassis body and its
 // wheel definitions. On every internal sub-step the server casts each wheel's ray,
-// hands the contacts to the driver's callback, and applies the forces it returns; the
-// tyre model and the assists live in that driver, not here.
+// hands the contacts to the driver's callback, and applies the forces it returns (none
+// while the chassis is held kinematic: code moves it then); the tyre model and the
+// assists live in that driver, not here.
 #include <functional>
 #include <glm/vec3.hpp>
 #include <span>
@@ -37,8 +38,10 @@ struct WheelContact {
   glm::vec3 axle{1, 0, 0};        // world
   Collider* ground = nullptr;
   PhysicsMaterial groundMaterial;
-  float compression = 0;            // m, 0 at rest length, up to travel (more: on the stop)
-  float compressionSpeed = 0;       // m/s, positive while compressing
+  float compression = 0;  // m, 0 at rest length, up to travel (more: on the stop)
+  // m/s, positive while compressing: how fast the ray's length to the ground shrinks
+  // (the contact's approach along the ground normal, over the ray's slant to it).
+  float compressionSpeed = 0;
   glm::vec3 contactVelocity{0.0f};  // chassis minus ground velocity at the point, m/s
 };
 

@@ -120,6 +120,18 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
       Attach(*c);
 }
 
+void PhysicsWorld::TeleportBody(Rigidbody& rb) {
+  rb.velocity_ = rb.angularVelocity_ = glm::vec3(0.0f);
+  rb.hasTarget_ = rb.writeTarget_ = false;
+  if (!rb.body_) return;
+  // Placed on the server now, so the next sync finds nothing to sweep.
+  rb.lastPose_ = WorldPose(rb.transform());
+  server_->SetPose(rb.body_, rb.lastPose_);
+  server_->SetVelocity(rb.body_, glm::vec3(0.0f));
+  server_->SetAngularVelocity(rb.body_, glm::vec3(0.0f));
+  server_->WakeUp(rb.body_);
+}
+
 void PhysicsWorld::UpdateBody(Rigidbody& rb) {
   if (!rb.body_) return;
   BodyDef def = rb.def_;

@@ -39,6 +39,8 @@ class PhysicsWorld {
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
   void UpdateBody(Rigidbody& body);
+  // See Rigidbody::Teleport.
+  void TeleportBody(Rigidbody& body);
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
   void RebuildJoint(Joint& joint);

@@ -97,6 +97,10 @@ void Rigidbody::MoveRotation(const glm::quat& world) {
   hasTarget_ = true;
 }
 
+void Rigidbody::Teleport() {
+  if (Engine::exists()) CurrentPhysicsWorld().TeleportBody(*this);
+}
+
 void Rigidbody::Sleep() {
   if (auto* s = ServerOf(body_)) s->Sleep(body_);
 }

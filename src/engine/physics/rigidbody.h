@@ -4,7 +4,7 @@
 // enable; afterwards every setter goes to the server. The body's pose is its object's
 // world pose; the transform is written back after each step while the body is awake,
 // and a transform moved by code is noticed before the next step (a teleport; for a
-// kinematic body, a move that pushes).
+// kinematic body, a move that pushes, unless Teleport says otherwise).
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -45,6 +45,10 @@ class Rigidbody : public Component {
   // A kinematic body moves there over the next step; a dynamic one is placed there.
   void MovePosition(const glm::vec3& world);
   void MoveRotation(const glm::quat& world);
+  // The object was placed (a spawn, a reset): the body jumps to its pose at once, at
+  // rest, kinematic or not. A kinematic body's object moved by code otherwise travels
+  // there over the next step, pushing what lies on the way, at the speed of the move.
+  void Teleport();
 
   void Sleep();
   void WakeUp();

@@ -10,6 +10,10 @@ namespace {
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 
+// A lane running against the way a vehicle faces counts this much farther (m, about a
+// lane's width): of two lanes side by side, the one it faces along comes first.
+constexpr float kAgainstHeading = 3.5f;
+
 // Where the lines p + a*s and q + b*u cross in the ground plane; false when parallel.
 bool Crossing(glm::vec3 p, glm::vec3 a, glm::vec3 q, glm::vec3 b, glm::vec3* at) {
   const float denominator = a.x * b.z - a.z * b.x;
@@ -125,6 +129,38 @@ float LaneNetwork::DistanceToLane(int index, const glm::vec3& point, float* alon
   const float s = std::clamp(glm::dot(d, Flat(lane.direction)), 0.0f, lane.length);
   if (along) *along = s;
   return glm::length(d - Flat(lane.direction) * s);
+}
+
+std::vector<LanePose> LaneNetwork::SpotsNear(const glm::vec3& point, const glm::vec3& heading,
+                                             float reach, float rise, float spacing,
+                                             float span) const {
+  struct Near {
+    int lane;
+    float along, score;
+  };
+  std::vector<Near> near;
+  for (int i = 0; i < static_cast<int>(lanes_.size()); ++i) {
+    const LaneRoute& lane = lanes_[i];
+    float along = 0;
+    const float d = DistanceToLane(i, point, &along);
+    if (d > reach || std::abs(lane.start.y + lane.direction.y * along - point.y) > rise) continue;
+    const bool against = glm::dot(Flat(heading), lane.direction) < 0;
+    near.push_back({i, along, d + (against ? kAgainstHeading : 0.0f)});
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const Near& a, const Near& b) { return a.score < b.score; });
+  std::vector<LanePose> spots;
+  for (const Near& n : near) {
+    const LaneRoute& lane = lanes_[n.lane];
+    for (float off = 0; off <= span; off += spacing)
+      for (const float side : {1.0f, -1.0f}) {
+        const float along = n.along + side * off;
+        if (along >= 0 && along <= lane.length)
+          spots.push_back({lane.start + lane.direction * along, lane.direction});
+        if (off == 0) break;
+      }
+  }
+  return spots;
 }
 
 int LaneNetwork::NearestLane(const glm::vec3& point, const glm::vec3& heading, float* along) const {

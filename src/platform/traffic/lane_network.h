@@ -48,6 +48,13 @@ class LaneNetwork {
   // Distance in the ground plane from `point` to the lane's line, and how far along.
   float DistanceToLane(int lane, const glm::vec3& point, float* along = nullptr) const;
 
+  // Places to put a vehicle back on the road near `point`: on each lane within `reach`
+  // of it in the ground plane and `rise` of its height, the point beside it, then others
+  // `spacing` apart either way as far as `span`, each facing along its lane. Lanes come
+  // nearest first, one running against `heading` counting a lane's width farther.
+  std::vector<LanePose> SpotsNear(const glm::vec3& point, const glm::vec3& heading, float reach,
+                                  float rise, float spacing, float span) const;
+
  private:
   std::vector<LaneRoute> lanes_;
   std::vector<glm::vec3> intersections_;

@@ -11,13 +11,21 @@ constexpr float kCurveShape = 1.4f;
 // Below this speed (m/s) a tyre grips like static friction: it takes whatever force
 // stops its contact, up to its peak.
 constexpr float kStaticSpeed = 1.0f;
+// The share of the peak traction control lets the drive have.
+constexpr float kTractionShare = 0.85f;
+// However heavily a load-sensitive tyre is loaded, it keeps this share of its grip.
+constexpr float kLeastLoadGrip = 0.5f;
 }  // namespace
 
 TyreOutput TyreForce(const TyreInput& in) {
   TyreOutput out;
   if (in.load <= 0) return out;
-  const float peak = in.grip * in.load;
-  const float sidePeak = in.sideLoad > 0 ? std::min(peak, in.grip * in.sideLoad) : peak;
+  float grip = in.grip;
+  if (in.loadSensitivity > 0 && in.restLoad > 0)
+    grip *= std::clamp(1 - in.loadSensitivity * (in.load / in.restLoad - 1), kLeastLoadGrip,
+                       1 + in.loadSensitivity);
+  const float peak = grip * in.load;
+  const float sidePeak = in.sideLoad > 0 ? std::min(peak, grip * in.sideLoad) : peak;
   const float sliding = peak * in.slidingGrip;
   const float speed = std::abs(in.forwardSpeed);
   const float slip = std::atan2(in.sideSpeed, std::max(speed, 0.5f));
@@ -51,11 +59,16 @@ TyreOutput TyreForce(const TyreInput& in) {
     }
   }
 
+  // Traction control holds the drive under its peak slip, leaving more of the circle to
+  // the side force so that a car under power still steers. It holds any drive past that
+  // share, not only one past the peak: a drive just under the peak would pull harder
+  // than a stronger one held back, and more torque would accelerate less.
+  if (!braking && in.tractionControl && std::abs(wanted) > kTractionShare * peak)
+    wanted = std::copysign(kTractionShare * peak, wanted);
   if (std::abs(wanted) > peak) {
-    if (braking ? in.antiLock : in.tractionControl) {
-      // The aid holds the tyre under its peak slip; traction control leaves more of the
-      // circle to the side force, so a car under power still steers.
-      wanted = std::copysign(peak * (braking ? 0.95f : 0.85f), wanted);
+    if (braking && in.antiLock) {
+      // The aid holds the tyre under its peak slip.
+      wanted = std::copysign(peak * 0.95f, wanted);
     } else if (braking) {
       // A locked wheel slides along its velocity; steering is lost.
       out.locked = true;

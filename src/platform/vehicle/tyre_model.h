@@ -13,9 +13,13 @@ struct TyreInput {
   // The load the side force works from, when it differs (a motorcycle's weight moved by
   // its brakes grips along the heading, not across it); 0: `load`.
   float sideLoad = 0;
-  float grip = 1;                // peak friction coefficient on this ground
-  float slidingGrip = 0.75f;     // share of the peak left when sliding
-  float stiffness = 14;          // slip-angle curve: higher peaks earlier
+  float grip = 1;             // peak friction coefficient on this ground
+  float slidingGrip = 0.75f;  // share of the peak left when sliding
+  float stiffness = 14;       // slip-angle curve: higher peaks earlier
+  // The grip falls by this share for each share of `restLoad` the load is above it (and
+  // rises below it); 0, or no rest load: the grip holds whatever the load.
+  float loadSensitivity = 0;
+  float restLoad = 0;            // N, the tyre's load standing still
   float forwardSpeed = 0;        // contact velocity along the tyre's heading
   float sideSpeed = 0;           // across it
   float driveForce = 0;          // wanted, along the heading (from the engine)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
@@ -44,6 +45,14 @@ constexpr float kPoseAirSeconds = 0.2f;
 constexpr float kOnRoadSeconds = 0.1f;
 // With no pedal pressed below this speed (m/s) the vehicle holds itself still.
 constexpr float kHoldSpeed = 0.5f;
+// Standing a vehicle up: open ground is looked for this far around where it lies, in
+// rings this far apart (m); a spot's ground is looked for from this high above it, this
+// far below (m), and is no place to stand when steeper than this (cosine of its slope).
+constexpr float kStandSearch = 24, kStandRing = 2;
+constexpr float kGroundAbove = 2.5f, kGroundBelow = 4;
+constexpr float kFlatGround = 0.9f;
+// The spheres that test whether the hull fits are this much smaller than it.
+constexpr float kFitMargin = 0.9f;
 
 float MoveTowards(float from, float to, float step) {
   if (std::abs(to - from) <= step) return to;
@@ -55,6 +64,18 @@ float Heading(const engine::Transform& t) {
   glm::vec3 fwd = t.forward();
   fwd.y = 0;
   return glm::length(fwd) > 1e-3f ? std::atan2(fwd.x, fwd.z) : 0;
+}
+
+// Level, turned about the vertical to look along `forward`.
+glm::quat Facing(const glm::vec3& forward) {
+  const glm::vec2 flat(forward.x, forward.z);
+  const float yaw = glm::length(flat) > 1e-3f ? std::atan2(flat.x, flat.y) : 0;
+  return glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+}
+
+// `facing` tipped so that its up is the ground's normal: on its wheels on a slope.
+glm::quat OnGround(const glm::quat& facing, const glm::vec3& normal) {
+  return glm::rotation(glm::vec3(0, 1, 0), glm::normalize(normal)) * facing;
 }
 
 }  // namespace
@@ -432,7 +453,7 @@ void VehicleDriver::UpdateCrash(float dt) {
   if (!isBike()) return;
   if (crashed_) {
     crashTimer_ -= dt;
-    if (crashTimer_ <= 0) ResetOnRoad();
+    if (crashTimer_ <= 0) StandUp();
     return;
   }
   overLeanTimer_ = std::abs(lean_) > handling.maxLean + kCrashLeanMargin ? overLeanTimer_ + dt : 0;
@@ -471,13 +492,16 @@ void VehicleDriver::PitchAboutContact(float dt) {
   const float wanted = std::clamp((pitchWanted_ - pitch) * kPitchResponse, -kPitchRate, kPitchRate);
   const float change = std::clamp(wanted - rate, -kPitchRate * dt * 20, kPitchRate * dt * 20);
   const glm::vec3 spun = w - right * (change / kRad2Deg);
-  // The wheel that stays down keeps its travel along the road and stays on it, pressed
-  // a little into it, as the rider's weight over it does.
+  // The wheel that stays down stays on the road, pressed a little into it, as the
+  // rider's weight over it does. Only the velocity across the road follows the turn:
+  // along it the body keeps what the step left, the brake's or the engine's pull
+  // included (carrying the wheel's travel over would turn every step's pitch
+  // correction into speed).
   const glm::vec3 com = body_->worldCenterOfMass();
-  glm::vec3 along = body_->velocity() + glm::cross(w, pivot->point - com);
-  along -= pivot->normal * (glm::dot(along, pivot->normal) + kPivotPress);
+  const glm::vec3 v = body_->velocity();
+  const glm::vec3 atPivot = v + glm::cross(spun, pivot->point - com);
   body_->set_angularVelocity(spun);
-  body_->set_velocity(along + glm::cross(spun, com - pivot->point));
+  body_->set_velocity(v - pivot->normal * (glm::dot(atPivot, pivot->normal) + kPivotPress));
 }
 
 void VehicleDriver::OnFixedStep() {
@@ -518,16 +542,99 @@ void VehicleDriver::OnFrame() {
 
 void VehicleDriver::ResetOnRoad() {
   if (!body_) return;
-  const bool fallenOut = transform().position().y < fallOutHeight;
-  const glm::vec3 at = fallenOut ? lastOnRoad_ : transform().position();
-  const float yaw = fallenOut ? lastOnRoadYaw_ : Heading(transform());
-  transform().set_position(at + glm::vec3(0, 0.3f, 0));
-  transform().set_rotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
-  body_->set_velocity(glm::vec3(0.0f));
-  body_->set_angularVelocity(glm::vec3(0.0f));
-  body_->WakeUp();
+  if (transform().position().y < fallOutHeight)
+    Place(lastOnRoad_ + glm::vec3(0, 0.3f, 0), glm::angleAxis(lastOnRoadYaw_, glm::vec3(0, 1, 0)));
+  if (roadSpots)
+    for (const RoadSpot& spot : roadSpots(transform().position(), transform().forward())) {
+      const std::optional<GroundSpot> ground = GroundAt(spot.position);
+      if (!ground) continue;
+      const glm::quat facing = OnGround(Facing(spot.forward), ground->normal);
+      if (!Fits(ground->point, facing)) continue;
+      Place(ground->point, facing);
+      return;
+    }
+  StandUp();
+}
+
+void VehicleDriver::StandUp() {
+  const glm::vec3 at = transform().position();
+  const glm::quat facing = Facing(transform().forward());
+  // Ring by ring outward from where it lies, so the first spot that fits is the nearest.
+  for (float r = 0; r <= kStandSearch; r += kStandRing) {
+    const int count = r == 0 ? 1 : static_cast<int>(std::ceil(2 * kPi * r / kStandRing));
+    for (int i = 0; i < count; ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(count);
+      const std::optional<GroundSpot> ground =
+          GroundAt(at + r * glm::vec3(std::sin(a), 0, std::cos(a)));
+      if (!ground) continue;
+      const glm::quat upright = OnGround(facing, ground->normal);
+      if (!Fits(ground->point, upright)) continue;
+      Place(ground->point, upright);
+      return;
+    }
+  }
+  // Walled in all round: upright where it is, a little above.
+  Place(at + glm::vec3(0, 0.3f, 0), facing);
+}
+
+bool VehicleDriver::Own(const engine::Collider* collider) const {
+  return collider && &collider->transform().root() == &transform().root();
+}
+
+std::optional<VehicleDriver::GroundSpot> VehicleDriver::GroundAt(const glm::vec3& at) const {
+  engine::QueryFilter filter;
+  if (body_) filter.ignoreBody = body_->bodyId();
+  const auto hits = engine::CurrentPhysicsWorld().server().RaycastAll(
+      at + glm::vec3(0, kGroundAbove, 0), {0, -1, 0}, kGroundAbove + kGroundBelow, filter);
+  for (const engine::RaycastHit& hit : hits) {
+    if (Own(hit.collider)) continue;  // a fallen rider lying there
+    // Ground stays put: a vehicle's roof or a loose crate is no place to stand on.
+    if (!hit.collider || hit.collider->attachedRigidbody()) return std::nullopt;
+    if (hit.normal.y < kFlatGround) return std::nullopt;
+    return GroundSpot{hit.point, hit.normal};
+  }
+  return std::nullopt;
+}
+
+bool VehicleDriver::Fits(const glm::vec3& ground, const glm::quat& rotation) const {
+  // Rows of spheres along the hull, its width in one or two columns.
+  const glm::vec3& size = handling.hullSize;
+  const float r = 0.5f * kFitMargin * std::min(size.x, size.y);
+  if (r <= 0) return true;
+  const float across = std::max(0.5f * kFitMargin * size.x - r, 0.0f);
+  const float along = std::max(0.5f * kFitMargin * size.z - r, 0.0f);
+  const int rows = static_cast<int>(std::ceil(2 * along / r)) + 1;
+  engine::QueryFilter filter;
+  if (body_) filter.ignoreBody = body_->bodyId();
+  const engine::PhysicsServer& server = engine::CurrentPhysicsWorld().server();
+  for (int row = 0; row < rows; ++row) {
+    const float z = rows == 1 ? 0 : -along + 2 * along * static_cast<float>(row) / (rows - 1);
+    for (const float x : {-across, across}) {
+      const glm::vec3 centre = ground + rotation * (handling.hullCenter + glm::vec3(x, 0, z));
+      for (const engine::OverlapHit& hit : server.OverlapSphere(centre, r, filter))
+        if (!Own(hit.collider)) return false;
+      if (across == 0) break;
+    }
+  }
+  return true;
+}
+
+void VehicleDriver::Place(const glm::vec3& position, const glm::quat& rotation) {
   if (crashed_ && EnableRagdoll) EnableRagdoll();
   crashed_ = false;
+  crashTimer_ = 0;
+  transform().set_position(position);
+  transform().set_rotation(rotation);
+  for (engine::Rigidbody* body : entity().FindAllInChildren<engine::Rigidbody>(true))
+    body->Teleport();
+  ClearMotion();
+}
+
+void VehicleDriver::Halt() {
+  for (engine::Rigidbody* body : entity().FindAllInChildren<engine::Rigidbody>(true)) {
+    body->set_velocity(glm::vec3(0.0f));
+    body->set_angularVelocity(glm::vec3(0.0f));
+  }
   ClearMotion();
 }
 
@@ -537,6 +644,8 @@ void VehicleDriver::ClearMotion() {
   reverse_ = false;
   overLeanTimer_ = 0;
   groundedFor_ = 0;
+  steer_ = 0;
+  pitchWanted_ = 0;
   for (WheelState& w : wheels_) w.rollingSpeed = 0;
 }
 

@@ -10,6 +10,7 @@
 // server's vehicle goes with the component. Units as the controller's.
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/object.h"
@@ -22,8 +23,9 @@
 #include "platform/vehicle/vehicle_handling.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -74,10 +76,28 @@ class VehicleDriver : public engine::Component {
   // on the road at once. None by default; the game's vehicles take their world's floor.
   float fallOutHeight = -std::numeric_limits<float>::infinity();
 
-  // Back on the road: upright, at rest, a little above where it is, same heading; fallen
-  // out of the world, a little above where it last stood on all its wheels (where it
-  // started until then), heading as it did there.
+  // Where R may put the vehicle back on the road: spots on the lanes near `at`, each
+  // with the way its lane runs, nearest first. The scene that has roads binds it (the
+  // platform knows no lanes); unbound, or with no lane near, there is none.
+  struct RoadSpot {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0, 0, 1};
+  };
+  std::function<std::vector<RoadSpot>(const glm::vec3& at, const glm::vec3& forward)> roadSpots;
+
+  // R, back on the road: on the first spot roadSpots offers where the vehicle fits (no
+  // wall, no other vehicle), facing along its lane; with none, upright on the nearest
+  // open ground where it fits, facing as it does. At rest either way, and a fallen
+  // rider is back on. Fallen out of the world, the search starts where it last stood on
+  // all its wheels (where it started until then), heading as it did there.
   void ResetOnRoad();
+  // A spawn, a reset, a checkpoint, a teleport: the vehicle and every body riding on it
+  // (the rider) jump to `position` facing `rotation` at once, even while held kinematic,
+  // with no velocity left; a fallen rider is back on and the drive cleared (ClearMotion).
+  // The root's height is the ground's: the wheels stand at rest on it.
+  void Place(const glm::vec3& position, const glm::quat& rotation);
+  // Where it stands: no velocity left on the chassis or the bodies riding on it.
+  void Halt();
   // After a teleport: no motion left in the drive (gear, nitrous and balance state).
   void ClearMotion();
 
@@ -112,6 +132,16 @@ class VehicleDriver : public engine::Component {
   void StepDrive(float dt);
   void ReportState();
   void UpdateCrash(float dt);
+  // Upright at rest on the nearest open ground where the hull fits, facing as it does.
+  void StandUp();
+  struct GroundSpot {
+    glm::vec3 point, normal;
+  };
+  // The ground under `at` (looked for from a little above it), when it is static and flat
+  // enough to stand on; whether the hull standing there with `rotation` touches nothing.
+  std::optional<GroundSpot> GroundAt(const glm::vec3& at) const;
+  bool Fits(const glm::vec3& ground, const glm::quat& rotation) const;
+  bool Own(const engine::Collider* collider) const;  // part of this vehicle (its rider too)
   void PitchAboutContact(float dt);
   void Forces(const engine::VehicleSubStep& step, std::span<const engine::WheelContact> wheels,
               const std::vector<engine::WheelDef>& defs, engine::VehicleForces& out);

@@ -112,6 +112,11 @@ void VehicleDriver::Forces(const engine::VehicleSubStep& step,
     in.grip = grip * groundGrip * std::sqrt(std::max(std::cos(camber), 0.2f));
     in.slidingGrip = handling.slidingGrip;
     in.stiffness = handling.corneringStiffness;
+    // A motorcycle's loads are the rider's balance more than its tyres' (see above).
+    if (!bike) {
+      in.loadSensitivity = handling.loadSensitivity;
+      in.restLoad = w.massShare * kGravity;
+    }
     // A motorcycle's roll is the rider's, not the tyres': its contacts slip only with
     // the bike's travel and yaw, or the balance would feed on itself.
     glm::vec3 slipVelocity = contact.contactVelocity;

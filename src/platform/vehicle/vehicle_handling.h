@@ -38,6 +38,11 @@ struct VehicleHandling {
   float tyreGrip = 1.15f;
   float slidingGrip = 0.75f;  // share of the peak left to a locked or spinning tyre
   float corneringStiffness = 14;
+  // How much the tyres' friction falls as their load rises past their share at rest (and
+  // rises as it falls), per share of that load: 0 holds it constant. A tall, soft
+  // tyre's is high, and a turn's load on the outer tyres then buys less grip than the
+  // inner ones lose, so a heavy body slides before it would roll over.
+  float loadSensitivity = 0;
   float rollingResistance = 0.012f;  // share of the weight
   float dragArea = 0.7f;             // Cd·A, m²
   float downforce = 0.4f;            // N per (m/s)²

@@ -112,6 +112,36 @@ TEST_F(BodyMotionTest, AKinematicBodyWithOrWithoutAShapeMovesAtItsSpeedAndKeepsI
   }
 }
 
+// A placement (a spawn, a reset) is a jump: a kinematic body sent far away by Teleport
+// pushes nothing on the way and arrives at rest, with or without a shape (a vehicle held
+// for its placement, the rider's bones riding on it), and stays at rest once let go.
+TEST_F(BodyMotionTest, ATeleportedKinematicBodyJumpsThereAtRestAndPushesNothingOnTheWay) {
+  Ground();
+  Entity& crate = Box("Crate", {20, 0.5f, 0}, {1, 1, 1}, 1);
+  for (const bool shaped : {true, false}) {
+    auto o = Object(shaped ? "Shaped" : "Bare", {0, 0.5f, 0});
+    auto& body = o->Add<Rigidbody>();
+    body.set_isKinematic(true);
+    body.set_useGravity(false);
+    if (shaped) o->Add<engine::BoxCollider>().set_size({1, 1, 1});
+    Entity& held = Add(std::move(o));
+    Steps(5);
+    held.transform().localPosition = {40, 0.5f, 0};  // through the crate
+    held.Get<Rigidbody>()->Teleport();
+    Steps(1);
+    auto* rb = held.Get<Rigidbody>();
+    EXPECT_NEAR(held.transform().position().x, 40, 1e-4f) << shaped;
+    EXPECT_LT(glm::length(rb->velocity()), 1e-3f) << shaped;
+    rb->set_isKinematic(false);
+    Steps(25);
+    EXPECT_NEAR(held.transform().position().x, 40, 0.01f) << shaped;
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f) << shaped;
+    engine::Destroy(&held);
+    Steps(1);
+  }
+  EXPECT_NEAR(crate.transform().position().x, 20, 1e-3f);
+}
+
 TEST_F(BodyMotionTest, MovingABodysTransformByCodePlacesTheBodyThere) {
   Entity& ball = Sphere("Ball", {0, 10, 0}, 0.5f, 1);
   Steps(10);

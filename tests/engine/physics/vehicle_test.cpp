@@ -198,5 +198,77 @@ TEST_F(VehicleTest, AnObjectSwitchedOffInsideTheStepLeavesAfterIt) {
   EXPECT_FALSE(engine::Physics::Raycast({10, 5, 0}, {0, -1, 0}, nullptr, 4.2f));
 }
 
+// The compression speed is how fast each ray's length to the ground shrinks: a ray
+// tilted with its chassis (braking, a stoppie, a turn) sliding over level ground has
+// none, however fast it goes, and one sinking toward the ground has the sinking over
+// its slant.
+TEST_F(VehicleTest, ATiltedRayReportsOnlyItsApproachToTheGroundAsCompressionSpeed) {
+  Ground();
+  struct Case {
+    float pitch, roll;  // degrees
+    glm::vec3 velocity;
+    float compressionSpeed;
+  };
+  const float slant = std::cos(glm::radians(10.0f));
+  const Case cases[] = {
+      {0, 0, {0, 0, 20}, 0},  {10, 0, {0, 0, 20}, 0},         {-10, 0, {0, 0, 30}, 0},
+      {0, 10, {6, 0, 20}, 0}, {10, 0, {0, -1, 0}, 1 / slant}, {0, 0, {0, 0.5f, 0}, -0.5f},
+  };
+  float x = -30;
+  for (const Case& c : cases) {
+    Entity& chassis = Chassis({x, 0.7f, 0});
+    x += 10;
+    chassis.transform().set_localEulerAngles({c.pitch, 0, c.roll});
+    auto* body = chassis.Get<Rigidbody>();
+    body->set_useGravity(false);
+    Steps(1);
+    body->set_velocity(c.velocity);
+    VehicleDef def = Car(chassis);
+    std::vector<float> seen;
+    def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
+                     const std::vector<WheelDef>&, engine::VehicleForces&) {
+      if (!seen.empty()) return;
+      for (const WheelContact& w : wheels)
+        if (w.inContact) seen.push_back(w.compressionSpeed);
+    };
+    const engine::VehicleId car = server().CreateVehicle(def);
+    Steps(1);
+    ASSERT_EQ(seen.size(), 4u) << c.pitch << " " << c.roll;
+    for (float speed : seen)
+      EXPECT_NEAR(speed, c.compressionSpeed, 0.02f)
+          << c.pitch << " " << c.roll << " moving " << c.velocity.y << " " << c.velocity.z;
+    server().DestroyVehicle(car);
+    engine::Destroy(&chassis);
+  }
+}
+
+// A vehicle held kinematic (frozen for a placement) still hears its wheels, but what its
+// driver asks then must not wait in the body for the step it is let go.
+TEST_F(VehicleTest, ForcesAskedWhileTheChassisIsHeldKinematicAreNotKeptForItsRelease) {
+  Ground();
+  Entity& chassis = Chassis({0, 1.0f, 0});
+  auto* body = chassis.Get<Rigidbody>();
+  VehicleDef def = Car(chassis);
+  int heldCalls = 0;
+  def.forces = [&](const engine::VehicleSubStep&, std::span<const WheelContact> wheels,
+                   const std::vector<WheelDef>& defs, engine::VehicleForces& out) {
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+      out.wheelForces[i] = engine::SuspensionForce(defs[i], wheels[i]);
+    if (!body->isKinematic()) return;
+    ++heldCalls;
+    out.chassisForce = {0, 0, 1e7f};  // as the drag of a swept move would be
+  };
+  server().CreateVehicle(def);
+  Steps(100);  // settled on its springs
+  const glm::vec3 rest = chassis.transform().position();
+  body->set_isKinematic(true);
+  Steps(10);
+  EXPECT_EQ(heldCalls, 30);  // it still hears its wheels
+  body->set_isKinematic(false);
+  Steps(1);
+  EXPECT_LT(glm::length(body->velocity()), 0.1f);
+  EXPECT_LT(glm::distance(chassis.transform().position(), rest), 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test

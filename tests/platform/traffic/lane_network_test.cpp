@@ -78,5 +78,51 @@ TEST(LaneNetworkTest, TurnsThatCrossConflictAndOppositeStraightOnesDoNot) {
             1e-3f);
 }
 
+// Back on the road: spots on the lanes within reach of a point, the nearest lane first
+// (of two as near, the one running the way the vehicle faces), each beside the point and
+// then out along the lane either way, facing along it; none from beyond the reach or
+// from a deck above.
+TEST(LaneNetworkTest, SpotsNearAPointLieOnTheNearestLaneFacingAlongIt) {
+  Crossing c;
+  const int northbound = c.Lane(0, false), southbound = c.Lane(0, true);
+  const LaneRoute& lane = c.network.lane(northbound);
+  const glm::vec3 beside = lane.start + lane.direction * 40.0f;
+  const glm::vec3 out(beside.x > 0 ? 1.0f : -1.0f, 0, 0);  // away from the centre line
+  const glm::vec3 centreLine(0, 0, beside.z);
+  struct Case {
+    const char* what;
+    glm::vec3 point, heading;
+    int lane;  // the first spot's, -1 for none
+  };
+  const Case cases[] = {
+      {"on the sidewalk facing its wall", beside + out * 4.0f, out, northbound},
+      {"on the centre line facing south", centreLine, {0, 0, -1}, southbound},
+      {"on the centre line facing north", centreLine, {0, 0, 1}, northbound},
+      {"beyond the reach", beside + out * 12.0f, out, -1},
+      {"on a deck above", beside + glm::vec3(0, 4.5f, 0), out, -1},
+  };
+  for (const Case& k : cases) {
+    const auto spots = c.network.SpotsNear(k.point, k.heading, 8, 2, 3, 9);
+    if (k.lane < 0) {
+      EXPECT_TRUE(spots.empty()) << k.what;
+      continue;
+    }
+    ASSERT_FALSE(spots.empty()) << k.what;
+    const LaneRoute& expected = c.network.lane(k.lane);
+    EXPECT_EQ(spots[0].direction, expected.direction) << k.what;
+    EXPECT_LT(c.network.DistanceToLane(k.lane, spots[0].position), 1e-3f) << k.what;
+    EXPECT_NEAR(spots[0].position.z, k.point.z, 1e-3f) << k.what;
+  }
+  // Beside the point, then 3, 6 and 9 m either way along the lane, then the next lane.
+  const auto spots = c.network.SpotsNear(beside + out * 4.0f, out, 8, 2, 3, 9);
+  ASSERT_EQ(spots.size(), 14u);
+  const float alongs[] = {0, 3, -3, 6, -6, 9, -9};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_NEAR(spots[i].position.z, beside.z + alongs[i] * lane.direction.z, 1e-3f) << i;
+    EXPECT_EQ(spots[i].direction, lane.direction) << i;
+  }
+  EXPECT_EQ(spots[7].direction, c.network.lane(southbound).direction);
+}
+
 }  // namespace
 }  // namespace platform::traffic

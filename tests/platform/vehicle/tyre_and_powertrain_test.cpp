@@ -41,6 +41,22 @@ TEST(TyreModel, DrivingBeyondGripSpinsAndLosesSideGripUnlessTractionControlCaps)
   EXPECT_GT(std::abs(capped.side), std::abs(spin.side));
 }
 
+// An engine upgrade must never slow the car: the held drive does not fall as the engine
+// asks more, through the peak and past it.
+TEST(TyreModel, UnderTractionControlMoreDriveNeverPullsLess) {
+  TyreInput in = Rolling(10);
+  in.tractionControl = true;
+  float last = 0;
+  for (float wanted : {1500.0f, 2400.0f, 2700.0f, 2950.0f, 3000.0f, 3050.0f, 4000.0f, 9000.0f}) {
+    in.driveForce = wanted;
+    const TyreOutput out = TyreForce(in);
+    EXPECT_FALSE(out.spinning) << wanted;
+    EXPECT_GE(out.forward, last) << wanted;
+    last = out.forward;
+  }
+  EXPECT_GT(last, 3000 * 0.8f);  // held near the peak, not far under it
+}
+
 TEST(TyreModel, SideForceOpposesTheSlipAndNeverLeavesTheFrictionCircle) {
   for (float side : {-8.0f, -1.0f, 0.5f, 6.0f}) {
     TyreInput in = Rolling(20, side);

@@ -7,6 +7,10 @@
 namespace engine::bullet {
 namespace {
 
+// A ray this close to parallel to the ground (cosine of the angle to its normal) reports
+// no compression speed: the slide along the ground over it grows without bound.
+constexpr float kLeastSlant = 0.1f;
+
 glm::vec3 VelocityAt(const btRigidBody& b, const glm::vec3& point) {
   return ToGlm(b.getVelocityInLocalPoint(ToBt(point) - b.getCenterOfMassPosition()));
 }
@@ -73,8 +77,11 @@ void BulletWorld::DriveVehicles(float seconds) {
       if (const BodyRecord* g = Body(hit.body); g && g->def.type != BodyType::Static)
         groundVelocity = VelocityAt(*g->body, c.point);
       c.contactVelocity = VelocityAt(body, c.point) - groundVelocity;
-      const glm::vec3 hardPointVelocity = VelocityAt(body, c.hardPoint) - groundVelocity;
-      c.compressionSpeed = glm::dot(hardPointVelocity, c.direction);
+      // How fast the ray's length to the ground shrinks: the contact's approach along the
+      // ground normal over the ray's slant to it. A tilted ray sliding over level ground
+      // keeps its length, however fast it moves along itself.
+      const float slant = -glm::dot(c.normal, c.direction);
+      c.compressionSpeed = slant > kLeastSlant ? -glm::dot(c.contactVelocity, c.normal) / slant : 0;
     }
     if (!v->def.forces) continue;
     VehicleSubStep step;
@@ -88,6 +95,9 @@ void BulletWorld::DriveVehicles(float seconds) {
     out.chassisForce = glm::vec3(0.0f);
     out.chassisTorque = glm::vec3(0.0f);
     v->def.forces(step, v->contacts, wheels, out);
+    // A chassis held kinematic is moved by code: Bullet would keep forces on it and hand
+    // them all over the step it turns dynamic again.
+    if (chassis->def.type != BodyType::Dynamic) continue;
     bool pushed = false;
     for (std::size_t i = 0; i < wheels.size() && i < out.wheelForces.size(); ++i) {
       const WheelContact& c = v->contacts[i];
@@ -106,7 +116,7 @@ void BulletWorld::DriveVehicles(float seconds) {
       body.applyTorque(ToBt(out.chassisTorque));
       pushed = true;
     }
-    if (pushed && chassis->def.type == BodyType::Dynamic) body.activate();
+    if (pushed) body.activate();
   }
 }
 
