@@ -95,6 +95,7 @@ void AddAlarm(engine::Entity& root, const vehicles::BodyParts& parts) {
   sound.loop = true;
   sound.playWhenCreated = true;
   sound.spatialBlend = 1;
+  sound.minDistance = 12;
   sound.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
   alarm.SetActive(false);
 }

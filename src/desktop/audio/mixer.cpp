@@ -38,6 +38,15 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
 
 namespace {
 
+// Gains glide to their targets over this time.
+constexpr float kGainSeconds = 0.01f;
+// A voice this quiet, and getting no louder, is not made at all.
+constexpr float kInaudible = 1e-4f;
+// Ducking: the beds go down by kDuckRatio dB for each dB the drive is over
+// kDuckFromDb, by kMostDuckDb at most; down quickly, back up slowly.
+constexpr float kDuckFromDb = -38, kDuckRatio = 0.6f, kMostDuckDb = 8;
+constexpr float kDuckAttackSeconds = 0.08f, kDuckReleaseSeconds = 0.3f;
+
 float GroupGain(const engine::AudioSource& s) {
   const engine::AudioMixerGroup* group = s.outputAudioMixerGroup;
   return group && group->mixer ? group->mixer->Gain() : 1.0f;
@@ -51,6 +60,17 @@ float Spatial(const engine::AudioSource& s, const glm::vec3* listener) {
   float g = d <= s.minDistance ? 1.0f : s.minDistance / std::max(d, 1e-3f);
   if (d >= s.maxDistance) g = 0;
   return 1 + (g - 1) * std::clamp(s.spatialBlend, 0.0f, 1.0f);
+}
+
+// The driven sounds lead; the music and the looping beds all around the listener sit
+// under them.
+Bus BusOf(const engine::AudioSource& s) {
+  const engine::AudioMixerGroup* group = s.outputAudioMixerGroup;
+  const std::string* name = group && group->mixer ? &group->mixer->name() : nullptr;
+  if (name && *name == "vehicle") return Bus::Drive;
+  if (name && *name == "music") return Bus::Bed;
+  if (s.loop && s.spatialBlend <= 0) return Bus::Bed;
+  return Bus::Other;
 }
 
 void Visit(engine::Entity& o, std::vector<engine::AudioSource*>& sources, glm::vec3*& listener,
@@ -101,6 +121,7 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
       v.pitch = pitch;
       v.loop = s->loop;
       v.startAt = s->time();
+      v.bus = BusOf(*s);
       out.push_back(std::move(v));
     } else {
       t.id = 0;
@@ -132,6 +153,7 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
       fresh.target.pitch = pitch;
       fresh.target.loop = false;
       fresh.target.startAt = 0;
+      fresh.target.bus = BusOf(*s);
       shots.push_back(std::move(fresh));
     }
     t.shots = std::move(shots);
@@ -160,45 +182,92 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
   }
 }
 
+// One voice's mono samples, its gain applied.
+void Mixer::RenderVoice(Voice& v, float* mono, int frames) {
+  const float step = 1.0f / (kGainSeconds * rate_);
+  const float goal = v.alive ? v.target.gain : 0.0f;
+  const SoundBuffer& sound = *v.target.sound;
+  const std::size_t n = sound.samples.size();
+  const double advance = v.target.pitch * sound.rate / static_cast<double>(rate_);
+  int i = 0;
+  for (; i < frames && !v.finished; ++i) {
+    v.gain += std::clamp(goal - v.gain, -step, step);
+    const std::size_t a = static_cast<std::size_t>(v.position);
+    const float frac = static_cast<float>(v.position - a);
+    const float s0 = sound.samples[a];
+    const float s1 = a + 1 < n ? sound.samples[a + 1] : (v.target.loop ? sound.samples[0] : 0.0f);
+    mono[i] = (s0 + (s1 - s0) * frac) * v.gain;
+    v.position += advance;
+    if (v.position >= n) {
+      if (v.target.loop)
+        v.position = std::fmod(v.position, static_cast<double>(n));
+      else
+        v.finished = true;
+    }
+  }
+  std::fill(mono + i, mono + frames, 0.0f);
+}
+
 void Mixer::Render(float* stereo, int frames) {
-  std::fill(stereo, stereo + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);
-  // Gains move to their target over about 10 ms, so changes and stops do not click.
-  const float step = 1.0f / (0.01f * rate_);
+  const auto size = static_cast<std::size_t>(frames);
+  mono_.assign(size, 0.0f);
+  for (auto& bus : buses_) bus.assign(2 * size, 0.0f);
+
   for (auto& [_, v] : voices_) {
-    const SoundBuffer& sound = *v.target.sound;
-    const std::size_t n = sound.samples.size();
-    const double advance = v.target.pitch * sound.rate / static_cast<double>(rate_);
     const float goal = v.alive ? v.target.gain : 0.0f;
-    for (int i = 0; i < frames && !v.finished; ++i) {
-      v.gain += std::clamp(goal - v.gain, -step, step);
-      const std::size_t a = static_cast<std::size_t>(v.position);
-      const float frac = static_cast<float>(v.position - a);
-      const float s0 = sound.samples[a];
-      const float s1 = a + 1 < n ? sound.samples[a + 1] : (v.target.loop ? sound.samples[0] : 0.0f);
-      const float s = (s0 + (s1 - s0) * frac) * v.gain;
-      stereo[2 * i] += s;
-      stereo[2 * i + 1] += s;
-      v.position += advance;
+    if (v.finished) continue;
+    if (goal < kInaudible && v.gain < kInaudible) {
+      // Too quiet to hear: it keeps its place in time but costs nothing.
+      v.gain = goal;
+      const std::size_t n = v.target.sound->samples.size();
+      v.position += v.target.pitch * frames * v.target.sound->rate / static_cast<double>(rate_);
       if (v.position >= n) {
         if (v.target.loop)
           v.position = std::fmod(v.position, static_cast<double>(n));
         else
           v.finished = true;
       }
+      continue;
+    }
+    RenderVoice(v, mono_.data(), frames);
+    float* bus = buses_[static_cast<int>(v.target.bus)].data();
+    for (int i = 0; i < frames; ++i) {
+      bus[2 * i] += mono_[i];
+      bus[2 * i + 1] += mono_[i];
     }
   }
   // A finished voice is kept while its source still lists it, so it does not start over.
   std::erase_if(voices_, [](const auto& e) {
     return !e.second.alive && (e.second.finished || e.second.gain <= 0.0f);
   });
-  // A soft limit instead of hard clipping when many sounds add up.
-  for (int i = 0; i < 2 * frames; ++i) {
-    const float x = stereo[i];
-    stereo[i] = std::abs(x) < 0.8f
-                    ? x
-                    : std::copysign(0.8f + 0.2f * std::tanh((std::abs(x) - 0.8f) / 0.2f), x);
+
+  // The beds duck under the drive: its level followed, the beds' gain set from it
+  // every few frames and glided between.
+  const float attack = 1 - std::exp(-1.0f / (kDuckAttackSeconds * rate_));
+  const float release = 1 - std::exp(-1.0f / (kDuckReleaseSeconds * rate_));
+  const float* drive = buses_[static_cast<int>(Bus::Drive)].data();
+  const float* bed = buses_[static_cast<int>(Bus::Bed)].data();
+  const float* other = buses_[static_cast<int>(Bus::Other)].data();
+  float duckGoal = duck_;
+  for (int i = 0; i < frames; ++i) {
+    const float power = 0.5f * (drive[2 * i] * drive[2 * i] + drive[2 * i + 1] * drive[2 * i + 1]);
+    driveLevel_ += (power - driveLevel_) * (power > driveLevel_ ? attack : release);
+    if (i % 32 == 0) {
+      const float db = 10 * std::log10(driveLevel_ + 1e-12f);
+      duckGoal =
+          engine::DecibelToLinear(-std::clamp((db - kDuckFromDb) * kDuckRatio, 0.0f, kMostDuckDb));
+    }
+    duck_ += (duckGoal - duck_) * 0.002f;
+    stereo[2 * i] = drive[2 * i] + other[2 * i] + bed[2 * i] * duck_;
+    stereo[2 * i + 1] = drive[2 * i + 1] + other[2 * i + 1] + bed[2 * i + 1] * duck_;
   }
+  limiter_.Process(stereo, frames);
+}
+
+float Mixer::duckDecibels() const {
+  std::lock_guard lock(mutex_);
+  return 20 * std::log10(std::max(duck_, 1e-6f));
 }
 
 }  // namespace desktop

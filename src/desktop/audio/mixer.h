@@ -1,7 +1,11 @@
 #pragma once
 // Mixing the engine's audio sources. The main thread turns the sources of the loaded
 // scenes into targets once a frame (AudioScene::Collect); the audio thread renders
-// them (Mixer::Render), ramping gains so changes never click. No device code here.
+// them (Mixer::Render), ramping gains so changes never click. The mix has three parts:
+// what is driven (the "vehicle" mixer's sounds) leads, the music and the ambient beds
+// sit beneath and duck under it while it is loud, and the rest (the game's effects and
+// the interface) goes in as it is; a limiter on the master keeps every sample under
+// -1 dBFS. No device code here.
 #include <cstdint>
 #include <future>
 #include <map>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/audio/limiter.h"
 #include "engine/audio/audio.h"
 
 namespace desktop {
@@ -35,6 +40,9 @@ class SoundBank {
   std::vector<std::shared_ptr<const SoundBuffer>> keepOwn_;
 };
 
+// Which part of the mix a sound is in.
+enum class Bus { Drive, Bed, Other };
+
 struct VoiceTarget {
   std::uint64_t id = 0;  // the same for as long as the same sound goes on
   std::shared_ptr<const SoundBuffer> sound;
@@ -42,6 +50,7 @@ struct VoiceTarget {
   float pitch = 1;  // playback rate
   bool loop = false;
   float startAt = 0;  // seconds into the sound where a new voice begins
+  Bus bus = Bus::Other;
 };
 
 // The engine's sources as targets for the mixer. Keeps the ids of sources and of the
@@ -71,11 +80,13 @@ class AudioScene {
 
 class Mixer {
  public:
-  explicit Mixer(int rate) : rate_(rate) {}
+  explicit Mixer(int rate) : rate_(rate), limiter_(rate) {}
   // Replaces the targets; voices missing from them fade out.
   void Submit(std::vector<VoiceTarget> targets);
   // Interleaved stereo floats, `frames` of them.
   void Render(float* stereo, int frames);
+  // How far the beds are ducked now, in dB (0 or less).
+  float duckDecibels() const;
 
  private:
   struct Voice {
@@ -85,9 +96,15 @@ class Mixer {
     bool alive = true;    // in the latest targets
     bool finished = false;
   };
+  void RenderVoice(Voice& v, float* mono, int frames);
+
   int rate_;
   mutable std::mutex mutex_;
   std::map<std::uint64_t, Voice> voices_;
+  std::vector<float> mono_, buses_[3];
+  float driveLevel_ = 0;  // the drive bus's mean square, followed
+  float duck_ = 1;        // the beds' gain now
+  Limiter limiter_;
 };
 
 }  // namespace desktop

@@ -238,7 +238,7 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
     for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
       const float a = std::sin(kTau * pair[0] * t), b = std::sin(kTau * pair[1] * t);
-      s[i] = 0.18f * std::tanh(2.5f * (a + b));
+      s[i] = 0.28f * std::tanh(2.5f * (a + b));
     }
   } else if (kind == "siren") {
     loops = true;
@@ -250,7 +250,7 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
       const float t = static_cast<float>(i) / rate;
       const float f = 1000 + 380 * std::sin(kTau * sweep * t);
       phase += kTau * f / rate;
-      s[i] = 0.2f * std::tanh(1.8f * std::sin(phase));
+      s[i] = 0.3f * std::tanh(1.8f * std::sin(phase));
     }
   } else if (kind == "skid" || kind == "impact" || kind == "ambient") {
     const bool loop = kind != "impact";
