@@ -1,5 +1,6 @@
 #ifdef GRAVELON_DESKTOP_CORE
-// The desktop's mix: the master limiter and the beds ducking under the driving.
+// The desktop's mix: the master limiter, the beds ducking under the driving, and 3D
+// sounds placed around the listener (side, distance, Doppler).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +9,11 @@
 
 #include "desktop/audio/limiter.h"
 #include "desktop/audio/mixer.h"
+#include "desktop/audio/spatial.h"
 #include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
 #include "support/sound_measures.h"
 
 namespace {
@@ -111,6 +116,90 @@ TEST(Mixing, TheBedsDuckUnderLoudDrivingAndComeBackAfterIt) {
   mixer.Submit({music, Loop(3, Mono(0.3f, 440), desktop::Bus::Other)});
   play(1);
   EXPECT_GT(mixer.duckDecibels(), -0.1f);
+}
+
+TEST(Placement, ASoundIsHeardFromItsSideFallsOffWithDistanceAndBendsWithMotion) {
+  desktop::ListenerFrame listener;  // at the origin, looking along +Z, right +X
+  struct Case {
+    const char* what;
+    glm::vec3 at, velocity;
+    float pan, gain, doppler;  // expected; pan and doppler within 0.02
+  };
+  const float c = desktop::kSpeedOfSound;
+  const Case cases[] = {
+      {"ahead", {0, 0, 5}, {}, 0, 1, 1},
+      {"behind", {0, 0, -5}, {}, 0, 1, 1},
+      {"right", {5, 0, 0}, {}, 0.7f, 1, 1},
+      {"left", {-5, 0, 0}, {}, -0.7f, 1, 1},
+      {"twice minDistance away", {0, 0, 20}, {}, 0, 0.5f, 1},
+      {"past maxDistance", {0, 0, 600}, {}, 0, 0, 1},
+      {"coming at 30 m/s", {0, 0, 50}, {0, 0, -30}, 0, 0.2f, c / (c - 30)},
+      {"going away at 30 m/s", {0, 0, 50}, {0, 0, 30}, 0, 0.2f, c / (c + 30)},
+      {"passing across", {0, 0, 50}, {30, 0, 0}, 0, 0.2f, 1},
+  };
+  for (const Case& k : cases) {
+    desktop::SourceFrame source;
+    source.position = k.at;
+    source.velocity = k.velocity;
+    source.minDistance = 10;
+    source.maxDistance = 500;
+    const desktop::Placement p = desktop::Place(listener, source);
+    EXPECT_NEAR(p.pan, k.pan, 0.02f) << k.what;
+    EXPECT_NEAR(p.gain, k.gain, 0.01f) << k.what;
+    EXPECT_NEAR(p.doppler, k.doppler, 0.02f * k.doppler) << k.what;
+  }
+  // The listener's own motion counts the other way round.
+  listener.velocity = {0, 0, 30};
+  desktop::SourceFrame ahead;
+  ahead.position = {0, 0, 50};
+  EXPECT_NEAR(desktop::Place(listener, ahead).doppler, (c + 30) / c, 0.01f);
+  // A 2D sound is everywhere alike.
+  ahead.spatialBlend = 0;
+  const desktop::Placement flat = desktop::Place(listener, ahead);
+  EXPECT_EQ(flat.pan, 0);
+  EXPECT_EQ(flat.gain, 1);
+  EXPECT_EQ(flat.doppler, 1);
+  // Equal power wherever it is panned, a 2D sound's in the middle.
+  for (float pan : {-1.0f, -0.4f, 0.0f, 0.7f}) {
+    float l = 0, r = 0;
+    desktop::PanGains(pan, l, r);
+    EXPECT_NEAR(l * l + r * r, 2, 1e-4f) << pan;
+  }
+}
+
+TEST(Placement, ASourceDrivingPastTheListenerIsHeardHigherComingThanGoingAndCrossesOver) {
+  engine::AudioMixer::ResetAll();
+  engine::Engine engine;
+  engine::Entity* car = nullptr;
+  engine::Scenes::Register(0, "Street", [&](engine::Scene& s) {
+    s.CreateRoot("Listener").Add<engine::AudioListener>();
+    car = &s.CreateRoot("Car");
+    auto& source = car->Add<engine::AudioSource>();
+    source.clip = std::make_shared<engine::AudioClip>("Hum", 1.0f, "horn:1");
+    source.loop = true;
+    source.spatialBlend = 1;
+    source.minDistance = 10;
+  });
+  engine.Boot();
+  desktop::SoundBank bank;
+  desktop::AudioScene scene;
+  // Along x at 25 m/s, 5 m in front of the listener, from the left to the right.
+  struct Heard {
+    float doppler, pan;
+  };
+  std::vector<Heard> heard;
+  for (int frame = 0; frame <= 80; ++frame) {
+    car->transform().set_position({-50 + 25 * frame / 20.0f, 0, 5});
+    engine.Tick(1 / 20.0f);
+    const auto targets = scene.Collect(bank);
+    ASSERT_EQ(targets.size(), 1u);
+    heard.push_back({targets[0].doppler, targets[0].pan});
+  }
+  EXPECT_GT(heard[20].doppler, 1.05f) << "coming";
+  EXPECT_LT(heard[20].pan, -0.5f) << "from the left";
+  EXPECT_NEAR(heard[40].doppler, 1, 0.02f) << "passing";
+  EXPECT_LT(heard[60].doppler, 0.95f) << "going";
+  EXPECT_GT(heard[60].pan, 0.5f) << "to the right";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "desktop/audio/synth.h"
 #include "engine/engine.h"
+#include "engine/game_clock.h"
 
 namespace desktop {
 
@@ -38,28 +39,21 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
 
 namespace {
 
-// Gains glide to their targets over this time.
-constexpr float kGainSeconds = 0.01f;
+// Gains and pans glide to their targets over these times, pitches follow within
+// about this long.
+constexpr float kGainSeconds = 0.01f, kPanSeconds = 0.03f, kPitchSeconds = 0.02f;
 // A voice this quiet, and getting no louder, is not made at all.
 constexpr float kInaudible = 1e-4f;
 // Ducking: the beds go down by kDuckRatio dB for each dB the drive is over
 // kDuckFromDb, by kMostDuckDb at most; down quickly, back up slowly.
 constexpr float kDuckFromDb = -38, kDuckRatio = 0.6f, kMostDuckDb = 8;
 constexpr float kDuckAttackSeconds = 0.08f, kDuckReleaseSeconds = 0.3f;
+// Faster than this between two collections is a jump (a teleport), not a motion.
+constexpr float kFastestMotion = 150;  // m/s
 
 float GroupGain(const engine::AudioSource& s) {
   const engine::AudioMixerGroup* group = s.outputAudioMixerGroup;
   return group && group->mixer ? group->mixer->Gain() : 1.0f;
-}
-
-// Distance fall-off of a 3D source from the listener: full inside minDistance, then
-// inverse with distance, silent past maxDistance.
-float Spatial(const engine::AudioSource& s, const glm::vec3* listener) {
-  if (s.spatialBlend <= 0 || !listener) return 1;
-  const float d = glm::length(s.transform().position() - *listener);
-  float g = d <= s.minDistance ? 1.0f : s.minDistance / std::max(d, 1e-3f);
-  if (d >= s.maxDistance) g = 0;
-  return 1 + (g - 1) * std::clamp(s.spatialBlend, 0.0f, 1.0f);
 }
 
 // The driven sounds lead; the music and the looping beds all around the listener sit
@@ -73,17 +67,31 @@ Bus BusOf(const engine::AudioSource& s) {
   return Bus::Other;
 }
 
-void Visit(engine::Entity& o, std::vector<engine::AudioSource*>& sources, glm::vec3*& listener,
-           glm::vec3& listenerAt) {
+struct Found {
+  std::vector<engine::AudioSource*> sources;
+  engine::Entity* listener = nullptr;
+};
+
+void Visit(engine::Entity& o, Found& found) {
   if (!o.active()) return;
   for (auto* s : o.GetAll<engine::AudioSource>())
-    if (s->activeAndEnabled()) sources.push_back(s);
-  if (!listener)
-    if (auto* l = o.Get<engine::AudioListener>(); l && l->activeAndEnabled()) {
-      listenerAt = o.transform().position();
-      listener = &listenerAt;
-    }
-  for (auto& child : o.children()) Visit(*child, sources, listener, listenerAt);
+    if (s->activeAndEnabled()) found.sources.push_back(s);
+  if (!found.listener)
+    if (auto* l = o.Get<engine::AudioListener>(); l && l->activeAndEnabled()) found.listener = &o;
+  for (auto& child : o.children()) Visit(*child, found);
+}
+
+// Where something is now and how fast it goes, from where it was `dt` ago.
+void Follow(const glm::vec3& now, glm::vec3& at, glm::vec3& velocity, bool& placed, float dt) {
+  if (placed && dt > 0) {
+    const glm::vec3 v = (now - at) / dt;
+    // Smoothed: frame times jitter, and a sound's pitch should not.
+    velocity = glm::length(v) > kFastestMotion ? glm::vec3(0.0f) : velocity + (v - velocity) * 0.5f;
+  } else if (!placed) {
+    velocity = glm::vec3(0.0f);
+  }
+  at = now;
+  placed = true;
 }
 
 }  // namespace
@@ -91,22 +99,50 @@ void Visit(engine::Entity& o, std::vector<engine::AudioSource*>& sources, glm::v
 std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
   std::vector<VoiceTarget> out;
   if (!engine::Engine::exists()) return out;
-  std::vector<engine::AudioSource*> sources;
-  glm::vec3 listenerAt(0.0f);
-  glm::vec3* listener = nullptr;
-  for (engine::Entity* root : engine::Engine::instance().AllRoots())
-    Visit(*root, sources, listener, listenerAt);
+  Found found;
+  for (engine::Entity* root : engine::Engine::instance().AllRoots()) Visit(*root, found);
   const float master = engine::AudioListener::pause() ? 0.0f : engine::AudioListener::volume();
+  const double now = engine::GameClock::seconds();
+  const float dt = static_cast<float>(now - lastSeconds_);
+  lastSeconds_ = now;
+
+  ListenerFrame listener;
+  const bool hasListener = found.listener != nullptr;
+  if (hasListener) {
+    const engine::Transform& t = found.listener->transform();
+    Follow(t.position(), listenerAt_, listenerVelocity_, listenerPlaced_, dt);
+    listener.position = listenerAt_;
+    listener.velocity = listenerVelocity_;
+    listener.right = t.right();
+    listener.forward = t.forward();
+  } else {
+    listenerPlaced_ = false;
+  }
 
   for (auto& [_, t] : tracked_) t.seen = false;
-  for (engine::AudioSource* s : sources) {
+  for (engine::AudioSource* s : found.sources) {
     Tracked& t = tracked_[s];
     if (t.source.get() != s) t = Tracked{};  // a new source where an old one was
     t.source.Reset(s);
     t.seen = true;
-    const float gain = (s->mute || s->isPaused() ? 0.0f : std::max(0.0f, s->volume)) *
-                       GroupGain(*s) * master * Spatial(*s, listener);
+
+    Placement place;
+    if (s->spatialBlend > 0) {
+      Follow(s->transform().position(), t.position, t.velocity, t.placed, dt);
+      if (hasListener)
+        place = Place(listener, {t.position, t.velocity, s->spatialBlend, s->minDistance,
+                                 s->maxDistance, s->dopplerLevel});
+    }
+    const float heard = GroupGain(*s) * master * place.gain;
+    const float gain = (s->mute || s->isPaused() ? 0.0f : std::max(0.0f, s->volume)) * heard;
     const float pitch = std::clamp(std::abs(s->pitch), 0.05f, 8.0f);
+    auto placeTarget = [&](VoiceTarget& v) {
+      v.pitch = pitch;
+      v.pan = place.pan;
+      v.doppler = place.doppler;
+      v.lowpassHz = place.lowpassHz;
+      v.bus = BusOf(*s);
+    };
 
     if (s->isPlaying() && s->clip) {
       if (t.id == 0 || t.playCount != s->playCount() || t.clip != s->clip.get()) {
@@ -118,17 +154,16 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
       v.id = t.id;
       v.sound = bank.For(*s->clip);
       v.gain = gain;
-      v.pitch = pitch;
       v.loop = s->loop;
       v.startAt = s->time();
-      v.bus = BusOf(*s);
+      placeTarget(v);
       out.push_back(std::move(v));
     } else {
       t.id = 0;
     }
 
     // One-shots: the ones already known keep their order and grow older; the rest are
-    // new. Each keeps the gain it started with.
+    // new. Each keeps the volume it started with and is placed where its source is.
     std::vector<Tracked::Shot> shots;
     std::size_t k = 0;
     for (const auto& shot : s->oneShots()) {
@@ -138,22 +173,24 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
       if (k < t.shots.size()) {
         Tracked::Shot kept = t.shots[k++];
         kept.elapsed = shot.elapsed;
-        kept.target.pitch = pitch;
         if (!kept.target.sound) {  // made in the background: it starts where it would be now
           kept.target.sound = bank.For(*shot.clip);
           kept.target.startAt = shot.elapsed;
         }
+        kept.target.gain = kept.volume * heard;
+        placeTarget(kept.target);
         shots.push_back(std::move(kept));
         continue;
       }
-      Tracked::Shot fresh{shot.clip.get(), shot.elapsed, nextId_++, {}};
+      const float volume =
+          (s->mute ? 0.0f : std::max(0.0f, s->volume)) * std::max(0.0f, shot.volume);
+      Tracked::Shot fresh{shot.clip.get(), shot.elapsed, nextId_++, volume, {}};
       fresh.target.id = fresh.id;
       fresh.target.sound = bank.For(*shot.clip);
-      fresh.target.gain = gain * std::max(0.0f, shot.volume);
-      fresh.target.pitch = pitch;
+      fresh.target.gain = volume * heard;
       fresh.target.loop = false;
       fresh.target.startAt = 0;
-      fresh.target.bus = BusOf(*s);
+      placeTarget(fresh.target);
       shots.push_back(std::move(fresh));
     }
     t.shots = std::move(shots);
@@ -176,6 +213,8 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
         v.position =
             t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
       v.gain = 0;
+      PanGains(t.pan, v.left, v.right);
+      v.rate = t.pitch * t.doppler;
     }
     v.target = std::move(t);
     v.alive = true;
@@ -186,18 +225,21 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
 void Mixer::RenderVoice(Voice& v, float* mono, int frames) {
   const float step = 1.0f / (kGainSeconds * rate_);
   const float goal = v.alive ? v.target.gain : 0.0f;
+  const float rateGoal = v.target.pitch * v.target.doppler;
+  const float follow = 1 - std::exp(-1.0f / (kPitchSeconds * rate_));
   const SoundBuffer& sound = *v.target.sound;
   const std::size_t n = sound.samples.size();
-  const double advance = v.target.pitch * sound.rate / static_cast<double>(rate_);
+  const double ratio = sound.rate / static_cast<double>(rate_);
   int i = 0;
   for (; i < frames && !v.finished; ++i) {
     v.gain += std::clamp(goal - v.gain, -step, step);
+    v.rate += (rateGoal - v.rate) * follow;
     const std::size_t a = static_cast<std::size_t>(v.position);
     const float frac = static_cast<float>(v.position - a);
     const float s0 = sound.samples[a];
     const float s1 = a + 1 < n ? sound.samples[a + 1] : (v.target.loop ? sound.samples[0] : 0.0f);
     mono[i] = (s0 + (s1 - s0) * frac) * v.gain;
-    v.position += advance;
+    v.position += v.rate * ratio;
     if (v.position >= n) {
       if (v.target.loop)
         v.position = std::fmod(v.position, static_cast<double>(n));
@@ -213,6 +255,7 @@ void Mixer::Render(float* stereo, int frames) {
   const auto size = static_cast<std::size_t>(frames);
   mono_.assign(size, 0.0f);
   for (auto& bus : buses_) bus.assign(2 * size, 0.0f);
+  const float panStep = 1.0f / (kPanSeconds * rate_);
 
   for (auto& [_, v] : voices_) {
     const float goal = v.alive ? v.target.gain : 0.0f;
@@ -221,7 +264,8 @@ void Mixer::Render(float* stereo, int frames) {
       // Too quiet to hear: it keeps its place in time but costs nothing.
       v.gain = goal;
       const std::size_t n = v.target.sound->samples.size();
-      v.position += v.target.pitch * frames * v.target.sound->rate / static_cast<double>(rate_);
+      v.position += v.target.pitch * v.target.doppler * frames * v.target.sound->rate /
+                    static_cast<double>(rate_);
       if (v.position >= n) {
         if (v.target.loop)
           v.position = std::fmod(v.position, static_cast<double>(n));
@@ -231,10 +275,20 @@ void Mixer::Render(float* stereo, int frames) {
       continue;
     }
     RenderVoice(v, mono_.data(), frames);
+
+    // The air's and the head's dulling, then the ears.
+    const float hz = v.target.lowpassHz;
+    const float a =
+        hz > 0 ? 1 - std::exp(-2 * 3.14159265f * std::min(hz, 0.45f * rate_) / rate_) : 1.0f;
+    float left = 0, right = 0;
+    PanGains(v.target.pan, left, right);
     float* bus = buses_[static_cast<int>(v.target.bus)].data();
     for (int i = 0; i < frames; ++i) {
-      bus[2 * i] += mono_[i];
-      bus[2 * i + 1] += mono_[i];
+      v.lowpass += (mono_[i] - v.lowpass) * a;
+      v.left += std::clamp(left - v.left, -panStep, panStep);
+      v.right += std::clamp(right - v.right, -panStep, panStep);
+      bus[2 * i] += v.lowpass * v.left;
+      bus[2 * i + 1] += v.lowpass * v.right;
     }
   }
   // A finished voice is kept while its source still lists it, so it does not start over.

@@ -1,11 +1,12 @@
 #pragma once
 // Mixing the engine's audio sources. The main thread turns the sources of the loaded
-// scenes into targets once a frame (AudioScene::Collect); the audio thread renders
-// them (Mixer::Render), ramping gains so changes never click. The mix has three parts:
-// what is driven (the "vehicle" mixer's sounds) leads, the music and the ambient beds
-// sit beneath and duck under it while it is loud, and the rest (the game's effects and
-// the interface) goes in as it is; a limiter on the master keeps every sample under
-// -1 dBFS. No device code here.
+// scenes into targets once a frame (AudioScene::Collect), placing the 3D ones around
+// the listener; the audio thread renders them (Mixer::Render), gliding gains, pans and
+// pitches so changes never click. The mix has three parts: what is driven (the
+// "vehicle" mixer's sounds) leads, the music and the ambient beds sit beneath and duck
+// under it while it is loud, and the rest (the game's effects and the interface) goes
+// in as it is; a limiter on the master keeps every sample under -1 dBFS. No device
+// code here.
 #include <cstdint>
 #include <future>
 #include <map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "desktop/audio/limiter.h"
+#include "desktop/audio/spatial.h"
 #include "engine/audio/audio.h"
 
 namespace desktop {
@@ -46,10 +48,13 @@ enum class Bus { Drive, Bed, Other };
 struct VoiceTarget {
   std::uint64_t id = 0;  // the same for as long as the same sound goes on
   std::shared_ptr<const SoundBuffer> sound;
-  float gain = 1;   // source volume x mixer group x listener
+  float gain = 1;   // source volume x mixer group x listener x distance
   float pitch = 1;  // playback rate
   bool loop = false;
-  float startAt = 0;  // seconds into the sound where a new voice begins
+  float startAt = 0;    // seconds into the sound where a new voice begins
+  float pan = 0;        // -1 left .. 1 right
+  float doppler = 1;    // pitch ratio from motion, on top of `pitch`
+  float lowpassHz = 0;  // 0: the whole band
   Bus bus = Bus::Other;
 };
 
@@ -63,12 +68,15 @@ class AudioScene {
   struct Tracked {
     engine::Handle<engine::AudioSource> source;
     std::uint64_t id = 0;  // of the playing clip voice
+    glm::vec3 position{0.0f}, velocity{0.0f};
+    bool placed = false;  // position holds where it was at the last collection
     unsigned playCount = 0;
     const engine::AudioClip* clip = nullptr;
     struct Shot {
       const engine::AudioClip* clip;
       float elapsed;
       std::uint64_t id;
+      float volume;  // the source's volume times the shot's, as it started
       VoiceTarget target;
     };
     std::vector<Shot> shots;
@@ -76,6 +84,10 @@ class AudioScene {
   };
   std::map<const engine::AudioSource*, Tracked> tracked_;
   std::uint64_t nextId_ = 1;
+  // The listener's motion, from where it was at the last collection.
+  glm::vec3 listenerAt_{0.0f}, listenerVelocity_{0.0f};
+  bool listenerPlaced_ = false;
+  double lastSeconds_ = 0;
 };
 
 class Mixer {
@@ -91,9 +103,12 @@ class Mixer {
  private:
   struct Voice {
     VoiceTarget target;
-    double position = 0;  // in the sound's samples
-    float gain = 0;       // current, ramping to target.gain
-    bool alive = true;    // in the latest targets
+    double position = 0;        // in the sound's samples
+    float gain = 0;             // current, ramping to target.gain
+    float left = 1, right = 1;  // current ear gains, ramping to the target's pan
+    float rate = 1;             // current playback rate, gliding to pitch x doppler
+    float lowpass = 0;          // the one-pole's state
+    bool alive = true;          // in the latest targets
     bool finished = false;
   };
   void RenderVoice(Voice& v, float* mono, int frames);

@@ -71,7 +71,10 @@ class AudioSource : public Component {
   bool playWhenCreated = true;
   bool mute = false;
   float spatialBlend = 0;  // 0: 2D, 1: 3D
+  // A 3D source is heard at full volume within minDistance of the listener, then
+  // falls off inversely with distance, silent at maxDistance.
   float minDistance = 1, maxDistance = 500;
+  float dopplerLevel = 1;  // 0: no pitch shift from motion, 1: as sound in air
   AudioMixerGroup* outputAudioMixerGroup = nullptr;
 
   void Play();
