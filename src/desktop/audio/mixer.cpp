@@ -1,6 +1,7 @@
 #include "desktop/audio/mixer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -35,6 +36,24 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
   }
   if (slot.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
   return slot.get();
+}
+
+std::shared_ptr<const EngineSpec> SoundBank::EngineFor(const engine::AudioClip& clip) {
+  if (!clip.samples.empty() || !clip.synth.starts_with("engine:")) return nullptr;
+  auto& spec = engines_[clip.synth];
+  if (!spec) {
+    const std::string_view recipe(clip.synth);
+    const std::size_t colon = recipe.find(':', 7);
+    const std::string_view family =
+        recipe.substr(7, colon == std::string_view::npos ? colon : colon - 7);
+    int variant = 0;
+    if (colon != std::string_view::npos) {
+      const std::string_view n = recipe.substr(colon + 1);
+      std::from_chars(n.data(), n.data() + n.size(), variant);
+    }
+    spec = std::make_shared<const EngineSpec>(EngineSpecFor(family, std::abs(variant)));
+  }
+  return spec;
 }
 
 namespace {
@@ -152,7 +171,9 @@ std::vector<VoiceTarget> AudioScene::Collect(SoundBank& bank) {
       }
       VoiceTarget v;
       v.id = t.id;
-      v.sound = bank.For(*s->clip);
+      v.engine = bank.EngineFor(*s->clip);
+      if (!v.engine) v.sound = bank.For(*s->clip);
+      v.load = s->GetParameter("load", 0.5f);
       v.gain = gain;
       v.loop = s->loop;
       v.startAt = s->time();
@@ -204,14 +225,19 @@ void Mixer::Submit(std::vector<VoiceTarget> targets) {
   std::lock_guard lock(mutex_);
   for (auto& [_, v] : voices_) v.alive = false;
   for (VoiceTarget& t : targets) {
-    if (!t.sound || t.sound->samples.empty()) continue;
+    if (!t.engine && (!t.sound || t.sound->samples.empty())) continue;
     auto [it, fresh] = voices_.try_emplace(t.id);
     Voice& v = it->second;
     if (fresh) {
-      v.position = std::max(0.0f, t.startAt) * t.sound->rate;
-      if (v.position >= t.sound->samples.size())
-        v.position =
-            t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
+      if (t.engine) {
+        v.engine =
+            std::make_unique<EngineVoice>(*t.engine, rate_, static_cast<std::uint32_t>(t.id));
+      } else {
+        v.position = std::max(0.0f, t.startAt) * t.sound->rate;
+        if (v.position >= t.sound->samples.size())
+          v.position =
+              t.loop ? std::fmod(v.position, static_cast<double>(t.sound->samples.size())) : 0;
+      }
       v.gain = 0;
       PanGains(t.pan, v.left, v.right);
       v.rate = t.pitch * t.doppler;
@@ -227,6 +253,16 @@ void Mixer::RenderVoice(Voice& v, float* mono, int frames) {
   const float goal = v.alive ? v.target.gain : 0.0f;
   const float rateGoal = v.target.pitch * v.target.doppler;
   const float follow = 1 - std::exp(-1.0f / (kPitchSeconds * rate_));
+  if (v.engine) {
+    // The engine glides its own speed across the block.
+    v.engine->Render(mono, frames, engine::kEngineClipRpm * v.target.pitch, v.target.load,
+                     v.target.doppler);
+    for (int i = 0; i < frames; ++i) {
+      v.gain += std::clamp(goal - v.gain, -step, step);
+      mono[i] *= v.gain;
+    }
+    return;
+  }
   const SoundBuffer& sound = *v.target.sound;
   const std::size_t n = sound.samples.size();
   const double ratio = sound.rate / static_cast<double>(rate_);
@@ -263,14 +299,16 @@ void Mixer::Render(float* stereo, int frames) {
     if (goal < kInaudible && v.gain < kInaudible) {
       // Too quiet to hear: it keeps its place in time but costs nothing.
       v.gain = goal;
-      const std::size_t n = v.target.sound->samples.size();
-      v.position += v.target.pitch * v.target.doppler * frames * v.target.sound->rate /
-                    static_cast<double>(rate_);
-      if (v.position >= n) {
-        if (v.target.loop)
-          v.position = std::fmod(v.position, static_cast<double>(n));
-        else
-          v.finished = true;
+      if (v.target.sound) {
+        const std::size_t n = v.target.sound->samples.size();
+        v.position += v.target.pitch * v.target.doppler * frames * v.target.sound->rate /
+                      static_cast<double>(rate_);
+        if (v.position >= n) {
+          if (v.target.loop)
+            v.position = std::fmod(v.position, static_cast<double>(n));
+          else
+            v.finished = true;
+        }
       }
       continue;
     }

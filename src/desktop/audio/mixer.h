@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/audio/engine_synth.h"
 #include "desktop/audio/limiter.h"
 #include "desktop/audio/spatial.h"
 #include "engine/audio/audio.h"
@@ -33,9 +34,13 @@ class SoundBank {
  public:
   explicit SoundBank(int rate = 44100) : rate_(rate) {}
   std::shared_ptr<const SoundBuffer> For(const engine::AudioClip& clip);
+  // An engine clip ("engine:<family>[:<n>]" with no samples of its own) is played by a
+  // live engine voice: its spec, or null for any other clip.
+  std::shared_ptr<const EngineSpec> EngineFor(const engine::AudioClip& clip);
 
  private:
   int rate_;
+  std::map<std::string, std::shared_ptr<const EngineSpec>> engines_;
   std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>>
       synthesised_;
   std::map<const engine::AudioClip*, std::pair<std::weak_ptr<const SoundBuffer>, std::size_t>> own_;
@@ -48,6 +53,9 @@ enum class Bus { Drive, Bed, Other };
 struct VoiceTarget {
   std::uint64_t id = 0;  // the same for as long as the same sound goes on
   std::shared_ptr<const SoundBuffer> sound;
+  // Or an engine made live: it turns at kEngineClipRpm x pitch under `load`.
+  std::shared_ptr<const EngineSpec> engine;
+  float load = 0.5f;
   float gain = 1;   // source volume x mixer group x listener x distance
   float pitch = 1;  // playback rate
   bool loop = false;
@@ -103,6 +111,7 @@ class Mixer {
  private:
   struct Voice {
     VoiceTarget target;
+    std::unique_ptr<EngineVoice> engine;
     double position = 0;        // in the sound's samples
     float gain = 0;             // current, ramping to target.gain
     float left = 1, right = 1;  // current ear gains, ramping to the target's pan
