@@ -30,8 +30,8 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
       return std::shared_ptr<const SoundBuffer>(
           std::make_shared<SoundBuffer>(SoundBuffer{Synthesize(recipe, length, rate), rate}));
     };
-    slot = (clip.length > 2 ? std::async(std::launch::async, make)
-                            : std::async(std::launch::deferred, make))
+    slot = (background_ && clip.length > 2 ? std::async(std::launch::async, make)
+                                           : std::async(std::launch::deferred, make))
                .share();
   }
   if (slot.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;

@@ -32,7 +32,10 @@ struct SoundBuffer {
 // first frame does not wait for them: until then For answers null.
 class SoundBank {
  public:
-  explicit SoundBank(int rate = 44100) : rate_(rate) {}
+  // `background` false makes every sound at once, on the caller's thread (a recording
+  // that must hear the music from its first frame).
+  explicit SoundBank(int rate = 44100, bool background = true)
+      : rate_(rate), background_(background) {}
   std::shared_ptr<const SoundBuffer> For(const engine::AudioClip& clip);
   // An engine clip ("engine:<family>[:<n>]" with no samples of its own) is played by a
   // live engine voice: its spec, or null for any other clip.
@@ -40,6 +43,7 @@ class SoundBank {
 
  private:
   int rate_;
+  bool background_;
   std::map<std::string, std::shared_ptr<const EngineSpec>> engines_;
   std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>>
       synthesised_;
