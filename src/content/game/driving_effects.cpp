@@ -17,7 +17,8 @@ engine::AudioSource& AddCityAmbience(engine::Scene& scene) {
   auto& bed = scene.CreateRoot("CityAmbience");
   auto& source = bed.Add<engine::AudioSource>();
   source.loop = true;
-  source.volume = 0.6f;
+  // A bed under the driving, well below the player's engine (and ducked under it).
+  source.volume = 0.18f;
   source.spatialBlend = 0;  // all around the listener
   source.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
   source.clip = sounds::CityAmbience();

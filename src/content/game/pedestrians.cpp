@@ -100,6 +100,7 @@ void BuildPedestrian(engine::Entity& root, const Outfit& outfit, int index) {
   auto& voice = root.Add<engine::AudioSource>();
   voice.playWhenCreated = false;
   voice.spatialBlend = 1;
+  voice.minDistance = 4;
   voice.outputAudioMixerGroup = engine::AudioMixer::Get("game").masterGroup();
 
   const auto skin = Paint(std::string(outfit.name) + " Skin", outfit.skin);

@@ -8,6 +8,7 @@
 #include "content/vehicles/mesh_kit.h"
 #include "content/vehicles/rider.h"
 #include "content/vehicles/vehicle_parts.h"
+#include "content/vehicles/vehicle_sound_assets.h"
 #include "content/vehicles/wheel_styles.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
@@ -95,6 +96,7 @@ void AddAlarm(engine::Entity& root, const vehicles::BodyParts& parts) {
   sound.loop = true;
   sound.playWhenCreated = true;
   sound.spatialBlend = 1;
+  sound.minDistance = 12;
   sound.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
   alarm.SetActive(false);
 }
@@ -167,7 +169,29 @@ std::vector<TrafficModel> MakeModels() {
        .color = {0.9f, 0.92f, 0.95f, 1}},
   };
   models[2].withDriver = false;  // some cars go by with their driver out of sight
+  // What each is heard with (family 1 car: four, six, V6; 3 heavy: V-twin, V8, diesel).
+  const int engines[][2] = {{1, 0}, {1, 1}, {1, 0}, {1, 2}, {3, 2}, {3, 2}};
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    models[i].design.engineType = engines[i][0];
+    models[i].design.engineSound = engines[i][1];
+  }
   return models;
+}
+
+// The catalogue's engine sound of a design's family and index, if it has one.
+const engine::Template* EngineSound(const vehicles::VehicleSpec& design) {
+  const auto& engines = vehicles::SoundCatalogue().enignes;
+  auto pick = [&](const auto& family) -> const engine::Template* {
+    const int i = design.engineSound;
+    return i >= 0 && i < static_cast<int>(family.size()) ? family[i].exteriorSounds : nullptr;
+  };
+  switch (design.engineType) {
+    case 0: return pick(engines.bike);
+    case 1: return pick(engines.car);
+    case 2: return pick(engines.sport);
+    case 3: return pick(engines.heavy);
+    default: return nullptr;
+  }
 }
 
 std::deque<engine::Template>& Templates() {
@@ -199,6 +223,7 @@ const TrafficModel& PoliceModel() {
     TrafficModel m{.design = Car("traffic-police", Shape::Sedan, 4.8f, 1.85f, 1.45f, 420),
                    .color = {0.06f, 0.07f, 0.1f, 1}};
     m.design.maxSpeed = 200;
+    m.design.engineType = 3, m.design.engineSound = 1;  // a V8 interceptor
     m.police = true;
     MakeTemplate(m);
     return m;
@@ -224,6 +249,13 @@ engine::Entity& BuildTrafficCar(engine::Entity& parent, const TrafficModel& mode
     hull.set_size({model.handling.hullSize.x, top, model.handling.hullSize.z});
   } else {
     platform::VehicleDriver::Attach(root, model.handling);
+    // Moving traffic is heard going by: its engine follows its driver's revs and throttle.
+    if (const engine::Template* engineSound = EngineSound(model.design)) {
+      engine::Entity& sound = engineSound->Spawn(&root.transform());
+      sound.transform().localPosition = glm::vec3(0);
+      sound.transform().localRotation = glm::quat(1, 0, 0, 0);
+      if (auto* source = sound.Get<engine::AudioSource>()) source->minDistance = 5;
+    }
   }
   // After dark (and in rain and snow) moving traffic drives with its lamps lit, as the
   // player does; a parked car stands dark.

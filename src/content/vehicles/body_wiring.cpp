@@ -25,6 +25,8 @@ void WireBodyParts(engine::Entity& root, const BodyParts& parts,
   auto& hornSource = horn.Add<engine::AudioSource>();
   hornSource.playWhenCreated = false;
   hornSource.spatialBlend = 1;
+  // A horn (and a police car's siren, which plays through it) carries down the street.
+  hornSource.minDistance = 15;
   hornSource.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
   controller.hornSource = &hornSource;
 }

@@ -31,6 +31,8 @@ const engine::Template* SoundTemplate(const SoundDef& def) {
     source.loop = loops;
     source.playWhenCreated = loops;
     source.spatialBlend = 1;
+    // Full from the driver's seat to the chase camera; other vehicles' fall off past it.
+    source.minDistance = 10;
     source.outputAudioMixerGroup = engine::AudioMixer::Get("vehicle").masterGroup();
     root.Add<platform::EngineSoundPlayer>().kind = kind;
   });

@@ -29,7 +29,7 @@ void Skid(std::vector<float>& s, int rate, int n) {
     const float hiss = low - band;
     const float grain = 0.75f + 0.25f * std::sin(kTau * 31 * t + std::sin(kTau * 3 * t));
     s[i] =
-        grain * (0.16f * std::sin(p1) + 0.09f * std::sin(p2) + 0.05f * std::sin(p3)) + 0.22f * hiss;
+        grain * (0.32f * std::sin(p1) + 0.18f * std::sin(p2) + 0.1f * std::sin(p3)) + 0.44f * hiss;
   }
 }
 
@@ -56,7 +56,7 @@ void Impact(std::vector<float>& s, int rate, int n) {
       v += debris * noise();
       debris *= 0.992f;
     }
-    s[i] = std::tanh(v * 1.4f) * 0.8f;
+    s[i] = std::tanh(v * 1.6f) * 0.95f;
   }
 }
 

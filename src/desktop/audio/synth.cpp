@@ -1,6 +1,7 @@
 #include "desktop/audio/synth.h"
 
 #include "desktop/audio/effect_synth.h"
+#include "desktop/audio/engine_synth.h"
 #include "desktop/audio/synth_noise.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+
+#include "engine/audio/audio.h"
 
 namespace desktop {
 namespace {
@@ -106,51 +109,14 @@ void Music(std::vector<float>& out, int rate, float seconds) {
   }
 }
 
-struct EngineVoice {
-  float base;  // Hz at pitch 1
-  float harmonics[6];
-  float roughness;  // noise on the firing pulses
-};
-
-EngineVoice EngineFamily(std::string_view family) {
-  if (family == "v8") return {52, {1, 0.7f, 0.45f, 0.3f, 0.15f, 0.08f}, 0.35f};
-  if (family == "v6") return {64, {1, 0.6f, 0.5f, 0.25f, 0.12f, 0.06f}, 0.3f};
-  if (family == "v12") return {88, {1, 0.5f, 0.45f, 0.35f, 0.25f, 0.15f}, 0.15f};
-  if (family == "i4" || family == "inline4")
-    return {78, {1, 0.55f, 0.3f, 0.3f, 0.1f, 0.05f}, 0.25f};
-  if (family == "diesel") return {40, {1, 0.8f, 0.6f, 0.4f, 0.3f, 0.2f}, 0.5f};
-  if (family == "electric") return {180, {1, 0.05f, 0.3f, 0.02f, 0.1f, 0}, 0.02f};
-  if (family == "single" || family == "moto" || family == "motorcycle" || family == "scooter")
-    return {46, {1, 0.9f, 0.7f, 0.5f, 0.35f, 0.2f}, 0.45f};
-  if (family == "twin" || family == "vtwin") return {58, {1, 0.85f, 0.5f, 0.45f, 0.2f, 0.1f}, 0.4f};
-  // The catalogue's other engines, each its own voice.
-  if (family == "single50") return {62, {1, 0.8f, 0.75f, 0.6f, 0.45f, 0.3f}, 0.5f};
-  if (family == "single250") return {50, {1, 0.9f, 0.65f, 0.5f, 0.3f, 0.2f}, 0.45f};
-  if (family == "i4bike") return {96, {1, 0.5f, 0.35f, 0.35f, 0.2f, 0.1f}, 0.2f};
-  if (family == "i6") return {72, {1, 0.45f, 0.55f, 0.2f, 0.15f, 0.05f}, 0.18f};
-  if (family == "flat6") return {68, {1, 0.75f, 0.35f, 0.4f, 0.2f, 0.12f}, 0.3f};
-  return {70, {1, 0.6f, 0.4f, 0.25f, 0.12f, 0.06f}, 0.3f};
-}
-
+// The engine turning steadily at the rev counter's kEngineClipRpm, half loaded: what a
+// source plays, resampled, when it has no voice of its own for the engine.
 void Engine(std::vector<float>& out, int rate, std::string_view family, int n) {
-  EngineVoice voice = EngineFamily(family);
-  const float seconds = static_cast<float>(out.size()) / rate;
-  // A whole number of cycles in the loop, so the tone itself has no seam.
-  const float f0 =
-      std::max(1.0f, std::round(voice.base * (1 + 0.06f * (n % 6)) * seconds)) / seconds;
-  SynthNoise noise(31 + n);
-  float lowpassed = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const float t = static_cast<float>(i) / rate;
-    float v = 0;
-    for (int k = 0; k < 6; ++k)
-      v += voice.harmonics[k] * std::sin(kTau * f0 * (k + 1) * t + k * 0.7f + n * 0.3f);
-    // Firing pulses: a rough, filtered noise gated at the fundamental.
-    const float ph = std::fmod(f0 * t, 1.0f);
-    lowpassed += (noise() - lowpassed) * 0.2f;
-    v += voice.roughness * 3 * lowpassed * std::exp(-ph * 6);
-    out[i] = 0.22f * std::tanh(v * 0.9f);
-  }
+  EngineVoice voice(EngineSpecFor(family, n), rate, 31 + static_cast<std::uint32_t>(n));
+  // Settled first, so the loop holds the running note and not its start.
+  std::vector<float> warm(static_cast<std::size_t>(rate / 4));
+  voice.Render(warm.data(), static_cast<int>(warm.size()), engine::kEngineClipRpm, 0.5f);
+  voice.Render(out.data(), static_cast<int>(out.size()), engine::kEngineClipRpm, 0.5f);
 }
 
 void Tone(std::vector<float>& out, int rate, float f, float second, float level) {
@@ -238,7 +204,7 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
     for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / rate;
       const float a = std::sin(kTau * pair[0] * t), b = std::sin(kTau * pair[1] * t);
-      s[i] = 0.18f * std::tanh(2.5f * (a + b));
+      s[i] = 0.28f * std::tanh(2.5f * (a + b));
     }
   } else if (kind == "siren") {
     loops = true;
@@ -250,7 +216,7 @@ std::vector<float> Synthesize(std::string_view recipe, float seconds, int rate) 
       const float t = static_cast<float>(i) / rate;
       const float f = 1000 + 380 * std::sin(kTau * sweep * t);
       phase += kTau * f / rate;
-      s[i] = 0.2f * std::tanh(1.8f * std::sin(phase));
+      s[i] = 0.3f * std::tanh(1.8f * std::sin(phase));
     }
   } else if (kind == "skid" || kind == "impact" || kind == "ambient") {
     const bool loop = kind != "impact";

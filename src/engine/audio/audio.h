@@ -13,6 +13,11 @@ namespace engine {
 
 // A sound. Its samples may be absent: the desktop then synthesises it from `synth`,
 // a recipe such as "engine:v8" or "horn:2" (the sound's kind and variant).
+// An engine's clip sounds that engine turning at kEngineClipRpm: a source that plays it
+// at pitch rpm / kEngineClipRpm sounds the engine at rpm, and the desktop makes the
+// note itself from that speed and the source's "load" parameter.
+inline constexpr float kEngineClipRpm = 1000;
+
 class AudioClip {
  public:
   AudioClip(std::string name, float lengthSeconds, std::string synth = {})
@@ -71,7 +76,10 @@ class AudioSource : public Component {
   bool playWhenCreated = true;
   bool mute = false;
   float spatialBlend = 0;  // 0: 2D, 1: 3D
+  // A 3D source is heard at full volume within minDistance of the listener, then
+  // falls off inversely with distance, silent at maxDistance.
   float minDistance = 1, maxDistance = 500;
+  float dopplerLevel = 1;  // 0: no pitch shift from motion, 1: as sound in air
   AudioMixerGroup* outputAudioMixerGroup = nullptr;
 
   void Play();
@@ -79,6 +87,13 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+  // Named controls of a synthesised sound, such as an engine's "load" (0 off the
+  // throttle, 1 full); what a name means is up to the sound that reads it.
+  void SetParameter(const std::string& name, float value) { parameters_[name] = value; }
+  float GetParameter(const std::string& name, float fallback = 0) const {
+    auto it = parameters_.find(name);
+    return it == parameters_.end() ? fallback : it->second;
+  }
   // Playing, paused or not: a paused source keeps its place but is not heard.
   bool isPlaying() const { return playing_; }
   bool isPaused() const { return playing_ && paused_; }
@@ -102,6 +117,7 @@ class AudioSource : public Component {
   float time_ = 0;
   unsigned playCount_ = 0;
   std::vector<OneShot> oneShots_;
+  std::map<std::string, float> parameters_;
 };
 
 class AudioListener : public Component {

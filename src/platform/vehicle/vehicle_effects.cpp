@@ -16,6 +16,7 @@ engine::AudioSource& Source(engine::Entity& object, std::shared_ptr<engine::Audi
   source.loop = loop;
   source.clip = std::move(clip);
   source.spatialBlend = 1;
+  source.minDistance = 10;  // the chase camera hears its own vehicle's tyres and hits in full
   source.outputAudioMixerGroup = output;
   return source;
 }
