@@ -16,11 +16,13 @@
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/real_time_waits.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/session_resets.h"
 #include "online/client_state.h"
 #include "online/net_transport.h"
+#include "online/room_answers.h"
 #include "protocol/client_messages.h"
 #include "protocol/error_codes.h"
 #include "protocol/server_messages.h"
@@ -176,6 +178,14 @@ class NetworkClient : public engine::Component {
   bool sceneSyncArmed_ = false;
   std::shared_ptr<engine::SceneLoad> levelLoading_;
   void SyncScene();
+
+  RoomAnswers answers_;
+  // The room service is waited on while a link is being made, taken back or closed, and
+  // while a request has no answer yet.
+  engine::RealTimeWatch waiting_{[this] {
+    return state_ == ClientState::Connecting || state_ == ClientState::Reconnecting ||
+           state_ == ClientState::Disconnecting || answers_.Awaiting(attempt_);
+  }};
 };
 
 }  // namespace gravelon

@@ -56,7 +56,7 @@ class OnlineResumeTest : public OnlineGameTest {
     ASSERT_TRUE(Play([] { return OnlineVehicles::manage->remotes().size() == 1; }));
   }
 
-  // Frames paced to the wall clock, the other player's link served meanwhile (the server
+  // Frames as RunUntil runs them, the other player's link served meanwhile (the server
   // drops a silent one quickly here), and every message it gets looked at.
   bool Play(const std::function<bool()>& done, float seconds = 5) {
     return RunUntil(

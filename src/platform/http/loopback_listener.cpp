@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/real_time_waits.h"
+
 namespace platform::http {
 namespace {
 
@@ -181,8 +183,9 @@ engine::Task<LoopbackRequest> LoopbackListener::Receive(float timeoutSeconds, st
       std::chrono::steady_clock::now() +
       std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000) + kWorkerGraceMilliseconds);
   // The worker owns the listening socket from here and closes it after one connection.
+  // The browser's redirect is waited on for as long as the worker listens.
   worker_ = std::thread([source, page = std::move(page), fd = std::exchange(socket_, -1),
-                         wake = wakeRead_, deadline] {
+                         wake = wakeRead_, deadline, waiting = engine::RealTimeWait()] {
     if (!WaitReadable(fd, wake, deadline)) {
       ::close(fd);
       source.PostError("the browser did not come back in time");
