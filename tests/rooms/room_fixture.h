@@ -84,9 +84,9 @@ class RoomServiceTest : public testing::Test {
   void Settle(server::rooms::ProtocolClient& c) {
     const std::uint64_t mark = ++settles_;
     c.Send(protocol::Ping{.clientTimeMicros = mark});
-    EXPECT_TRUE(c.WaitFor<protocol::Pong>(
-        kWaitMs, [mark](const protocol::Pong& p) { return p.clientTimeMicros == mark; }))
-        << "the service did not answer a ping";
+    EXPECT_TRUE(c.WaitFor<protocol::Pong>(kWaitMs, [mark](const protocol::Pong& p) {
+      return p.clientTimeMicros == mark;
+    })) << "the service did not answer a ping";
   }
 
   // The failure answering the last request of `c`.
