@@ -73,6 +73,16 @@ class HttpClientTest : public ::testing::Test {
     }
   }
 
+  // An exchange that keeps the worker busy until `gate` opens.
+  engine::Task<int> HoldTheWorker(std::shared_future<void> gate) {
+    return client_->Run<int>(
+        [gate](HttpConnection&, std::string&) {
+          gate.wait();
+          return 1;
+        },
+        5);
+  }
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -118,12 +128,7 @@ TEST_F(HttpClientTest, AFailureTheExchangeReportsFailsTheTask) {
 TEST_F(HttpClientTest, AnExchangeCancelledWhileQueuedNeverRuns) {
   std::promise<void> release;
   auto gate = release.get_future().share();
-  auto blocker = client_->Run<int>(
-      [gate](HttpConnection&, std::string&) {
-        gate.wait();
-        return 1;
-      },
-      5);
+  auto blocker = HoldTheWorker(gate);
   std::atomic<bool> ran{false};
   {
     auto queued = client_->Run<int>(
@@ -148,12 +153,7 @@ TEST_F(HttpClientTest, AnExchangeIsWaitedOnInRealTimeUntilTheWorkerIsDoneWithIt)
   EXPECT_FALSE(engine::WaitingOnRealTime());
   std::promise<void> release;
   auto gate = release.get_future().share();
-  auto blocker = client_->Run<int>(
-      [gate](HttpConnection&, std::string&) {
-        gate.wait();
-        return 1;
-      },
-      5);
+  auto blocker = HoldTheWorker(gate);
   auto cancelled = client_->Run<int>([](HttpConnection&, std::string&) { return 2; }, 5);
   cancelled.Cancel();
   EXPECT_TRUE(engine::WaitingOnRealTime());
