@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "engine/main_thread.h"
+#include "engine/real_time_waits.h"
 #include "engine/sequence.h"
 
 namespace gravelon {
@@ -21,6 +22,7 @@ struct StoreWriter::Core : std::enable_shared_from_this<Core> {
     std::string bytes;
     std::vector<Done> done;
     bool cancelled = false;
+    engine::RealTimeWait waiting;  // the game waits on the disk until the job is done
   };
   struct Finished {
     std::vector<Done> done;
@@ -144,7 +146,7 @@ void StoreWriter::Submit(std::filesystem::path path, std::string bytes, Done don
     core.queue.back().done.push_back(std::move(done));
     return;
   }
-  Core::Job job{std::move(path), std::move(bytes), {}, false};
+  Core::Job job{std::move(path), std::move(bytes), {}, false, {}};
   job.done.push_back(std::move(done));
   if (core.EnsureWorker()) {
     core.queue.push_back(std::move(job));

@@ -1,5 +1,6 @@
 #include "engine/main_thread.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -16,6 +17,7 @@ struct Work {
 
 struct Queue {
   std::mutex mutex;
+  std::condition_variable posted;
   std::deque<Work> pending;
 };
 
@@ -40,8 +42,16 @@ void MainThread::Post(std::function<void()> work) {
 }
 
 void MainThread::Post(std::uint64_t session, std::function<void()> work) {
-  std::lock_guard lock(Q().mutex);
-  Q().pending.push_back({session, std::move(work)});
+  {
+    std::lock_guard lock(Q().mutex);
+    Q().pending.push_back({session, std::move(work)});
+  }
+  Q().posted.notify_all();
+}
+
+bool MainThread::WaitForWork(std::chrono::microseconds timeout) {
+  std::unique_lock lock(Q().mutex);
+  return Q().posted.wait_for(lock, timeout, [] { return !Q().pending.empty(); });
 }
 
 void MainThread::RunPending() {

@@ -184,6 +184,7 @@ int NetworkClient::GetPing() const {
 
 void NetworkClient::Send(const protocol::ClientMessage& message) {
   if (!transport_) return;
+  answers_.Sent(message, attempt_);
   const bool state = std::holds_alternative<protocol::SendVehicleState>(message);
   transport_->Send(protocol::Encode(message),
                    state ? protocol::kVehicleStateChannel : protocol::kReliableChannel, !state);
@@ -313,6 +314,7 @@ void NetworkClient::Handle(protocol::OperationFailed& m) {
 
 void NetworkClient::Deliver(protocol::ServerMessage message) {
   using namespace protocol;
+  answers_.Received(message, localActor_);
   std::visit(
       [this](auto& m) {
         using T = std::decay_t<decltype(m)>;

@@ -17,11 +17,13 @@
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/real_time_waits.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/session_resets.h"
 #include "online/client_state.h"
 #include "online/net_transport.h"
+#include "online/room_answers.h"
 #include "protocol/client_messages.h"
 #include "protocol/error_codes.h"
 #include "protocol/server_messages.h"
@@ -182,6 +184,15 @@ class NetworkClient : public engine::Component {
   std::int32_t localActor_ = 0;
   std::shared_ptr<engine::SceneLoad> levelLoading_;
   void SyncScene();
+
+  RoomAnswers answers_;
+  // The room service is waited on while a link is being made, taken back or closed, and
+  // while a request has no answer yet.
+  engine::RealTimeWatch waiting_{[this] {
+    const ClientState s = state();
+    return s == ClientState::Connecting || s == ClientState::Reconnecting ||
+           s == ClientState::Disconnecting || answers_.Awaiting(attempt_);
+  }};
 };
 
 }  // namespace gravelon

@@ -64,6 +64,11 @@ void OnlineLobby::OnDestroyed() {
   if (DialogActions::lobby == &dialogActions_) DialogActions::lobby = nullptr;
 }
 
+bool OnlineLobby::RoomListShown() const {
+  return CurrentPanel == NetworkPanels::Join && NetworkClient::manage &&
+         NetworkClient::manage->InLobby();
+}
+
 void OnlineLobby::SubscribeToClient() {
   NetworkClient& client = NetworkClient::Get();
   client.connectedToMaster.AddListener(*this, [this] { OnConnectedToMaster(); });

@@ -14,6 +14,7 @@
 #include "core/dialog_actions.h"
 #include "core/panel_effects.h"
 #include "engine/object.h"
+#include "engine/real_time_waits.h"
 #include "engine/sequence.h"
 #include "engine/session_resets.h"
 #include "engine/ui/graphic.h"
@@ -155,6 +156,9 @@ class OnlineLobby : public engine::Component {
   std::string joiningRoom_;
   std::string joiningPassword_;  // what the join carries (and the load's repeated join)
   std::shared_ptr<engine::SceneLoad> levelLoading_;
+  // The room list on screen changes at the room service's ticks, in real time.
+  engine::RealTimeWatch listShown_{[this] { return RoomListShown(); }};
+  bool RoomListShown() const;
 };
 
 }  // namespace gravelon

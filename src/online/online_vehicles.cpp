@@ -198,6 +198,12 @@ void OnlineVehicles::OnFrame() {
   }
 }
 
+bool OnlineVehicles::Streaming() const {
+  const NetworkClient* client = NetworkClient::manage;
+  return (localObject_ != 0 || !remotes_.empty()) && client && client->IsConnectedAndReady() &&
+         client->InRoom();
+}
+
 void OnlineVehicles::SendLocalState() {
   VehicleProperties* vehicle = local_.get();
   if (!vehicle || localObject_ == 0) return;

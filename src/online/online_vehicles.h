@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/real_time_waits.h"
 #include "engine/session_resets.h"
 #include "online/vehicle_look.h"
 #include "vehicles/vehicle_list.h"
@@ -69,6 +70,7 @@ class OnlineVehicles : public engine::Component {
                  const glm::vec3& position, const glm::quat& rotation);
   void RemoveRemote(std::uint32_t objectId);
   void SendLocalState();
+  bool Streaming() const;
 
   engine::Handle<VehicleProperties> local_;
   std::string localPath_;
@@ -79,6 +81,9 @@ class OnlineVehicles : public engine::Component {
   // The newest server time heard and the local time it arrived, to place render time.
   double serverSeconds_ = 0;
   double heardAt_ = -1;
+  // While vehicles stream, the room service paces them in real time: it relays the states
+  // at its own ticks, places them on its clock and limits how fast a sender may send.
+  engine::RealTimeWatch streaming_{[this] { return Streaming(); }};
 };
 
 }  // namespace gravelon

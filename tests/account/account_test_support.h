@@ -1,7 +1,8 @@
 #pragma once
 // The game as a player runs it, on one or more devices (data folders), against a real
 // gravelond started in this process on 127.0.0.1 port 0 (server/test_server.h). Frames
-// follow the wall clock, as `realtime on` does, so the flows' timeouts count real time.
+// follow the wall clock while a request is in flight, so the flows' timeouts count real
+// time then (support/run_until.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,7 +84,7 @@ class AccountGameTest : public server::testing::ServerFixture {
     for (int i = 0; i < n; ++i) session_->Tick(1.0f / 60);
   }
 
-  // Frames paced to the wall clock until `done` holds; false after `seconds`.
+  // Frames until `done` holds (support/run_until.h); false after `seconds` of game time.
   bool RunUntil(const std::function<bool()>& done, float seconds = 10) {
     return gravelon::testing::RunUntil(*session_, done, seconds);
   }

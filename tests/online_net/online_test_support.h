@@ -1,7 +1,8 @@
 #pragma once
 // A headless game on a fresh data folder with its embedded server (accounts and rooms on
 // 127.0.0.1, any free ports), signed in anonymously, plus protocol clients that play the
-// other players over the same room service. Frames follow the wall clock.
+// other players over the same room service. Frames follow the wall clock while the game
+// waits on the network (support/run_until.h).
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -63,7 +64,7 @@ class OnlineGameTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) session_->Tick(1.0f / 60);
   }
 
-  // Frames paced to the wall clock until `done` holds; false after `seconds`.
+  // Frames until `done` holds (support/run_until.h); false after `seconds` of game time.
   bool RunUntil(const std::function<bool()>& done, float seconds = 5) {
     return gravelon::testing::RunUntil(*session_, done, seconds);
   }

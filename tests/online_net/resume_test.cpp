@@ -5,6 +5,7 @@
 // timeout and an 8 s give-up on the client, a 1.5 s timeout and an 8 s grace on the server.
 #include "engine/app.h"
 #include "engine/object_path.h"
+#include "engine/real_time_waits.h"
 #include "engine/ui/graphic.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/game_ui.h"
@@ -56,7 +57,7 @@ class OnlineResumeTest : public OnlineGameTest {
     ASSERT_TRUE(Play([] { return OnlineVehicles::manage->remotes().size() == 1; }));
   }
 
-  // Frames paced to the wall clock, the other player's link served meanwhile (the server
+  // Frames as RunUntil runs them, the other player's link served meanwhile (the server
   // drops a silent one quickly here), and every message it gets looked at.
   bool Play(const std::function<bool()>& done, float seconds = 5) {
     return RunUntil(
@@ -188,8 +189,13 @@ TEST_F(OnlineResumeTest, ACutPastTheGiveUpFreesTheSeatOnceAndSendsThePlayerToThe
   EXPECT_EQ(client.state(), ClientState::Disconnected);
   ASSERT_TRUE(Play([] { return LastDialog() == "SORRY: Connection Error: Timeout"; }))
       << LastDialog();
-  ASSERT_TRUE(Play([&] { return !departures_.empty(); }, 5));
-  Play([] { return false; }, 0.5f);
+  {
+    // The service frees the seat at the end of its grace, on its own clock: the game, back
+    // in the garage, waits on nothing, so the test holds the frames to the wall clock.
+    engine::RealTimeWait grace;
+    ASSERT_TRUE(Play([&] { return !departures_.empty(); }, 5));
+    Play([] { return false; }, 0.5f);
+  }
   EXPECT_EQ(departures_, std::vector<std::int32_t>{actor}) << "one departure, of the cut player";
   client.SetLinkCut(false);
 }

@@ -25,6 +25,12 @@ class RoomAuthorityTest : public RoomServiceTest {
     bVehicle = Spawn(*b);
     Drain();
   }
+  void TearDown() override {
+    a.reset();
+    b.reset();
+    c.reset();
+    RoomServiceTest::TearDown();
+  }
 
   std::uint32_t Spawn(ProtocolClient& owner) {
     owner.Send(
@@ -35,7 +41,7 @@ class RoomAuthorityTest : public RoomServiceTest {
   }
   void Drain() {
     for (ProtocolClient* p : {a.get(), b.get(), c.get()}) {
-      p->Pump(50);
+      Settle(*p);
       p->inbox().clear();
     }
   }
@@ -101,8 +107,8 @@ TEST_F(RoomAuthorityTest, EachForbiddenRequestIsRefusedAndTheOthersSeeNothing) {
     auto refused = Failure(*b);
     ASSERT_TRUE(refused) << f.what;
     EXPECT_EQ(refused->request, f.kind) << f.what;
-    a->Pump(kQuietMs / 3);
-    c->Pump(0);
+    Settle(*a);
+    Settle(*c);
     EXPECT_TRUE(a->inbox().empty()) << f.what << " reached the host";
     EXPECT_TRUE(c->inbox().empty()) << f.what << " reached the onlooker";
     Drain();
@@ -161,8 +167,11 @@ TEST_F(RoomServiceTest, ChatBeyondItsRateIsRefusedToTheSenderAndNotRelayed) {
   Join(*c, "talk");
   for (int i = 0; i < 8; ++i)
     a->Send(RemoteCall{.method = "SendChat", .arguments = {"line " + std::to_string(i)}});
+  // Every line has been handled once the sender is settled; then every relay is in.
+  Settle(*a);
+  Settle(*c);
   int relayed = 0;
-  while (c->WaitFor<RemoteCallRelayed>(kQuietMs)) ++relayed;
+  while (c->WaitFor<RemoteCallRelayed>(0)) ++relayed;
   EXPECT_EQ(relayed, 5) << "a burst of five, then one a second";
   auto refused = a->WaitFor<OperationFailed>(kWaitMs);
   ASSERT_TRUE(refused);

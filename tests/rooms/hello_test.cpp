@@ -82,8 +82,10 @@ TEST_F(RoomServiceTest, PingIsAnsweredWithTheClientsTime) {
 
 TEST_F(RoomServiceTest, AShutdownReachesClientsAsItsCause) {
   auto client = Player("p1");
-  StopService();
+  // Stopped beside the client, which answers the goodbye meanwhile.
+  std::jthread stopping([this] { StopService(); });
   EXPECT_TRUE(client->WaitForDisconnect(kWaitMs));
+  stopping.join();
   EXPECT_EQ(client->disconnectCause(), DisconnectCause::kServerShutdown);
   EXPECT_EQ(DisconnectCauseName(client->disconnectCause()), "ServerShutdown");
 }

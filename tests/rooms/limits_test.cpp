@@ -25,6 +25,12 @@ class RoomLimitsTest : public RoomServiceTest {
     a->Send(InstantiateVehicle{.resourcePath = "Vehicles/Cars/sport/1", .position = {0, 1, 0}});
     aCar = a->WaitFor<ObjectInstantiated>(kWaitMs).value_or(ObjectInstantiated{}).object.objectId;
   }
+  void TearDown() override {
+    a.reset();
+    b.reset();
+    bad.reset();
+    RoomServiceTest::TearDown();
+  }
 
   // Chat and a vehicle state from `a` still reach `b`, and `b` saw `bad` leave.
   void ExpectTheRoomGoesOn() {

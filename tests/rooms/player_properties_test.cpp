@@ -62,7 +62,8 @@ TEST_F(RoomServiceTest, AWholeDecalIsCarriedAndALargerOneRefused) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->code, error_code::kInvalidValue);
   EXPECT_NE(refused->message.find("BodyDecale"), std::string::npos);
-  EXPECT_FALSE(b->WaitFor<PlayerPropertiesChanged>(kQuietMs));
+  Settle(*b);
+  EXPECT_FALSE(b->WaitFor<PlayerPropertiesChanged>(0));
 }
 
 // Two full-size decals would not fit in one join snapshot: each comes on its own.
@@ -117,7 +118,8 @@ TEST_F(RoomServiceTest, ARefusedUpdateIsShownToItsSenderAndNothingChanges) {
   auto refused = Failure(*a);
   ASSERT_TRUE(refused);
   EXPECT_NE(refused->message.find("glassAlpha"), std::string::npos);
-  EXPECT_FALSE(b->WaitFor<PlayerPropertiesChanged>(kQuietMs));
+  Settle(*b);
+  EXPECT_FALSE(b->WaitFor<PlayerPropertiesChanged>(0));
   auto late = Player("pc");
   EXPECT_FALSE(Join(*late, "room1").players.at(0).properties.contains("plate"));
 }

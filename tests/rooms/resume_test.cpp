@@ -14,6 +14,11 @@ using server::rooms::ProtocolClient;
 
 class ResumeTest : public RoomServiceTest {
  protected:
+  void TearDown() override {
+    a_.client.reset();
+    b_.reset();
+    RoomServiceTest::TearDown();
+  }
   // A connection that says hello with `ticket` (and `resumeToken`), and its answer.
   struct Hello {
     std::unique_ptr<ProtocolClient> client;
@@ -119,7 +124,8 @@ TEST_F(ResumeTest, ALostLinkIsResumedInTheSameSeatWhetherOrNotTheServerNoticedTh
     EXPECT_TRUE(back.client->WaitFor<RemoteCallRelayed>(kWaitMs, [](const RemoteCallRelayed& r) {
       return std::get<std::string>(r.arguments[0]) == "welcome back";
     }));
-    EXPECT_FALSE(b_->WaitFor<PlayerLeft>(kQuietMs));
+    Settle(*b_);
+    EXPECT_FALSE(b_->WaitFor<PlayerLeft>(0));
     EXPECT_FALSE(b_->WaitFor<ObjectDestroyed>(0));
     EXPECT_FALSE(b_->WaitFor<PlayerEntered>(0));
   }
@@ -137,7 +143,8 @@ TEST_F(ResumeTest, AHeldSeatStreamsNothingAndIsFreedOncePastTheGrace) {
   ASSERT_TRUE(left);
   EXPECT_EQ(left->actor, aActor_);
   EXPECT_TRUE(b_->WaitFor<ObjectDestroyed>(kWaitMs));
-  EXPECT_FALSE(b_->WaitFor<PlayerLeft>(kQuietMs)) << "one departure";
+  Settle(*b_);
+  EXPECT_FALSE(b_->WaitFor<PlayerLeft>(0)) << "one departure";
   EXPECT_FALSE(b_->WaitFor<VehicleStates>(0)) << "its copy held still meanwhile";
 
   Hello late = SayHello(Ticket("pa", "Alice"), a_.welcome->resumeToken);
@@ -158,7 +165,8 @@ TEST_F(ResumeTest, AnotherPlayersTicketCannotTakeTheSeatNorEndIt) {
     EXPECT_TRUE(thief.refused) << ticket;
     EXPECT_FALSE(thief.welcome) << ticket;
   }
-  EXPECT_FALSE(b_->WaitFor<PlayerLeft>(kQuietMs));
+  Settle(*b_);
+  EXPECT_FALSE(b_->WaitFor<PlayerLeft>(0));
   Hello back = SayHello(Ticket("pa", "Alice"), a_.welcome->resumeToken);
   ASSERT_TRUE(back.welcome);
   EXPECT_TRUE(back.welcome->resumed) << "the seat waited for its own player";

@@ -17,12 +17,15 @@ namespace rooms_test {
 
 // Long enough for a loaded CI machine; every wait ends as soon as its message arrives.
 inline constexpr std::uint32_t kWaitMs = 3000;
-// For "nothing arrives": how long a test listens before it concludes so.
+// For "nothing arrives" on the vehicle state channel, which Settle cannot close: how long
+// a test listens before it concludes so.
 inline constexpr std::uint32_t kQuietMs = 300;
 
 class RoomServiceTest : public testing::Test {
  protected:
   void SetUp() override { StartService(server::rooms::RoomLimits{}); }
+  // A fixture that keeps clients of its own lets them go first: their goodbyes reach the
+  // service, which would otherwise give the unanswered ones a moment as it stops.
   void TearDown() override { StopService(); }
 
   void StartService(server::rooms::RoomLimits limits) {
@@ -72,6 +75,20 @@ class RoomServiceTest : public testing::Test {
     EXPECT_TRUE(joined) << "no RoomJoined for " << name;
     return joined.value_or(protocol::RoomJoined{});
   }
+  // Returns once everything the service sent `c` before it read `c`'s next message is in
+  // `c`'s inbox: the service answers each connection's messages in order, and what it
+  // sends (vehicle states aside) travels in order on one channel, so a ping's answer comes
+  // after all of it. A request of another client that has had its own answer was handled
+  // before: whatever it made the service send `c` is in the inbox too, and "nothing
+  // arrived" is known without listening for a while.
+  void Settle(server::rooms::ProtocolClient& c) {
+    const std::uint64_t mark = ++settles_;
+    c.Send(protocol::Ping{.clientTimeMicros = mark});
+    EXPECT_TRUE(c.WaitFor<protocol::Pong>(kWaitMs, [mark](const protocol::Pong& p) {
+      return p.clientTimeMicros == mark;
+    })) << "the service did not answer a ping";
+  }
+
   // The failure answering the last request of `c`.
   std::optional<protocol::OperationFailed> Failure(server::rooms::ProtocolClient& c,
                                                    std::uint32_t waitMs = kWaitMs) {
@@ -82,6 +99,7 @@ class RoomServiceTest : public testing::Test {
   std::unique_ptr<server::rooms::RoomService> service_;
   std::jthread thread_;
   std::uint16_t port_ = 0;
+  std::uint64_t settles_ = 0;
 };
 
 }  // namespace rooms_test

@@ -117,9 +117,11 @@ TEST_F(RoomServiceTest, ARepeatedJoinLeavesTheFirstInPlace) {
   RoomJoined second = Join(*b, "room1");
   EXPECT_EQ(second.localActor, first.localActor);
   EXPECT_EQ(second.players.size(), 2u);
-  EXPECT_FALSE(b->WaitFor<OperationFailed>(kQuietMs));
+  Settle(*b);
+  EXPECT_FALSE(b->WaitFor<OperationFailed>(0));
   ASSERT_TRUE(a->WaitFor<PlayerEntered>(kWaitMs));
-  EXPECT_FALSE(a->WaitFor<PlayerEntered>(kQuietMs));  // announced once
+  Settle(*a);
+  EXPECT_FALSE(a->WaitFor<PlayerEntered>(0));  // announced once
 }
 
 TEST_F(RoomServiceTest, TheOldestMemberHostsWhenTheHostLeaves) {
@@ -211,11 +213,19 @@ TEST_F(RoomServiceTest, TheLobbyGetsTheRoomsThatChanged) {
   ASSERT_TRUE(removed);
   EXPECT_TRUE(listingOf(*removed, "later").removed);
 
-  // Players in a room get no room lists; a hidden room is never named.
+  // Players in a room get no room lists; a hidden room is never named. The lobby hears of
+  // every room that changed since the last list at once: a room made after the hidden
+  // one is listed with it or later.
   auto c = Player("pc");
   Create(*c, "hidden", CreateRoom{.visible = false});
-  EXPECT_FALSE(watcher->WaitFor<RoomListUpdate>(kQuietMs, named("hidden")));
-  EXPECT_FALSE(a->WaitFor<RoomListUpdate>(kQuietMs));
+  auto d = Player("pd");
+  Create(*d, "shown");
+  auto shown = watcher->WaitFor<RoomListUpdate>(kWaitMs, named("shown"));
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(named("hidden")(*shown));
+  EXPECT_FALSE(watcher->WaitFor<RoomListUpdate>(0, named("hidden")));
+  Settle(*a);
+  EXPECT_FALSE(a->WaitFor<RoomListUpdate>(0));
 }
 
 TEST_F(RoomServiceTest, ALeftRoomIsGoneAndItsNameFree) {

@@ -64,11 +64,13 @@ TEST_F(RoomServiceTest, ImplausibleStatesNeverReachTheOthers) {
     a->Send(SendVehicleState{car, s});
     a->Pump(60);  // one per tick, so that none hides behind a later one
   }
-  EXPECT_FALSE(b->WaitFor<VehicleStates>(kQuietMs));
+  // A relayed one would have come in a bundle of its own tick, before the good state's.
   a->Send(SendVehicleState{car, {.position = {5, 1, 5}, .trick = kMaxTrickIndex}});
-  auto good = b->WaitFor<VehicleStates>(kWaitMs);
-  ASSERT_TRUE(good);
-  EXPECT_EQ(good->states.at(0).state.trick, kMaxTrickIndex);
+  auto first = b->WaitFor<VehicleStates>(kWaitMs);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->states.size(), 1u) << "an implausible state was relayed";
+  EXPECT_EQ(first->states.at(0).state.trick, kMaxTrickIndex);
+  EXPECT_EQ(b->droppedStates(), 0u);
 }
 
 TEST_F(RoomServiceTest, VehiclesOutsideTheCityOrNotOfTheCatalogueAreRefused) {

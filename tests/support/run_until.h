@@ -1,25 +1,44 @@
 #pragma once
-// Runs a headless game's frames at the pace of the wall clock, for tests that wait on
-// real sockets or servers.
+// Runs a headless game's frames for tests that wait on it, with real sockets and servers
+// behind it. The game's clock runs ahead of the wall clock while the game waits on nothing
+// that comes in real time (engine/real_time_waits.h): its fades and waits pass without
+// costing real seconds. While it awaits an answer (or a room streams vehicles), frames
+// follow the wall clock, so that the answer arrives within the same game time as in play
+// and the timeouts waiting for it count real seconds.
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "engine/main_thread.h"
+#include "engine/real_time_waits.h"
 #include "runner/session.h"
 
 namespace gravelon::testing {
 
-// Ticks `session` with the real time since the last frame until `done` holds; false
-// when `seconds` of wall-clock time pass first.
+// The frame a game that waits on nothing advances by, as the fixtures' Frames() do.
+inline constexpr float kFastFrameSeconds = 1.0f / 60;
+
+// Ticks `session` until `done` holds; false when `seconds` of game time pass first. Each
+// frame lasts kFastFrameSeconds and follows at once while nothing is waited on, else the
+// real time since the previous frame.
 inline bool RunUntil(runner::Session& session, const std::function<bool()>& done, float seconds) {
-  auto last = std::chrono::steady_clock::now();
-  const auto limit = last + std::chrono::duration<float>(seconds);
+  using Clock = std::chrono::steady_clock;
+  double elapsed = 0;
+  auto last = Clock::now();
   while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const auto now = std::chrono::steady_clock::now();
-    session.Tick(std::chrono::duration<float>(now - last).count());
-    last = now;
+    if (elapsed >= seconds) return false;
+    float dt = kFastFrameSeconds;
+    if (engine::WaitingOnRealTime()) {
+      // Woken early by the answer's arrival on the main thread's queue.
+      engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
+      dt = std::chrono::duration<float>(Clock::now() - last).count();
+    } else {
+      // The threads that serve the game (its server, its links) get the core meanwhile.
+      std::this_thread::yield();
+    }
+    last = Clock::now();
+    session.Tick(dt);
+    elapsed += dt;
   }
   return true;
 }

@@ -3,11 +3,14 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/real_time_waits.h"
 
 namespace gravelon {
 namespace {
@@ -31,6 +34,10 @@ class EnetTransport : public NetTransport {
   ~EnetTransport() override {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    // A goodbye asked for just before the end still reaches the server, which would
+    // otherwise wait for the link to time out.
+    if (peer_ && disconnectAsked_ && !disconnectSent_)
+      enet_peer_disconnect_now(peer_, disconnectData_);
     if (host_) enet_host_destroy(host_);
   }
 
@@ -46,6 +53,7 @@ class EnetTransport : public NetTransport {
     peer_ = enet_host_connect(host_, &address, kChannels, 0);
     if (!peer_) return false;
     enet_peer_timeout(peer_, 0, timeoutMs, timeoutMs);
+    timeoutMs_ = timeoutMs;
     handlers_ = std::move(handlers);
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -63,7 +71,19 @@ class EnetTransport : public NetTransport {
   }
 
   std::uint32_t RoundTripMs() const override { return roundTripMs_; }
-  void SetLinkCut(bool cut) override { cut_ = cut; }
+  void SetLinkCut(bool cut) override {
+    cut_ = cut;
+    // The game waits in real time on a cut link, and for the link's timeout once the cut
+    // ends: only ENet's timeouts end a cut link, and what either end sent meanwhile comes
+    // on ENet's resend schedule within that time, or never.
+    std::lock_guard lock(mutex_);
+    if (cut) {
+      cutWait_.emplace();
+      healedAt_.reset();
+    } else if (cutWait_) {
+      healedAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
+    }
+  }
 
  private:
   struct Outgoing {
@@ -84,6 +104,15 @@ class EnetTransport : public NetTransport {
         if (!ended) result = enet_host_check_events(host_, &event);
       }
       if (peer_) roundTripMs_ = peer_->roundTripTime;
+      EndHealedCut();
+    }
+  }
+
+  void EndHealedCut() {
+    std::lock_guard lock(mutex_);
+    if (healedAt_ && std::chrono::steady_clock::now() >= *healedAt_) {
+      cutWait_.reset();
+      healedAt_.reset();
     }
   }
 
@@ -165,7 +194,10 @@ class EnetTransport : public NetTransport {
   std::deque<Outgoing> outbox_;
   std::uint32_t disconnectData_ = 0;
   bool disconnectAsked_ = false;
-  bool disconnectSent_ = false;  // network thread only
+  std::atomic<std::uint32_t> timeoutMs_{0};
+  std::optional<engine::RealTimeWait> cutWait_;                    // under mutex_
+  std::optional<std::chrono::steady_clock::time_point> healedAt_;  // under mutex_
+  bool disconnectSent_ = false;                                    // network thread only
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/real_time_waits.h"
 #include "engine/task.h"
 
 namespace platform::http {
@@ -68,7 +69,10 @@ class HttpClient {
     engine::TaskSource<T> source(timeoutSeconds);
     auto dropped = std::make_shared<std::atomic<bool>>(false);
     source.OnCancel([dropped] { *dropped = true; });
-    Enqueue([source, exchange = std::move(exchange), dropped](HttpConnection& connection) {
+    // The answer is waited on from here until the worker has run the exchange (or passed it
+    // by, dropped).
+    auto waiting = std::make_shared<engine::RealTimeWait>();
+    Enqueue([source, exchange = std::move(exchange), dropped, waiting](HttpConnection& connection) {
       if (*dropped) return;
       std::string failure;
       T value = exchange(connection, failure);

@@ -19,6 +19,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/real_time_waits.h"
 #include "engine/session_resets.h"
 #include "server/config/server_config.h"
 #include "server/gravelond.h"
@@ -206,8 +207,10 @@ engine::Task<std::string> EmbeddedServer::Find(const EmbeddedServerOptions& opti
   // ended is never started again beside itself.
   engine::TaskSource<std::string> answer;
   s.looking = answer.task();
-  // The frame loop takes what the look found at the start of the frame after it ends.
-  s.looker = std::jthread([config, answer, session = engine::SessionResets::current()] {
+  // The frame loop takes what the look found at the start of the frame after it ends; the
+  // look is waited on in real time.
+  s.looker = std::jthread([config, answer, session = engine::SessionResets::current(),
+                           waiting = engine::RealTimeWait()] {
     Found found = Look(config);
     {
       std::lock_guard lock(S().mutex);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/main_thread.h"
+#include "engine/real_time_waits.h"
 #include "engine/session_resets.h"
 #include "platform/http/http_client.h"
 
@@ -72,6 +73,16 @@ class HttpClientTest : public ::testing::Test {
     }
   }
 
+  // An exchange that keeps the worker busy until `gate` opens.
+  engine::Task<int> HoldTheWorker(std::shared_future<void> gate) {
+    return client_->Run<int>(
+        [gate](HttpConnection&, std::string&) {
+          gate.wait();
+          return 1;
+        },
+        5);
+  }
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -117,12 +128,7 @@ TEST_F(HttpClientTest, AFailureTheExchangeReportsFailsTheTask) {
 TEST_F(HttpClientTest, AnExchangeCancelledWhileQueuedNeverRuns) {
   std::promise<void> release;
   auto gate = release.get_future().share();
-  auto blocker = client_->Run<int>(
-      [gate](HttpConnection&, std::string&) {
-        gate.wait();
-        return 1;
-      },
-      5);
+  auto blocker = HoldTheWorker(gate);
   std::atomic<bool> ran{false};
   {
     auto queued = client_->Run<int>(
@@ -139,6 +145,26 @@ TEST_F(HttpClientTest, AnExchangeCancelledWhileQueuedNeverRuns) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(ran);
   EXPECT_EQ(served_, 0);
+}
+
+// What lets the tests' frames run ahead of the wall clock: the game waits on real time
+// from the ask until the worker has run the exchange or passed it by.
+TEST_F(HttpClientTest, AnExchangeIsWaitedOnInRealTimeUntilTheWorkerIsDoneWithIt) {
+  EXPECT_FALSE(engine::WaitingOnRealTime());
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  auto blocker = HoldTheWorker(gate);
+  auto cancelled = client_->Run<int>([](HttpConnection&, std::string&) { return 2; }, 5);
+  cancelled.Cancel();
+  EXPECT_TRUE(engine::WaitingOnRealTime());
+  release.set_value();
+  Await(blocker);
+  ASSERT_TRUE(blocker.ready());
+  // The worker lets each go once it is done with it, just after posting the answer.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (engine::WaitingOnRealTime() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(engine::WaitingOnRealTime());
 }
 
 TEST_F(HttpClientTest, NoServerIsAnErrorOfTheResponseNotAnAnswer) {

@@ -17,6 +17,9 @@ class HttplibConnection : public HttpConnection {
  public:
   HttplibConnection(const Endpoint& endpoint) : client_(endpoint.url) {
     client_.set_keep_alive(true);
+    // A request goes out in more than one write (its headers, then its body): without this
+    // the body waits for the server's delayed acknowledgement of the headers (~40 ms).
+    client_.set_tcp_nodelay(true);
     client_.enable_server_certificate_verification(true);
     if (!endpoint.caFile.empty()) client_.set_ca_cert_path(endpoint.caFile.c_str());
   }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/real_time_waits.h"
 #include "platform/http/loopback_listener.h"
 
 namespace platform::http {
@@ -150,7 +151,8 @@ engine::Task<LoopbackRequest> LoopbackListener::Receive(float timeoutSeconds, st
   const auto until =
       std::chrono::steady_clock::now() +
       std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000) + kWorkerGraceMilliseconds);
-  server_->deadline = std::thread([s = server_.get(), until] {
+  // The browser's redirect is waited on in real time for as long as this thread waits.
+  server_->deadline = std::thread([s = server_.get(), until, waiting = engine::RealTimeWait()] {
     std::unique_lock lock(s->mutex);
     if (s->changed.wait_until(lock, until, [&] { return s->taken || s->closing; })) return;
     s->taken = true;
