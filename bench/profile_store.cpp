@@ -5,6 +5,7 @@
 // point under 1 ms of the main thread.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ struct LargeProfile {
   std::size_t fileBytes = 0;
 
   LargeProfile() {
+    // The heap keeps what Close frees, as a running game's does. Otherwise whether glibc
+    // hands the decoded profile back to the kernel at each Close depends on what the
+    // program happened to free before, and Open would time the page faults of getting it
+    // back rather than the store's own work. The plain read's buffer is kept the same way.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     folder =
         std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -149,8 +149,9 @@ const StoreMap kOpened{{"PlayerCoins", std::int32_t{30000}},
                        {"SettingSensitivity", 0.5f},
                        {"bought_7", true}};
 
-// A save writes only what changed and takes the rest from what it wrote or opened before:
-// whatever the store was opened from, the file then reads back exactly as memory is.
+// A save encodes only what changed and takes the rest from what it wrote or opened
+// before: whatever the store was opened from, the file is then exactly the encoding of
+// what memory holds.
 TEST_F(ProfileStoreFlushTest, EverySaveWritesExactlyWhatTheStoreHolds) {
   const struct {
     const char* name;
@@ -179,7 +180,12 @@ TEST_F(ProfileStoreFlushTest, EverySaveWritesExactlyWhatTheStoreHolds) {
     for (const auto& change : changes) {
       change();
       ASSERT_TRUE(ProfileStore::FlushNow()) << "change " << step;
-      EXPECT_TRUE(SameStore(OnDisk(), ProfileStore::Values())) << "change " << step;
+      // Byte for byte what encoding the whole store gives (the cloud compares digests);
+      // a cleared profile has no file.
+      const auto bytes = ReadWholeFile(file("user.bin"), nullptr);
+      EXPECT_EQ(bytes.value_or(EncodeStore(StoreKind::Profile, {})),
+                EncodeStore(StoreKind::Profile, ProfileStore::Values()))
+          << "change " << step;
       ++step;
     }
     const StoreMap last = ProfileStore::Values();
