@@ -180,7 +180,6 @@ std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& 
 std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind kind,
                         StoreMap* values, std::vector<StoreEntrySlice>* slices, BodySummer& sum) {
   Reader in(body, kHeaderSize);
-  if (slices) slices->reserve(std::min<std::size_t>(count, in.left() / 6));
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t start = in.pos();
     if (!in.Has(4)) return fmt::format("truncated entry {}", i);

@@ -22,8 +22,8 @@ class StoreWriter {
   // `error` says why, when not Written.
   using Done = std::function<void(WriteOutcome outcome, const std::string& error)>;
   // Makes a write's bytes, on the worker, when the write's turn comes: pieces written one
-  // after the other, which must stay valid until the next call of the same Content.
-  // nullopt (and `error`) ends the write as NoContent.
+  // after the other, valid until that write ends (writes run one at a time). nullopt
+  // (and `error`) ends the write as NoContent.
   using Content = std::function<std::optional<std::vector<std::string_view>>(std::string* error)>;
 
   StoreWriter();

@@ -22,6 +22,7 @@
 #include "gameplay/weather_manager.h"
 #include "runner/session.h"
 #include "support/headless_game.h"
+#include "support/profile_on_disk.h"
 #include "vehicles/vehicle_list.h"
 
 namespace {
@@ -139,15 +140,6 @@ TEST_F(GameSceneTest, AQuitWhileLeavingDoesNotBankAgain) {
   EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
 }
 
-// The profile file as it is now.
-gravelon::StoreMap OnDisk() {
-  auto bytes = gravelon::ReadWholeFile(ProfileStore::FilePath(), nullptr);
-  if (!bytes) return {};
-  auto decoded = gravelon::DecodeStore(*bytes, gravelon::StoreKind::Profile);
-  EXPECT_TRUE(decoded.ok) << decoded.error;
-  return decoded.values;
-}
-
 // A player who is not signed in: nothing but the game's own save points writes the file.
 TEST_F(GameSceneTest, TheBankedVisitAndAPauseReachTheFileWithoutAQuit) {
   ProfileStore::WriteInt("PlayerCoins", 5000);
@@ -158,13 +150,14 @@ TEST_F(GameSceneTest, TheBankedVisitAndAPauseReachTheFileWithoutAQuit) {
   ui.PuaseGame();
   Frames(1);
   ProfileStore::WaitForPendingWrite();
-  EXPECT_TRUE(gravelon::SameStore(OnDisk(), ProfileStore::Values())) << "paused";
+  EXPECT_TRUE(gravelon::SameStore(gravelon::testing::ProfileOnDisk(), ProfileStore::Values()))
+      << "paused";
   ui.ResumeGame();
   Earn(*GameEvents::manage);
   ui.ReturnGarage();
   Frames(1);
   ProfileStore::WaitForPendingWrite();
-  const gravelon::StoreMap disk = OnDisk();
+  const gravelon::StoreMap disk = gravelon::testing::ProfileOnDisk();
   ASSERT_TRUE(disk.contains("PlayerCoins") && disk.contains("PlayerEvents"));
   EXPECT_EQ(std::get<std::int32_t>(disk.at("PlayerCoins")), 6234);
   EXPECT_EQ(std::get<std::int32_t>(disk.at("PlayerEvents")), 2);

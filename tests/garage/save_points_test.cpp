@@ -5,25 +5,15 @@
 
 #include <functional>
 
-#include "core/atomic_file.h"
-#include "core/store_file.h"
 #include "customize_test_support.h"
+#include "support/profile_on_disk.h"
 
 namespace customize_test {
 namespace {
 
 using gravelon::StoreMap;
 
-class SavePointsTest : public CustomizeTest {
- protected:
-  StoreMap OnDisk() {
-    auto bytes = gravelon::ReadWholeFile(ProfileStore::FilePath(), nullptr);
-    if (!bytes) return {};
-    auto decoded = gravelon::DecodeStore(*bytes, gravelon::StoreKind::Profile);
-    EXPECT_TRUE(decoded.ok) << decoded.error;
-    return decoded.values;
-  }
-};
+using SavePointsTest = CustomizeTest;
 
 TEST_F(SavePointsTest, EveryPurchaseRewardAndSavedCustomisationIsWrittenAtOnce) {
   const std::string power = "Canvas/Panels/Customize/Power/";
@@ -72,7 +62,7 @@ TEST_F(SavePointsTest, EveryPurchaseRewardAndSavedCustomisationIsWrittenAtOnce) 
     ASSERT_FALSE(gravelon::SameStore(before, after)) << "the action stored nothing";
     Frames(1);
     ProfileStore::WaitForPendingWrite();
-    EXPECT_TRUE(gravelon::SameStore(OnDisk(), after));
+    EXPECT_TRUE(gravelon::SameStore(gravelon::testing::ProfileOnDisk(), after));
   }
 }
 
