@@ -84,7 +84,9 @@ void BM_ProfileStoreOpen(benchmark::State& state) {
   for (auto _ : state) {
     ProfileStore::Open("user.bin");
     benchmark::DoNotOptimize(ProfileStore::Values().size());
+    state.PauseTiming();  // freeing the store is not part of opening it
     ProfileStore::Close();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.fileBytes));
 }

@@ -195,12 +195,10 @@ std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind ki
       slices->push_back({key, body.substr(start, in.pos() - start)});
       continue;
     }
-    // The writer sorts keys, so appending at the end is the common, cheap case.
+    // The writer sorts keys: the end is the place of each, found with one comparison
+    // (a key out of order is placed by a search).
     std::size_t before = values->size();
-    if (values->empty() || values->rbegin()->first < key)
-      values->emplace_hint(values->end(), key, std::move(value));
-    else
-      values->try_emplace(std::string(key), std::move(value));
+    values->emplace_hint(values->end(), key, std::move(value));
     if (values->size() == before)
       return fmt::format("duplicate key {} at entry {}", ShownKey(key), i);
   }
