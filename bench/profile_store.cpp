@@ -1,8 +1,11 @@
 // Opening and saving a large profile (60 vehicles, each with its customisation keys and
 // a painted decal of ~300 KB of Base64 text), beside the raw file I/O of the same bytes.
-// The store's own work (encoding, checksum, decoding) should stay small next to the I/O.
+// The store's own work (encoding, checksum, decoding) should stay small next to the I/O:
+// Open within 1.5 times a plain read (run pinned to one core: taskset -c N), and a save
+// point under 1 ms of the main thread.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,12 @@ struct LargeProfile {
   std::size_t fileBytes = 0;
 
   LargeProfile() {
+    // The heap keeps what Close frees, as a running game's does. Otherwise whether glibc
+    // hands the decoded profile back to the kernel at each Close depends on what the
+    // program happened to free before, and Open would time the page faults of getting it
+    // back rather than the store's own work. The plain read's buffer is kept the same way.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     folder =
         std::filesystem::temp_directory_path() / ("gravelon-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -75,7 +84,9 @@ void BM_ProfileStoreOpen(benchmark::State& state) {
   for (auto _ : state) {
     ProfileStore::Open("user.bin");
     benchmark::DoNotOptimize(ProfileStore::Values().size());
+    state.PauseTiming();  // freeing the store is not part of opening it
     ProfileStore::Close();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * profile.fileBytes));
 }
@@ -124,6 +135,27 @@ void BM_ProfileStoreFlushMainThread(benchmark::State& state) {
   ProfileStore::Close();
 }
 
+// A heavier save point: a saved vehicle, every one of its customisation keys changed and
+// its decal painted anew, then Flush.
+void BM_ProfileStoreSaveVehicleMainThread(benchmark::State& state) {
+  Profile();
+  ProfileStore::Open("user.bin");
+  std::string decal(kDecalBytes, 'A');
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    for (int k = 0; k < kKeysPerVehicle; ++k)
+      ProfileStore::WriteInt("Custom" + std::to_string(k) + "_0", round);
+    decal[static_cast<std::size_t>(round) % decal.size()] ^= 1;
+    ProfileStore::WriteString("BodyDecale0", decal);
+    benchmark::DoNotOptimize(ProfileStore::Flush());
+    state.PauseTiming();
+    ProfileStore::WaitForPendingWrite();
+    state.ResumeTiming();
+  }
+  ProfileStore::Close();
+}
+
 // The baseline: the same durable replace (write, fsync, rename, fsync the folder) of
 // bytes that are already encoded.
 void BM_PlainWriteRename(benchmark::State& state) {
@@ -147,7 +179,16 @@ void BM_PlainWriteRename(benchmark::State& state) {
 BENCHMARK(BM_ProfileStoreOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProfileStoreFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProfileStoreFlushMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: each timed step is short next to the untimed write it waits for, and
+// the library would otherwise run thousands of them.
+BENCHMARK(BM_ProfileStoreFlushMainThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+BENCHMARK(BM_ProfileStoreSaveVehicleMainThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 BENCHMARK(BM_PlainWriteRename)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -47,14 +51,32 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order with as few calls as the kernel allows (a store file is
+// thousands of small entries between a few large ones).
+bool WriteAll(int fd, std::span<const std::string_view> pieces) {
+  std::vector<iovec> batch;
+  batch.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;
+  while (next < pieces.size() || !batch.empty()) {
+    while (next < pieces.size() && batch.size() < IOV_MAX) {
+      const std::string_view piece = pieces[next++];
+      if (!piece.empty()) batch.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    if (batch.empty()) break;
+    ssize_t n = ::writev(fd, batch.data(), static_cast<int>(batch.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    // Drops what was written, keeping the rest of a piece written in part.
+    auto done = static_cast<std::size_t>(n);
+    std::size_t whole = 0;
+    while (whole < batch.size() && done >= batch[whole].iov_len) done -= batch[whole++].iov_len;
+    batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(whole));
+    if (!batch.empty()) {
+      batch.front().iov_base = static_cast<char*>(batch.front().iov_base) + done;
+      batch.front().iov_len -= done;
+    }
   }
   return true;
 }
@@ -112,9 +134,15 @@ int OpenRegularFile(const std::filesystem::path& path, std::size_t* size, std::s
 
 }  // namespace
 
-std::optional<PendingReplacement> PendingReplacement::Write(const std::filesystem::path& link,
+std::optional<PendingReplacement> PendingReplacement::Write(const std::filesystem::path& target,
                                                             std::string_view bytes,
                                                             std::string* error) {
+  return Write(target, std::span<const std::string_view>(&bytes, 1), error);
+}
+
+std::optional<PendingReplacement> PendingReplacement::Write(
+    const std::filesystem::path& link, std::span<const std::string_view> pieces,
+    std::string* error) {
   const std::filesystem::path target = FollowLinks(link);
   std::filesystem::path temp = target;
   temp += fmt::format("{}{}", kTempMarker, ::getpid());
@@ -131,7 +159,7 @@ std::optional<PendingReplacement> PendingReplacement::Write(const std::filesyste
   std::string why;
   if (int fault = InjectedFault(FileStep::WriteTemp, temp))
     why = Describe("cannot write", temp, fault);
-  else if (!WriteAll(fd, bytes))
+  else if (!WriteAll(fd, pieces))
     why = Describe("cannot write", temp, errno);
   else if (::fsync(fd) != 0)
     why = Describe("cannot flush", temp, errno);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class PendingReplacement {
   // `target` may be a symbolic link: see WriteFileAtomically.
   static std::optional<PendingReplacement> Write(const std::filesystem::path& target,
                                                  std::string_view bytes, std::string* error);
+  // The same with the bytes in pieces, written one after the other as if joined.
+  static std::optional<PendingReplacement> Write(const std::filesystem::path& target,
+                                                 std::span<const std::string_view> pieces,
+                                                 std::string* error);
   PendingReplacement(PendingReplacement&& other) noexcept;
   PendingReplacement& operator=(PendingReplacement&&) = delete;
   ~PendingReplacement();

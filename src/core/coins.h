@@ -1,7 +1,9 @@
 #pragma once
 // Coin arithmetic. A balance is an int, as the profile stores it; adding a reward near
 // the top or spending more than is left must neither wrap around nor go below zero.
-// Every change of a balance goes through AddCoins.
+// Every change of a balance, and of a count or score that becomes one ("PlayerEvents",
+// "MyVehcileCount", the game score's parts), goes through AddCoins; scripts/check-source
+// refuses a plain += or + on them.
 #include <algorithm>
 #include <climits>
 #include <cstdint>

@@ -3,9 +3,11 @@
 #include "core/atomic_file.h"
 #include "core/device_store.h"
 #include "core/save_failure_notice.h"
+#include "core/store_image.h"
 #include "core/store_writer.h"
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/session_resets.h"
 
 namespace gravelon {
@@ -15,7 +17,10 @@ struct State {
   bool open = false;
   std::filesystem::path path;
   StoreMap values;
+  // The file's bytes as the writer puts them together: every change is staged in it.
+  std::shared_ptr<StoreImage> image;
   bool dirty = false;           // memory differs from the file, and no write of it is under way
+  bool flushPosted = false;     // FlushInBackground asked for a Flush at the next frame
   std::string unreadable;       // why the file could not be opened: then it is never written
   std::uint64_t openCount = 0;  // tells a late completion which opening it belongs to
 };
@@ -42,6 +47,17 @@ engine::Task<bool> Resolved(bool value) {
   return source.task();
 }
 
+StoreWriter::Done CompleteInto(engine::TaskSource<bool> source);
+
+// Submits a write of the open store's file that sets `source` when it ends.
+void SubmitWrite(engine::TaskSource<bool> source) {
+  auto& s = S();
+  s.image->Commit();
+  Writer().Submit(
+      s.path, [image = s.image](std::string* error) { return image->Compose(error); },
+      CompleteInto(std::move(source)));
+}
+
 // Sets `source` when the write ends; a failed write marks the store unsaved again so
 // that the next save point tries again.
 StoreWriter::Done CompleteInto(engine::TaskSource<bool> source) {
@@ -49,6 +65,18 @@ StoreWriter::Done CompleteInto(engine::TaskSource<bool> source) {
   return [source, openCount](WriteOutcome outcome, const std::string& error) mutable {
     auto& s = S();
     const bool current = s.open && s.openCount == openCount;
+    if (outcome == WriteOutcome::NoContent && current) {
+      // The file the store was opened from is gone or was replaced behind its back, so
+      // the entries the writer meant to reuse are not there: the whole store is encoded
+      // here, once, and written again.
+      if (s.image->BaseLost()) {
+        engine::log::Warning("ProfileStore: {}; writing the whole profile", error);
+        s.image->StageClear();
+        for (const auto& [key, value] : s.values) s.image->Stage(key, value);
+      }
+      SubmitWrite(std::move(source));
+      return;
+    }
     if (outcome == WriteOutcome::Failed) {
       engine::log::Error("ProfileStore.Flush failed, the profile is not saved: {}", error);
       if (current) s.dirty = true;
@@ -92,8 +120,12 @@ T Read(std::string_view op, std::string_view key, Default&& defaultValue) {
 
 void Write(std::string_view op, std::string_view key, StoreValue value) {
   if (!Usable(op, key)) return;
-  PutValue(S().values, key, std::move(value), "ProfileStore", op);
-  S().dirty = true;
+  auto& s = S();
+  // Writing back what is stored changes nothing, and gives the next save nothing to do.
+  if (auto it = s.values.find(key); it != s.values.end() && SameValue(it->second, value)) return;
+  s.image->Stage(key, value);
+  PutValue(s.values, key, std::move(value), "ProfileStore", op);
+  s.dirty = true;
 }
 
 }  // namespace
@@ -113,6 +145,9 @@ void ProfileStore::Open(const std::string& fileName) {
   LoadedStore loaded = LoadStoreFile(s.path, StoreKind::Profile);
   s.values = std::move(loaded.values);
   s.unreadable = std::move(loaded.unreadable);
+  std::optional<StoreImage::Base> base;
+  if (loaded.checksum) base = StoreImage::Base{s.path, *loaded.checksum};
+  s.image = std::make_shared<StoreImage>(StoreKind::Profile, std::move(base));
   s.dirty = false;
   s.open = true;
   ++s.openCount;
@@ -177,6 +212,7 @@ void ProfileStore::RemoveValue(std::string_view key) {
   auto& s = S();
   if (auto it = s.values.find(key); it != s.values.end()) {
     s.values.erase(it);
+    s.image->StageRemoval(key);
     s.dirty = true;
   }
 }
@@ -188,6 +224,7 @@ void ProfileStore::RemoveAll() {
     return;
   }
   s.values.clear();
+  s.image->StageClear();
   Writer().Cancel(s.path);
   std::error_code ec;
   std::filesystem::remove(s.path, ec);
@@ -238,8 +275,22 @@ engine::Task<bool> ProfileStore::Flush() {
     return source.task();
   }
   s.dirty = false;
-  Writer().Submit(s.path, EncodeStore(StoreKind::Profile, s.values), CompleteInto(source));
+  SubmitWrite(source);
   return source.task();
+}
+
+void ProfileStore::FlushInBackground() {
+  auto& s = S();
+  if (!s.open || s.flushPosted) return;
+  s.flushPosted = true;
+  // At the start of the next frame, so that what one handler changes (a purchase's price
+  // and its vehicle, an upgrade's cost and level) reaches the file in one write.
+  engine::MainThread::Post([openCount = s.openCount] {
+    auto& s = S();
+    if (!s.open || s.openCount != openCount) return;
+    s.flushPosted = false;
+    (void)Flush();
+  });
 }
 
 bool ProfileStore::FlushNow() {
@@ -250,7 +301,11 @@ bool ProfileStore::FlushNow() {
   return result.ok() && result.value();
 }
 
-void ProfileStore::WaitForPendingWrite() { Writer().WaitIdle(); }
+void ProfileStore::WaitForPendingWrite() {
+  // A completion may start another write (see CompleteInto): wait for that one too.
+  do Writer().WaitIdle();
+  while (Writer().Busy());
+}
 
 bool ProfileStore::WritePending() { return Writer().Busy(); }
 

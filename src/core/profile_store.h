@@ -3,6 +3,10 @@
 // persistent data folder. Values live in memory while open; the file is written by
 // Flush only (Close forgets unsaved changes), on a worker thread. A new session starts
 // with it closed. Main thread only.
+//
+// Saving costs the main thread only what changed: each write encodes its own entry, and
+// the worker puts the file together from those and the entries it already holds (the
+// first save after opening reads the opened file again, on the worker).
 #include <string>
 #include <string_view>
 
@@ -63,6 +67,11 @@ class ProfileStore {
   // RemoveAll, RemoveFile cancelled it. A symbolic link in the file's place is written
   // through: the file it leads to is replaced.
   static engine::Task<bool> Flush();
+  // A save point: a change the player would not want to lose (coins banked or spent, a
+  // reward, a saved vehicle or rider, the game paused) is written whether or not the
+  // profile is also uploaded. Flush at the start of the next frame, once for every save
+  // point of this frame, without a task to await; nothing when closed.
+  static void FlushInBackground();
   // Flush, then blocks until the file is written: for quitting, tools and tests.
   static bool FlushNow();
   // Blocks until a write that Flush started has finished and its task is set.

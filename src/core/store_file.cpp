@@ -95,6 +95,7 @@ class Reader {
  public:
   explicit Reader(std::string_view bytes, std::size_t start = 0) : bytes_(bytes), pos_(start) {}
   std::size_t left() const { return bytes_.size() - pos_; }
+  std::size_t pos() const { return pos_; }
   bool Has(std::size_t n) const { return n <= left(); }
   std::uint32_t U32() { return Load32(Take(4)); }
   std::uint8_t U8() { return static_cast<std::uint8_t>(*Take(1)); }
@@ -102,7 +103,8 @@ class Reader {
   std::string_view Bytes(std::size_t n) { return {Take(n), n}; }
   // Copies n bytes out, summing each piece just before copying it.
   std::string SummedCopy(std::size_t n, BodySummer& sum) {
-    constexpr std::size_t kPiece = 16 * 1024;  // well inside the L1 data cache
+    // Well inside the L2 cache, and large next to the cost of a call of the vectorised sum.
+    constexpr std::size_t kPiece = 128 * 1024;
     std::string out;
     out.reserve(n);
     const std::size_t start = pos_;
@@ -131,9 +133,10 @@ std::string ShownKey(std::string_view key) {
   return "\"" + EscapeText(key.substr(0, kKeyShownInErrors)) + "\"...";
 }
 
-// Reads one entry's value; an empty string on success, else why not.
+// Reads one entry's value; an empty string on success, else why not. Without
+// `copyStrings` a string is checked and passed over, and `value` is left as it was.
 std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& value,
-                      BodySummer& sum) {
+                      bool copyStrings, BodySummer& sum) {
   switch (tag) {
     case kInt:
       if (!in.Has(4)) return std::string(kTruncated);
@@ -154,7 +157,10 @@ std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& 
       if (!in.Has(4)) return std::string(kTruncated);
       std::uint32_t length = in.U32();
       if (!in.Has(length)) return std::string(kTruncated);
-      value = in.SummedCopy(length, sum);
+      if (copyStrings)
+        value = in.SummedCopy(length, sum);
+      else
+        in.Bytes(length);
       return {};
     }
     case kColor: {
@@ -168,32 +174,106 @@ std::string ReadValue(Reader& in, std::uint8_t tag, StoreKind kind, StoreValue& 
   }
 }
 
-// Reads `count` entries of `body` into `values`, feeding `sum` as it goes; an empty
-// string, or why the bytes are bad. Safe on any bytes: the sum is checked afterwards.
+// Reads `count` entries of `body` into `values` or, without copying their values, into
+// `slices` (one of the two), feeding `sum` as it goes; an empty string, or why the bytes
+// are bad. Safe on any bytes: the sum is checked afterwards.
 std::string ReadEntries(std::string_view body, std::uint32_t count, StoreKind kind,
-                        StoreMap& values, BodySummer& sum) {
+                        StoreMap* values, std::vector<StoreEntrySlice>* slices, BodySummer& sum) {
   Reader in(body, kHeaderSize);
   for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t start = in.pos();
     if (!in.Has(4)) return fmt::format("truncated entry {}", i);
     std::uint32_t keyLength = in.U32();
     if (!in.Has(std::size_t{keyLength} + 1)) return fmt::format("truncated entry {}", i);
     if (keyLength == 0) return fmt::format("entry {} has an empty key", i);
     std::string_view key = in.Bytes(keyLength);
     StoreValue value;
-    if (std::string why = ReadValue(in, in.U8(), kind, value, sum); !why.empty())
+    if (std::string why = ReadValue(in, in.U8(), kind, value, values != nullptr, sum); !why.empty())
       return why == kTruncated ? fmt::format("truncated entry {}", i)
                                : fmt::format("entry {} ({}): {}", i, ShownKey(key), why);
-    // The writer sorts keys, so appending at the end is the common, cheap case.
-    std::size_t before = values.size();
-    if (values.empty() || values.rbegin()->first < key)
-      values.emplace_hint(values.end(), key, std::move(value));
-    else
-      values.try_emplace(std::string(key), std::move(value));
-    if (values.size() == before)
+    if (slices) {
+      slices->push_back({key, body.substr(start, in.pos() - start)});
+      continue;
+    }
+    // The writer sorts keys: the end is the place of each, found with one comparison
+    // (a key out of order is placed by a search).
+    std::size_t before = values->size();
+    values->emplace_hint(values->end(), key, std::move(value));
+    if (values->size() == before)
       return fmt::format("duplicate key {} at entry {}", ShownKey(key), i);
   }
   if (in.left() != 0) return fmt::format("{} stray bytes after the last entry", in.left());
   return {};
+}
+
+void AppendHeader(std::string& out, StoreKind kind, std::uint32_t count) {
+  out.append(MagicOf(kind));
+  Append32(out, kStoreFormatVersion);
+  Append32(out, count);
+}
+
+void AppendEntry(std::string& out, std::string_view key, const StoreValue& value) {
+  Append32(out, static_cast<std::uint32_t>(key.size()));
+  out.append(key);
+  out.push_back(static_cast<char>(value.index()));
+  switch (value.index()) {
+    case kInt: Append32(out, static_cast<std::uint32_t>(std::get<std::int32_t>(value))); break;
+    case kFloat: AppendFloat(out, std::get<float>(value)); break;
+    case kBool: out.push_back(std::get<bool>(value) ? 1 : 0); break;
+    case kString: {
+      const auto& text = std::get<std::string>(value);
+      Append32(out, static_cast<std::uint32_t>(text.size()));
+      out.append(text);
+      break;
+    }
+    case kColor: {
+      const auto& c = std::get<engine::Color>(value);
+      AppendFloat(out, c.r);
+      AppendFloat(out, c.g);
+      AppendFloat(out, c.b);
+      AppendFloat(out, c.a);
+      break;
+    }
+  }
+}
+
+std::size_t EntrySizeBound(std::string_view key, const StoreValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return 4 + key.size() + 1 + 16 + (text ? text->size() : 0);
+}
+
+// What DecodeStore and SliceStore share: the checks of the header and the sum around
+// reading the entries. An empty string, or why the bytes are refused.
+std::string DecodeParts(std::string_view bytes, std::optional<StoreKind> expected, StoreKind& kind,
+                        std::uint64_t& checksum, StoreMap* values,
+                        std::vector<StoreEntrySlice>* slices) {
+  if (bytes.size() < kHeaderSize + kChecksumSize)
+    return fmt::format("file too short ({} bytes)", bytes.size());
+
+  std::string_view magic = bytes.substr(0, kMagicSize);
+  if (magic == kProfileMagic)
+    kind = StoreKind::Profile;
+  else if (magic == kDeviceMagic)
+    kind = StoreKind::Device;
+  else
+    return "wrong magic: not a store file";
+  if (expected && *expected != kind)
+    return fmt::format("a {} file where a {} file was expected", StoreKindName(kind),
+                       StoreKindName(*expected));
+
+  Reader header(bytes.substr(kMagicSize));
+  std::uint32_t version = header.U32();
+  if (version < kOldestStoreFormatVersion || version > kStoreFormatVersion)
+    return fmt::format("unsupported version {}", version);
+  std::uint32_t count = header.U32();
+
+  std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
+  checksum = Load64(bytes.data() + body.size());
+  BodySummer sum(body, version);
+  std::string why = ReadEntries(body, count, kind, values, slices, sum);
+  // A bad sum is the better reason: damage shows up as odd entries too.
+  if (sum.Finish() != checksum) return "checksum mismatch";
+  return why;
 }
 
 // ---- setting a bad file aside ----
@@ -227,79 +307,52 @@ std::string_view StoreKindName(StoreKind kind) {
 
 std::string EncodeStore(StoreKind kind, const StoreMap& values) {
   std::size_t size = kHeaderSize + kChecksumSize;
-  for (const auto& [key, value] : values) {
-    size += 4 + key.size() + 1 + 16;
-    if (const auto* text = std::get_if<std::string>(&value)) size += text->size();
-  }
+  for (const auto& [key, value] : values) size += EntrySizeBound(key, value);
   std::string out;
   out.reserve(size);
-  out.append(MagicOf(kind));
-  Append32(out, kStoreFormatVersion);
-  Append32(out, static_cast<std::uint32_t>(values.size()));
-  for (const auto& [key, value] : values) {
-    Append32(out, static_cast<std::uint32_t>(key.size()));
-    out.append(key);
-    out.push_back(static_cast<char>(value.index()));
-    switch (value.index()) {
-      case kInt: Append32(out, static_cast<std::uint32_t>(std::get<std::int32_t>(value))); break;
-      case kFloat: AppendFloat(out, std::get<float>(value)); break;
-      case kBool: out.push_back(std::get<bool>(value) ? 1 : 0); break;
-      case kString: {
-        const auto& text = std::get<std::string>(value);
-        Append32(out, static_cast<std::uint32_t>(text.size()));
-        out.append(text);
-        break;
-      }
-      case kColor: {
-        const auto& c = std::get<engine::Color>(value);
-        AppendFloat(out, c.r);
-        AppendFloat(out, c.g);
-        AppendFloat(out, c.b);
-        AppendFloat(out, c.a);
-        break;
-      }
-    }
-  }
+  AppendHeader(out, kind, static_cast<std::uint32_t>(values.size()));
+  for (const auto& [key, value] : values) AppendEntry(out, key, value);
   Append64(out, StoreChecksum(out));
+  return out;
+}
+
+std::string EncodeStoreHeader(StoreKind kind, std::uint32_t count) {
+  std::string out;
+  AppendHeader(out, kind, count);
+  return out;
+}
+
+std::string EncodeStoreEntry(std::string_view key, const StoreValue& value) {
+  std::string out;
+  out.reserve(EntrySizeBound(key, value));
+  AppendEntry(out, key, value);
+  return out;
+}
+
+std::string EncodeStoreTrailer(std::uint64_t checksum) {
+  std::string out;
+  Append64(out, checksum);
   return out;
 }
 
 DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected) {
   DecodedStore result;
-  auto fail = [&result](std::string why) {
+  result.error =
+      DecodeParts(bytes, expected, result.kind, result.checksum, &result.values, nullptr);
+  result.ok = result.error.empty();
+  if (!result.ok) {
     result.values.clear();
-    result.error = std::move(why);
-    return std::move(result);
-  };
-  if (bytes.size() < kHeaderSize + kChecksumSize)
-    return fail(fmt::format("file too short ({} bytes)", bytes.size()));
+    result.checksum = 0;
+  }
+  return result;
+}
 
-  std::string_view magic = bytes.substr(0, kMagicSize);
-  if (magic == kProfileMagic)
-    result.kind = StoreKind::Profile;
-  else if (magic == kDeviceMagic)
-    result.kind = StoreKind::Device;
-  else
-    return fail("wrong magic: not a store file");
-  if (expected && *expected != result.kind)
-    return fail(fmt::format("a {} file where a {} file was expected", StoreKindName(result.kind),
-                            StoreKindName(*expected)));
-
-  Reader header(bytes.substr(kMagicSize));
-  std::uint32_t version = header.U32();
-  if (version < kOldestStoreFormatVersion || version > kStoreFormatVersion)
-    return fail(fmt::format("unsupported version {}", version));
-  std::uint32_t count = header.U32();
-
-  std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
-  const std::uint64_t stored = Load64(bytes.data() + body.size());
-  BodySummer sum(body, version);
-  std::string why = ReadEntries(body, count, result.kind, result.values, sum);
-  const std::uint64_t computed = sum.Finish();
-  // A bad sum is the better reason: damage shows up as odd entries too.
-  if (computed != stored) return fail("checksum mismatch");
-  if (!why.empty()) return fail(std::move(why));
-  result.ok = true;
+SlicedStore SliceStore(std::string_view bytes, StoreKind kind) {
+  SlicedStore result;
+  StoreKind found = kind;
+  result.error = DecodeParts(bytes, kind, found, result.checksum, nullptr, &result.entries);
+  result.ok = result.error.empty();
+  if (!result.ok) result.entries.clear();
   return result;
 }
 
@@ -323,10 +376,10 @@ LoadedStore LoadStoreFile(const std::filesystem::path& path, StoreKind kind) {
         "{} file {} is there but cannot be opened ({}); it is left as it is, the game "
         "starts without it and saves nothing over it until the next start",
         StoreKindName(kind), path.string(), why);
-    return {{}, std::move(why)};
+    return {{}, std::move(why), std::nullopt};
   }
   DecodedStore decoded = DecodeStore(file->bytes(), kind);
-  if (decoded.ok) return {std::move(decoded.values), {}};
+  if (decoded.ok) return {std::move(decoded.values), {}, decoded.checksum};
   why = std::move(decoded.error);
 
   std::filesystem::path aside = AsideName(path);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store_value.h"
 
@@ -37,16 +38,40 @@ std::string_view StoreKindName(StoreKind kind);
 
 std::string EncodeStore(StoreKind kind, const StoreMap& values);
 
+// EncodeStore in parts, for a writer that keeps each entry's bytes from one save to the
+// next: the file is the header, then the entries in key order, then the trailer over
+// both (StreamingStoreChecksum of every byte before it).
+std::string EncodeStoreHeader(StoreKind kind, std::uint32_t count);
+std::string EncodeStoreEntry(std::string_view key, const StoreValue& value);
+std::string EncodeStoreTrailer(std::uint64_t checksum);
+
 struct DecodedStore {
   bool ok = false;
   StoreKind kind = StoreKind::Profile;
   StoreMap values;
-  std::string error;  // why the bytes were refused, when !ok
+  std::uint64_t checksum = 0;  // the file's own, when ok
+  std::string error;           // why the bytes were refused, when !ok
 };
 
 // Never throws on bad input and allocates no more than the input's size. With
 // `expected`, a file of the other kind is refused; without, either kind is accepted.
 DecodedStore DecodeStore(std::string_view bytes, std::optional<StoreKind> expected = std::nullopt);
+
+// One entry of a store file, as views into the file's bytes: its key and all its bytes
+// (as EncodeStoreEntry writes them).
+struct StoreEntrySlice {
+  std::string_view key;
+  std::string_view bytes;
+};
+struct SlicedStore {
+  bool ok = false;
+  std::uint64_t checksum = 0;
+  std::vector<StoreEntrySlice> entries;  // in file order
+  std::string error;
+};
+// The entries of a file of `kind` that DecodeStore would accept, without copying any
+// value out. Keys are not checked for duplicates.
+SlicedStore SliceStore(std::string_view bytes, StoreKind kind);
 
 // Same keys with SameValue values (floats by their bits).
 bool SameStore(const StoreMap& a, const StoreMap& b);
@@ -56,6 +81,8 @@ struct LoadedStore {
   // Empty when the store may write its file; else why not: the file is there but could
   // not be opened, so it is no proof of damage and must not be written over.
   std::string unreadable;
+  // The checksum of the file the values were decoded from; nullopt when they start empty.
+  std::optional<std::uint64_t> checksum;
 };
 
 // Loads a store file that is being opened. An absent file is an empty store. A file that

@@ -19,7 +19,7 @@ namespace gravelon {
 struct StoreWriter::Core : std::enable_shared_from_this<Core> {
   struct Job {
     std::filesystem::path path;
-    std::string bytes;
+    Content content;
     std::vector<Done> done;
     bool cancelled = false;
     engine::RealTimeWait waiting;  // the game waits on the disk until the job is done
@@ -64,7 +64,12 @@ struct StoreWriter::Core : std::enable_shared_from_this<Core> {
   // no rename) or after it.
   Finished Perform(Job& job, std::unique_lock<std::mutex>& lock) {
     std::string error;
-    auto pending = PendingReplacement::Write(job.path, job.bytes, &error);
+    auto pieces = job.content(&error);
+    if (!pieces) {
+      lock.lock();
+      return {std::move(job.done), WriteOutcome::NoContent, std::move(error)};
+    }
+    auto pending = PendingReplacement::Write(job.path, *pieces, &error);
     lock.lock();
     if (job.cancelled) return {std::move(job.done), WriteOutcome::Cancelled, "cancelled"};
     if (!pending || !pending->Rename(&error))
@@ -137,16 +142,16 @@ StoreWriter::~StoreWriter() {
   if (core_->worker.joinable()) core_->worker.join();
 }
 
-void StoreWriter::Submit(std::filesystem::path path, std::string bytes, Done done) {
+void StoreWriter::Submit(std::filesystem::path path, Content content, Done done) {
   auto& core = *core_;
   std::unique_lock lock(core.mutex);
-  // The last waiting write of this file takes the newer bytes instead.
+  // The last waiting write of this file takes the newer content instead.
   if (!core.queue.empty() && core.queue.back().path == path) {
-    core.queue.back().bytes = std::move(bytes);
+    core.queue.back().content = std::move(content);
     core.queue.back().done.push_back(std::move(done));
     return;
   }
-  Core::Job job{std::move(path), std::move(bytes), {}, false, {}};
+  Core::Job job{std::move(path), std::move(content), {}, false, {}};
   job.done.push_back(std::move(done));
   if (core.EnsureWorker()) {
     core.queue.push_back(std::move(job));

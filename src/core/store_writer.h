@@ -7,16 +7,24 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gravelon {
 
-enum class WriteOutcome { Written, Failed, Cancelled };
+// NoContent: the write's Content could not make its bytes, so nothing was written.
+enum class WriteOutcome { Written, Failed, Cancelled, NoContent };
 
 class StoreWriter {
  public:
   // `error` says why, when not Written.
   using Done = std::function<void(WriteOutcome outcome, const std::string& error)>;
+  // Makes a write's bytes, on the worker, when the write's turn comes: pieces written one
+  // after the other, valid until that write ends (writes run one at a time). nullopt
+  // (and `error`) ends the write as NoContent.
+  using Content = std::function<std::optional<std::vector<std::string_view>>(std::string* error)>;
 
   StoreWriter();
   // Finishes the writes already asked for, without running their completions.
@@ -24,8 +32,9 @@ class StoreWriter {
   StoreWriter(const StoreWriter&) = delete;
   StoreWriter& operator=(const StoreWriter&) = delete;
 
-  // Queues `bytes` to replace `path`; `done` runs once they are on disk or it failed.
-  void Submit(std::filesystem::path path, std::string bytes, Done done);
+  // Queues a write of what `content` makes to replace `path`; `done` runs once it is on
+  // disk or it failed. A write of `path` that is still waiting takes `content` instead.
+  void Submit(std::filesystem::path path, Content content, Done done);
   // Adds `done` to the last queued or running write of `path`: false when there is none.
   bool Follow(const std::filesystem::path& path, Done done);
   // Gives up every queued or running write of `path` that has not renamed its file yet;

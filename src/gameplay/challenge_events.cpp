@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/coins.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/random.h"
@@ -257,8 +258,8 @@ engine::Sequence GameEvents::ChallengeComplete() {
   auto& complete = gamePlay.trialStyleEvent.eventComplete;
   Show(complete.panel, true);
   SetText(complete.reward, "$ " + std::to_string(currentEventReward));
-  eventScore += currentEventReward;
-  mainEventsAmount += 1;
+  eventScore = AddCoins(eventScore, currentEventReward);
+  mainEventsAmount = AddCoins(mainEventsAmount, 1);
   co_await engine::WaitSeconds(4);
   Show(complete.panel, false);
   if (adsInitializer) adsInitializer();

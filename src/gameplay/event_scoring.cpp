@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "core/coins.h"
 #include "engine/game_clock.h"
 #include "engine/math_functions.h"
 #include "engine/random.h"
@@ -56,7 +57,8 @@ void GameEvents::Penalty() {
   if (penaltyWait != kPenaltyTime) return;
   // The score as it stands now: mainScoreAmount is stale during a challenge, and a
   // penalty alone must never take the score below zero.
-  if (CurrentScore() > kPenalty) policeScore -= kPenalty;
+  // policeScore is the penalties' total, negated: the total saturates as every sum does.
+  if (CurrentScore() > kPenalty) policeScore = -AddCoins(-policeScore, kPenalty);
   penaltyWait = 0;
 }
 
@@ -77,7 +79,7 @@ engine::Sequence GameEvents::ShowTrafficCamera() {
   if (camera.targetSpeed)
     camera.targetSpeed->text =
         std::to_string(engine::math::RoundToInt(speed)) + " <size=30>KM/H</size>";
-  cameraScore += static_cast<std::int32_t>(speed);
+  cameraScore = AddCoins(cameraScore, static_cast<std::int32_t>(speed));
   co_await engine::WaitSeconds(0.5f);
   Show(camera.whiteFlash, false);
   Show(camera.panel, true);
@@ -107,7 +109,7 @@ engine::Sequence GameEvents::FreeScoreBox() {
   showScoreBox = true;
   freeScoreRandom = engine::Random::Range(100, 2000);
   if (box.freeScore) box.freeScore->text = "$ " + std::to_string(freeScoreRandom);
-  freeScore += freeScoreRandom;
+  freeScore = AddCoins(freeScore, freeScoreRandom);
   Show(box.panel, true);
   co_await engine::WaitSeconds(3);
   Show(box.panel, false);

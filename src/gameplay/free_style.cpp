@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/coins.h"
 #include "engine/game_clock.h"
 #include "engine/math_functions.h"
 #include "engine/random.h"
@@ -121,7 +122,7 @@ void GameEvents::FreeStyleMode() {
     totalFScore = currentFScore * multiplier;
   } else if (canDrift) {
     if (totalFScore > 0) {
-      lastEarnScore += totalFScore;
+      lastEarnScore = AddCoins(lastEarnScore, totalFScore);
       totalFScore = 0;
     }
     currentFScore = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/coins.h"
 #include "core/profile_store.h"
 #include "engine/audio/audio.h"
 #include "engine/game_clock.h"
@@ -45,8 +46,8 @@ void GameUI::OnFirstFrame() {
 }
 
 void GameUI::saveCoin(std::int32_t value, std::int32_t events) {
-  playerCoins += value;
-  playerEvents += events;
+  playerCoins = AddCoins(playerCoins, value);
+  playerEvents = AddCoins(playerEvents, events);
   ProfileStore::WriteInt("PlayerCoins", playerCoins);
   ProfileStore::WriteInt("PlayerEvents", playerEvents);
 }
@@ -57,6 +58,8 @@ void GameUI::PuaseGame() {
   if (!Online()) engine::GameClock::set_speed(0);
   ShowPauseMenu();
   gamePuased = true;
+  // A player who pauses may well close the game next.
+  ProfileStore::FlushInBackground();
 }
 
 void GameUI::ShowPauseMenu() {
@@ -120,6 +123,7 @@ void GameUI::Bank() {
   // free-roam sum that may be stale or above the ceiling.
   GameEvents* events = GameEvents::manage;
   saveCoin(events ? events->CurrentScore() : 0, events ? events->mainEventsAmount : 0);
+  ProfileStore::FlushInBackground();
 }
 
 void GameUI::OnAppQuit() {

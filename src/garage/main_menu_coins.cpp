@@ -21,6 +21,7 @@ void MainMenu::saveCoin(int value) {
   StartSequence(animateCoinsText(playerCoins, value));
   playerCoins = AddCoins(playerCoins, value);
   ProfileStore::WriteInt("PlayerCoins", playerCoins);
+  ProfileStore::FlushInBackground();
   if (UserService::manage) UserService::manage->SaveGameData();
 }
 

@@ -2,6 +2,7 @@
 // clear and save confirmations.
 #include <algorithm>
 
+#include "core/coins.h"
 #include "core/game_notification.h"
 #include "core/profile_store.h"
 #include "engine/log.h"
@@ -137,7 +138,7 @@ void MainMenu::BuyCurrentVehicle() {
     GameNotification::Show(NotificationMode::error, "SORRY", "NO ENOUGH MONEY !");
     return;
   }
-  myVehcileCount += 1;
+  myVehcileCount = AddCoins(myVehcileCount, 1);
   ProfileStore::WriteInt("MyVehcileCount", myVehcileCount);
   const std::string& id = CurrentVehicle->ID;
   ProfileStore::WriteInt("sort_" + id, myVehcileCount);

@@ -99,6 +99,7 @@ void CustomizedCharacter::SaveSkin() {
   ProfileStore::WriteInt("Top", Top);
   ProfileStore::WriteInt("Buttom", Bottom);
   ProfileStore::WriteInt("Shoes", Shoes);
+  ProfileStore::FlushInBackground();
   AccountHooks::StartCloudSave();
 }
 

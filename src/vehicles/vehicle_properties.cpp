@@ -232,6 +232,7 @@ void VehicleProperties::SaveVehicle() {
   ProfileStore::WriteBool(key(kLight1), light1);
   ProfileStore::WriteBool(key(kLight2), light2);
   SaveDecal(key(kBodyDecale));
+  ProfileStore::FlushInBackground();
   AccountHooks::StartCloudSave();
 }
 
@@ -239,6 +240,7 @@ void VehicleProperties::ClearVehicle() {
   for (std::string_view prefix : kCustomisation) ProfileStore::RemoveValue(Key(prefix, ID));
   ClearDecal();
   SaveDecal(Key(kBodyDecale, ID));
+  ProfileStore::FlushInBackground();
   AccountHooks::StartCloudSave();
 }
 

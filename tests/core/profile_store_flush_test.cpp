@@ -9,6 +9,7 @@
 
 #include "core/application_events.h"
 #include "core/profile_store.h"
+#include "core/store_checksum.h"
 #include "core/store_file.h"
 #include "core/store_test_support.h"
 #include "engine/sequence.h"
@@ -130,6 +131,113 @@ TEST_F(ProfileStoreFlushTest, ClearingTheProfileCancelsAPendingWrite) {
     EXPECT_FALSE(ProfileStore::HasValue("PlayerCoins")) << c.name;
     ProfileStore::Close();
   }
+}
+
+// The bytes of `values` as a version 1 file, as the game wrote them before.
+std::string VersionOneFile(const StoreMap& values) {
+  std::string bytes = EncodeStore(StoreKind::Profile, values);
+  bytes.resize(bytes.size() - 8);
+  bytes[8] = 1;  // the version, little-endian, after the magic
+  const std::uint64_t sum = LegacyStoreChecksum(bytes);
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(sum >> (8 * i)));
+  return bytes;
+}
+
+const StoreMap kOpened{{"PlayerCoins", std::int32_t{30000}},
+                       {"BodyDecale7", std::string(100000, 'Q')},
+                       {"BodyColor7", engine::Color{1, 0, 0, 1}},
+                       {"SettingSensitivity", 0.5f},
+                       {"bought_7", true}};
+
+// A save encodes only what changed and takes the rest from what it wrote or opened
+// before: whatever the store was opened from, the file is then exactly the encoding of
+// what memory holds.
+TEST_F(ProfileStoreFlushTest, EverySaveWritesExactlyWhatTheStoreHolds) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+  } opened[] = {
+      {"a file of this version", EncodeStore(StoreKind::Profile, kOpened)},
+      {"a version 1 file", VersionOneFile(kOpened)},
+      {"no file", std::nullopt},
+  };
+  const std::function<void()> changes[] = {
+      [] { ProfileStore::WriteInt("PlayerCoins", 29000); },
+      [] {
+        ProfileStore::WriteString("BodyDecale3", std::string(70000, 'd'));
+        ProfileStore::RemoveValue("bought_7");
+      },
+      [] { ProfileStore::WriteString("PlayerCoins", "a type changed"); },
+      [] { ProfileStore::RemoveAll(); },
+      [] { ProfileStore::WriteBool("bought_9", true); },
+  };
+  for (const auto& o : opened) {
+    SCOPED_TRACE(o.name);
+    std::filesystem::remove(file("user.bin"));
+    if (o.file) WriteRaw("user.bin", *o.file);
+    ProfileStore::Open("user.bin");
+    int step = 0;
+    for (const auto& change : changes) {
+      change();
+      ASSERT_TRUE(ProfileStore::FlushNow()) << "change " << step;
+      // Byte for byte what encoding the whole store gives (the cloud compares digests);
+      // a cleared profile has no file.
+      const auto bytes = ReadWholeFile(file("user.bin"), nullptr);
+      EXPECT_EQ(bytes.value_or(EncodeStore(StoreKind::Profile, {})),
+                EncodeStore(StoreKind::Profile, ProfileStore::Values()))
+          << "change " << step;
+      ++step;
+    }
+    const StoreMap last = ProfileStore::Values();
+    ProfileStore::Close();
+    ProfileStore::Open("user.bin");
+    EXPECT_TRUE(SameStore(ProfileStore::Values(), last));
+    ProfileStore::Close();
+  }
+}
+
+// The opened file changed behind the store's back before its first save: the save cannot
+// reuse it, so the whole profile is written, quietly (the player is told of no failure).
+TEST_F(ProfileStoreFlushTest, AnOpenedFileChangedBehindTheStoresBackIsWrittenWhole) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"deleted", [this] { std::filesystem::remove(file("user.bin")); }},
+      {"another profile",
+       [this] {
+         WriteRaw("user.bin", EncodeStore(StoreKind::Profile, {{"PlayerCoins", 1}}));
+       }},
+      {"damaged", [this] { WriteRaw("user.bin", "GRVPROF"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw("user.bin", EncodeStore(StoreKind::Profile, kOpened));
+    ProfileStore::Open("user.bin");
+    c.change();
+    ProfileStore::WriteInt("PlayerCoins", 31000);
+    (void)ProfileStore::Flush();
+    ProfileStore::WriteInt("MyVehcileCount", 2);  // a second write while the first is sorted out
+    engine::Task<bool> second = ProfileStore::Flush();
+    ProfileStore::WaitForPendingWrite();
+    ASSERT_TRUE(second.ready());
+    EXPECT_TRUE(second.TakeResult().value_or(false));
+    EXPECT_TRUE(SameStore(OnDisk(), ProfileStore::Values()));
+    EXPECT_EQ(ProfileStore::Values().size(), kOpened.size() + 1);
+    ProfileStore::Close();
+  }
+}
+
+TEST_F(ProfileStoreFlushTest, WritingBackTheStoredValueLeavesNothingToSave) {
+  ProfileStore::Open("user.bin");
+  ProfileStore::WriteInt("PlayerCoins", 30000);
+  ProfileStore::WriteString("BodyDecale1", "QUJD");
+  ASSERT_TRUE(ProfileStore::FlushNow());
+  WriteGate held(FileStep::CreateTemp);
+  ProfileStore::WriteInt("PlayerCoins", 30000);
+  ProfileStore::WriteString("BodyDecale1", "QUJD");
+  EXPECT_TRUE(ProfileStore::Flush().ready()) << "nothing to write";
+  EXPECT_FALSE(ProfileStore::WritePending());
 }
 
 TEST_F(ProfileStoreFlushTest, CloseAndQuitReturnOnlyOnceTheStartedWriteIsOnDisk) {

@@ -157,6 +157,26 @@ TEST(StoreFile, ALargeFileReadsBackAndAFlippedByteInItIsCaught) {
   EXPECT_TRUE(bad.values.empty());
 }
 
+// What the writer reuses of the file a profile was opened from: each entry's own bytes,
+// which with the header and the sum make the file again.
+TEST(StoreFile, SlicedEntriesAreTheBytesEncodingEachEntryGives) {
+  const StoreMap values = EdgeValues();
+  const std::string bytes = EncodeStore(StoreKind::Profile, values);
+  const SlicedStore sliced = SliceStore(bytes, StoreKind::Profile);
+  ASSERT_TRUE(sliced.ok) << sliced.error;
+  ASSERT_EQ(sliced.entries.size(), values.size());
+  std::string again = EncodeStoreHeader(StoreKind::Profile, std::uint32_t(values.size()));
+  auto value = values.begin();
+  for (const StoreEntrySlice& entry : sliced.entries) {
+    EXPECT_EQ(entry.key, value->first);
+    EXPECT_EQ(entry.bytes, EncodeStoreEntry(value->first, value->second)) << value->first;
+    again += entry.bytes;
+    ++value;
+  }
+  EXPECT_EQ(sliced.checksum, StoreChecksum(again));
+  EXPECT_EQ(again + EncodeStoreTrailer(sliced.checksum), bytes);
+}
+
 TEST(StoreFile, AcceptsKeysInAnyOrder) {
   DecodedStore decoded = DecodeStore(
       Sealed(Header(kDeviceMagic, 2) + Entry("b", 0, U32(1)) + Entry("a", 1, U32(0x3f800000))));
@@ -213,6 +233,11 @@ TEST(StoreFile, RefusesDamagedFilesWithAReason) {
     EXPECT_FALSE(decoded.ok) << c.name;
     EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << c.name << ": " << decoded.error;
     EXPECT_TRUE(decoded.values.empty()) << c.name;
+    // The writer's reading of the opened file checks the same things.
+    if (std::string(c.name) == "duplicate key") continue;  // its map refuses those itself
+    SlicedStore sliced = SliceStore(c.bytes, StoreKind::Profile);
+    EXPECT_FALSE(sliced.ok) << c.name;
+    EXPECT_EQ(sliced.error, decoded.error) << c.name;
   }
   DecodedStore colourInDevice =
       DecodeStore(Sealed(Header(kDeviceMagic, 1) + Entry("c", 4, std::string(16, '\0'))));

@@ -1,4 +1,5 @@
 // The challenge machine: start zones, the countdown, checkpoints, resets and the end.
+#include <climits>
 #include <glm/geometric.hpp>
 
 #include "engine/random.h"
@@ -72,6 +73,21 @@ TEST_F(Challenge, ATimeTrialReadsNoneOfThreeAtGoAndIsWonAtThreeWithTimeLeft) {
   Frames(1);
   EXPECT_EQ(events().CurrentScore(), 2500);
   EXPECT_EQ(events().mainScoreAmount, 2500) << "free roam recomputes the sum";
+}
+
+TEST_F(Challenge, AWinOntoAFullScoreAndCountStopsAtTheIntLimit) {
+  TriggerEvent& zone = Zone(TotalEvents::ExplosionTrial, 0, 60);
+  Enter(zone);
+  events().StartEvent();
+  UntilGo();
+  Frames(1);
+  events().eventScore = INT_MAX - 100;
+  events().mainEventsAmount = INT_MAX;
+  events().eventExplosion = 100;
+  Frames(1);
+  EXPECT_EQ(events().currentEvent, TotalEvents::Free);
+  EXPECT_EQ(events().eventScore, INT_MAX);
+  EXPECT_EQ(events().mainEventsAmount, INT_MAX);
 }
 
 TEST_F(Challenge, ATimeTrialOfOneSecondIsLostAboutASecondAfterGo) {

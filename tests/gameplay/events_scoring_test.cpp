@@ -1,5 +1,6 @@
 // Free roam's scoring: free-style stunts on a scripted drive state, speed cameras, score
 // boxes and the police penalty with a stand-in police car.
+#include <climits>
 #include <set>
 
 #include "engine/random.h"
@@ -144,7 +145,24 @@ TEST_F(FreeStyle, ActivityResumedWithinHalfASecondContinuesTheRun) {
   EXPECT_EQ(events().lastEarnScore, 240);
 }
 
+TEST_F(FreeStyle, ARunBankedOntoAFullScoreStopsAtTheIntLimit) {
+  events().lastEarnScore = INT_MAX - 50;
+  DriftTo(100);
+  Hold({"stop", VehicleType::Car, 50, Riding()}, 1);
+  EXPECT_EQ(events().lastEarnScore, INT_MAX);
+}
+
 using Scoring = EventsTest;
+
+TEST_F(Scoring, ACameraOrScoreBoxPaidOntoAFullScoreStopsAtTheIntLimit) {
+  events().cameraScore = INT_MAX - 10;
+  vehicle().speed = 150;
+  events().TrafficCameraEvent();
+  EXPECT_EQ(events().cameraScore, INT_MAX);
+  events().freeScore = INT_MAX - 10;
+  events().FreeScoreBoxEvent();
+  EXPECT_EQ(events().freeScore, INT_MAX);
+}
 
 TEST_F(Scoring, OnlyTheFirstOfTwoFastCamerasWithinThreeAndAHalfSecondsScores) {
   vehicle().speed = 134.6f;
@@ -260,6 +278,15 @@ TEST_F(Police, ANearChaseTakesTwentyFiveEveryFiveHundredFrames) {
   Frames(2);
   EXPECT_EQ(events().CurrentScore(), 75);
   EXPECT_EQ(events().policeScore, -25);
+}
+
+TEST_F(Police, PenaltiesTakenFromAHugeScoreStopAtTheIntLimit) {
+  events().freeScore = INT_MAX;
+  events().cameraScore = INT_MAX;
+  events().policeScore = -INT_MAX + 10;
+  Chase(true, 10);
+  Frames(500);
+  EXPECT_EQ(events().policeScore, -INT_MAX);
 }
 
 TEST_F(Police, ALowScoreFillsAndEmptiesTheBarWithoutADeduction) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <glm/geometric.hpp>
 
 #include "content/city/city_materials.h"
+#include "core/atomic_file.h"
 #include "core/device_store.h"
 #include "core/profile_store.h"
+#include "core/store_file.h"
 #include "engine/game_clock.h"
 #include "engine/object_path.h"
 #include "engine/random.h"
@@ -19,6 +22,7 @@
 #include "gameplay/weather_manager.h"
 #include "runner/session.h"
 #include "support/headless_game.h"
+#include "support/profile_on_disk.h"
 #include "vehicles/vehicle_list.h"
 
 namespace {
@@ -134,6 +138,53 @@ TEST_F(GameSceneTest, AQuitWhileLeavingDoesNotBankAgain) {
   gravelon::GameUI::manage->RestartGame();
   session->Quit();
   EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), 6234);
+}
+
+// A player who is not signed in: nothing but the game's own save points writes the file.
+TEST_F(GameSceneTest, TheBankedVisitAndAPauseReachTheFileWithoutAQuit) {
+  ProfileStore::WriteInt("PlayerCoins", 5000);
+  EnterGame();
+  Frames(15);
+  ProfileStore::WriteBool("SettingShowFPS", true);  // a change made before the pause
+  gravelon::GameUI& ui = *gravelon::GameUI::manage;
+  ui.PuaseGame();
+  Frames(1);
+  ProfileStore::WaitForPendingWrite();
+  EXPECT_TRUE(gravelon::SameStore(gravelon::testing::ProfileOnDisk(), ProfileStore::Values()))
+      << "paused";
+  ui.ResumeGame();
+  Earn(*GameEvents::manage);
+  ui.ReturnGarage();
+  Frames(1);
+  ProfileStore::WaitForPendingWrite();
+  const gravelon::StoreMap disk = gravelon::testing::ProfileOnDisk();
+  ASSERT_TRUE(disk.contains("PlayerCoins") && disk.contains("PlayerEvents"));
+  EXPECT_EQ(std::get<std::int32_t>(disk.at("PlayerCoins")), 6234);
+  EXPECT_EQ(std::get<std::int32_t>(disk.at("PlayerEvents")), 2);
+}
+
+TEST_F(GameSceneTest, BankingNearTheIntLimitSaturatesInsteadOfWrapping) {
+  struct Case {
+    std::int32_t coins, events, earned, won, expectedCoins, expectedEvents;
+  };
+  const Case cases[] = {
+      {2147483600, 0, 201, 0, INT_MAX, 0},
+      {INT_MAX, INT_MAX - 1, 5000, 3, INT_MAX, INT_MAX},
+      {-5, 0, 201, 1, 201, 1},  // a balance an old overflow stored negative counts as none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    ProfileStore::WriteInt("PlayerCoins", c.coins);
+    ProfileStore::WriteInt("PlayerEvents", c.events);
+    EnterGame();
+    Frames(15);
+    GameEvents& events = *GameEvents::manage;
+    events.freeScore = c.earned;
+    events.mainEventsAmount = c.won;
+    gravelon::GameUI::manage->ReturnGarage();
+    EXPECT_EQ(ProfileStore::ReadInt("PlayerCoins", 0), c.expectedCoins);
+    EXPECT_EQ(ProfileStore::ReadInt("PlayerEvents", 0), c.expectedEvents);
+  }
 }
 
 TEST_F(GameSceneTest, PausingOfflineStopsTimeAndResumeRestoresIt) {
