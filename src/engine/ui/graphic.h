@@ -28,6 +28,9 @@ enum class TextAnchor {
 };
 
 // Text may carry markup: <color=#RRGGBB>..</color>, <size=N>..</size>, <b>..</b>.
+// A text too large for its rectangle breaks its lines at spaces while `wrap` is on; with
+// `bestFit` it is drawn at the largest size from fontSize down to minFontSize at which it
+// fits the rectangle (the sizes of its markup shrink alike).
 class Text : public Graphic {
  public:
   static constexpr ComponentKind kKind = ComponentKind::Text;
@@ -35,6 +38,9 @@ class Text : public Graphic {
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool richText = true;
+  bool wrap = true;
+  bool bestFit = false;
+  int minFontSize = 10;
 };
 
 class Image : public Graphic {
