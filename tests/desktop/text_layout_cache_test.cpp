@@ -132,7 +132,27 @@ TEST_F(TextLayoutCacheTest, ATextTooWideWrapsOrShrinksToFitAsItsWidgetSays) {
     int drawnSize;  // 0: smaller than fontSize, at most the widest size that fits
   };
   const Case cases[] = {
-      {"a word spills past its button", "CHECKPOINT", 25, {150, 56}, true, false, 10, false, 1, 25},
+      {"a word spills past its button",
+       "CHECKPOINT",
+       25,
+       {150, 56},
+       false,
+       false,
+       10,
+       false,
+       1,
+       25},
+      {"or breaks where the line runs out",
+       "CHECKPOINT",
+       25,
+       {150, 56},
+       true,
+       false,
+       10,
+       false,
+       2,
+       25},
+      {"into as many lines as it takes", "CHECKPOINT", 25, {150, 90}, true, false, 10, true, 2, 25},
       {"and shrinks when it asks", "CHECKPOINT", 25, {150, 56}, false, true, 10, true, 1, 0},
       {"words wrap", "FOLLOW US ON INSTAGRAM", 24, {200, 80}, true, false, 10, true, 2, 24},
       {"on one line they shrink",
@@ -185,6 +205,34 @@ TEST_F(TextLayoutCacheTest, ATextTooWideWrapsOrShrinksToFitAsItsWidgetSays) {
       EXPECT_FALSE(desktop::FitsIn(desktop::LayoutTextWidget(fonts, text, rect, scale), rect));
     }
   }
+}
+
+TEST_F(TextLayoutCacheTest, ATextThatShowsItsEndDropsItsFirstLinesAndCharacters) {
+  text.showEnd = true;
+  text.fontSize = 20;
+  // Typed past a field's width: the end shows, up to the field's right edge.
+  text.text = std::string(30, 'W');
+  text.wrap = false;
+  text.alignment = engine::TextAnchor::MiddleLeft;
+  rect = {{100, 100}, {300, 140}};
+  const TextLayout& typed = Get();
+  EXPECT_TRUE(desktop::FitsIn(typed, rect));
+  ASSERT_FALSE(typed.glyphs.empty());
+  EXPECT_LT(typed.glyphs.size(), 30u);
+  for (const auto& g : typed.glyphs) EXPECT_GE(g.rect.min.x, rect.min.x - 0.5f);
+  EXPECT_NEAR(typed.glyphs.back().rect.max.x, rect.max.x, 4);
+  EXPECT_NEAR(typed.caret.x, rect.max.x, 1);
+  // Lines past a chat's height: the newest show, the last on its bottom edge.
+  text.text = "one 1\ntwo 2\nthree 3\nfour 4\nfive 5\nsix 6";
+  text.wrap = true;
+  text.alignment = engine::TextAnchor::UpperLeft;
+  rect = {{100, 100}, {400, 175}};  // three lines of 20 px
+  const TextLayout& chat = Get();
+  EXPECT_TRUE(desktop::FitsIn(chat, rect));
+  std::set<int> lines;
+  for (const auto& g : chat.glyphs) lines.insert(g.line);
+  EXPECT_EQ(lines, (std::set<int>{3, 4, 5}));
+  EXPECT_NEAR(chat.bounds.min.y, rect.min.y, 1);
 }
 
 TEST_F(TextLayoutCacheTest, AShrunkTextShrinksItsMarkupAlikeAndFollowsTheCanvasScale) {

@@ -14,7 +14,8 @@
 namespace desktop {
 
 // A Text widget laid out in `rect` (screen pixels) at `scale` as it is drawn: its markup,
-// alignment and wrapping, at the size its best fit takes when it asks for one.
+// alignment and wrapping, at the size its best fit takes when it asks for one, cut to its
+// end when it asks for that.
 TextLayout LayoutTextWidget(FontLibrary& fonts, const engine::Text& text,
                             const engine::UiRect& rect, float scale);
 // Whether the laid-out lines lie within the size of `rect`, to half a pixel.
@@ -37,7 +38,7 @@ class TextLayoutCache {
     std::string text;
     engine::Color color;
     int fontSize = 0;
-    bool richText = false, wrap = true, bestFit = false;
+    bool richText = false, wrap = true, bestFit = false, showEnd = false;
     int minFontSize = 0;
     engine::TextAnchor alignment{};
     engine::UiRect rect;
