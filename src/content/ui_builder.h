@@ -20,6 +20,7 @@ inline constexpr engine::Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
 inline constexpr engine::Color kAccent{0.96f, 0.62f, 0.08f, 1};
 inline constexpr engine::Color kButton{0.18f, 0.2f, 0.26f, 1};
 inline constexpr engine::Color kTextColor{0.95f, 0.95f, 0.97f, 1};
+inline constexpr engine::Color kWarning{1, 0.3f, 0.25f, 1};  // what cannot be done
 // Canvas units between a control's label and its left and right edges (less on the
 // narrowest controls).
 inline constexpr float kLabelMargin = 8;

@@ -21,6 +21,7 @@ void MainMenu::saveCoin(int value) {
   StartSequence(animateCoinsText(playerCoins, value));
   playerCoins = AddCoins(playerCoins, value);
   ProfileStore::WriteInt("PlayerCoins", playerCoins);
+  ShowPriceColor();
   if (UserService::manage) UserService::manage->SaveGameData();
 }
 

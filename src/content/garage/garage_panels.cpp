@@ -70,6 +70,8 @@ engine::Entity& BuildVehicleInfo(engine::Entity& canvas, MainMenu& menu) {
   shop.vehicleName = &ui::Label(info, "Name", "", {{0.5f, 1}, {0, -30}, {320, 40}}, 28);
   shop.vehiclePrice = &ui::Label(info, "Price", "", {{0.5f, 1}, {0, -66}, {320, 30}}, 22);
   shop.vehiclePrice->color = ui::kAccent;
+  shop.priceColor = ui::kAccent;
+  shop.priceTooDearColor = ui::kWarning;
   const char* rows[] = {"Engine", "Brake", "Turbo", "TopSpeed"};
   engine::Slider** sliders[] = {&shop.vehiclePower.enigne, &shop.vehiclePower.brake,
                                 &shop.vehiclePower.turbo, &shop.vehiclePower.topspeed};
