@@ -5,6 +5,8 @@
 namespace content {
 
 platform::ads::OverlayWidgets BuildAdOverlay(engine::Entity& root) {
+  if (auto* canvas = root.Get<engine::Canvas>())
+    canvas->scaleMode = engine::Canvas::ScaleMode::Expand;
   ui::FullScreenPanel(root, "Backdrop", {0.02f, 0.02f, 0.03f, 0.97f});
   platform::ads::OverlayWidgets w;
   w.title = &ui::Label(root, "Title", "", {{0.5f, 0.5f}, {0, 90}, {1000, 100}}, 64);

@@ -40,8 +40,9 @@ void BuildBootScene(engine::Scene& scene) {
   music.Add<gravelon::DontDestroy>();
 
   auto& canvas = ui::Canvas(scene.CreateRoot("Canvas"));
-  // Larger than the screen so that the tilt drift never shows an edge.
-  auto& background = ui::Panel(canvas, "Background", {{0.5f, 0.5f}, {0, 100}, {1600, 1100}},
+  // Larger than the screen, of any shape up to 21:9, so that the tilt drift (125 each
+  // way) never shows an edge.
+  auto& background = ui::Panel(canvas, "Background", {{0.5f, 0.5f}, {0, 100}, {2000, 1450}},
                                {0.12f, 0.16f, 0.24f, 1});
   ui::Label(canvas, "Title", "GRAVELON", {{0.5f, 0.5f}, {0, 120}, {900, 140}}, 110);
   auto& version = ui::Label(canvas, "Version", "", {{1, 0}, {-90, 30}, {160, 40}}, 22,

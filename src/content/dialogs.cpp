@@ -56,7 +56,12 @@ void BuildDialog(const DialogKind& kind, engine::Entity& root) {
                            error ? engine::Color{0.28f, 0.07f, 0.07f, 0.97f} : ui::kPanel)
                      .entity();
   dialog.title = &ui::Label(window, "Title", "", {{0.5f, 1}, {0, -45}, {600, 50}}, 34);
-  dialog.massage = &ui::Label(window, "Message", "", {{0.5f, 0.5f}, {0, 25}, {580, 110}}, 24);
+  // Above the input field of an input dialog.
+  const ui::Rect message = kind.confirmInput ? ui::Rect{{0.5f, 0.5f}, {0, 45}, {580, 80}}
+                                             : ui::Rect{{0.5f, 0.5f}, {0, 25}, {580, 110}};
+  dialog.massage = &ui::Label(window, "Message", "", message, 24);
+  dialog.massage->bestFit = true;
+  dialog.title->bestFit = true;
   if (kind.confirmInput)
     dialog.input = &ui::InputField(window, "Input", {{0.5f, 0.5f}, {0, -40}, {420, 50}}, "...");
 

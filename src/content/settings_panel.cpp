@@ -47,10 +47,8 @@ std::array<engine::Toggle*, 4> Choice(Entity& panel, const std::string& name, fl
     auto& toggle = ui::Toggle(row, names[i], "",
                               {{0.5f, 0.5f}, {(i - 1.5f) * width, 0}, {width - 6, 40}}, &group);
     Entity& o = toggle.entity();
-    auto& caption = ui::Stretched(o, "Text").Add<engine::Text>();
+    auto& caption = ui::ControlLabel(o, "", {{}, {}, {width - 6, 40}});
     caption.fontSize = 16;
-    caption.color = ui::kTextColor;
-    caption.raycastTarget = false;
     auto& setting = o.Add<gravelon::ToggleSetting>();
     setting.textInfo = labels[i];
     setting.toggleUI.textUI = &caption;
@@ -114,7 +112,7 @@ SettingsPanel AddSettingsPanel(engine::Scene& scene, Entity& canvas,
   controller.mainCamera = targets.mainCamera;
   controller.ObjectsLow = targets.objectsLow;
 
-  Entity& panel = ui::Panel(canvas, "Settings", {{0.5f, 0.5f}, {0, 0}, {1220, 660}}).entity();
+  Entity& panel = ui::Panel(canvas, "Settings", {{0.5f, 0.5f}, {0, 0}, {1220, 620}}).entity();
   auto& gs = controller;
 
   // Gameplay

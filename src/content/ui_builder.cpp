@@ -1,12 +1,15 @@
 #include "content/ui_builder.h"
 
+#include <algorithm>
+
 namespace content::ui {
 
 using engine::Entity;
 
 Entity& Canvas(Entity& root) {
   root.Add<engine::RectTransform>().Stretch();
-  root.Add<engine::Canvas>();
+  // The screens are laid out at 1280 x 720: on any other shape all of that area shows.
+  root.Add<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::Expand;
   return root;
 }
 
@@ -46,16 +49,25 @@ engine::Text& Label(Entity& parent, const std::string& name, const std::string& 
   return label;
 }
 
+engine::Text& ControlLabel(Entity& control, const std::string& label, const Rect& rect) {
+  // Clear of the control's edges; a label too long for them wraps and shrinks.
+  auto& text = Stretched(control, "Text").Add<engine::Text>();
+  const float margin = std::min(kLabelMargin, rect.size.x * 0.06f);
+  text.entity().Get<engine::RectTransform>()->sizeDelta = {-2 * margin, 0};
+  text.text = label;
+  text.fontSize = static_cast<int>(rect.size.y * 0.45f);
+  text.bestFit = true;
+  text.color = kTextColor;
+  text.raycastTarget = false;
+  return text;
+}
+
 engine::Button& Button(Entity& parent, const std::string& name, const std::string& label,
                        const Rect& rect, std::function<void()> onClick) {
   Entity& o = Node(parent, name, rect);
   o.Add<engine::Image>().color = kButton;
   auto& button = o.Add<engine::Button>();
-  auto& text = Stretched(o, "Text").Add<engine::Text>();
-  text.text = label;
-  text.fontSize = static_cast<int>(rect.size.y * 0.45f);
-  text.color = kTextColor;
-  text.raycastTarget = false;
+  ControlLabel(o, label, rect);
   if (onClick) button.onClick.AddListener(std::move(onClick));
   return button;
 }
@@ -69,13 +81,7 @@ engine::Toggle& Toggle(Entity& parent, const std::string& name, const std::strin
   // The mark is a bar along the bottom edge, so it never covers the label.
   Entity& check = Node(o, "Checkmark", {{0.5f, 0}, {0, 4}, {rect.size.x - 12, 4}});
   check.Add<engine::Image>().color = kAccent;
-  if (!label.empty()) {
-    auto& text = Stretched(o, "Text").Add<engine::Text>();
-    text.text = label;
-    text.fontSize = static_cast<int>(rect.size.y * 0.45f);
-    text.color = kTextColor;
-    text.raycastTarget = false;
-  }
+  if (!label.empty()) ControlLabel(o, label, rect);
   return toggle;
 }
 
@@ -97,8 +103,13 @@ engine::Dropdown& Dropdown(Entity& parent, const std::string& name, const Rect& 
   o.Add<engine::Image>().color = kButton;
   auto& dropdown = o.Add<engine::Dropdown>();
   dropdown.options = std::move(options);
+  // Clear of the arrow drawn at the right end, a square of the control's height.
   auto& caption = Stretched(o, "Label").Add<engine::Text>();
+  auto* captionRect = caption.entity().Get<engine::RectTransform>();
+  captionRect->sizeDelta = {-rect.size.y - kLabelMargin, 0};
+  captionRect->anchoredPosition = {(kLabelMargin - rect.size.y) / 2, 0};
   caption.fontSize = static_cast<int>(rect.size.y * 0.45f);
+  caption.bestFit = true;
   caption.color = kTextColor;
   caption.raycastTarget = false;
   dropdown.captionText = &caption;
@@ -115,10 +126,14 @@ engine::InputField& InputField(Entity& parent, const std::string& name, const Re
   auto& hint = Stretched(o, "Placeholder").Add<engine::Text>();
   hint.text = placeholder;
   hint.fontSize = static_cast<int>(rect.size.y * 0.45f);
+  hint.bestFit = true;
   hint.color = {0.4f, 0.4f, 0.4f, 1};
   hint.raycastTarget = false;
+  // One line; typed past the field's width, its end shows, where the caret is.
   auto& text = Stretched(o, "Text").Add<engine::Text>();
   text.fontSize = hint.fontSize;
+  text.wrap = false;
+  text.showEnd = true;
   text.color = {0.05f, 0.05f, 0.05f, 1};
   text.raycastTarget = false;
   field.textComponent = &text;

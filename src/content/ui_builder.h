@@ -20,6 +20,10 @@ inline constexpr engine::Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
 inline constexpr engine::Color kAccent{0.96f, 0.62f, 0.08f, 1};
 inline constexpr engine::Color kButton{0.18f, 0.2f, 0.26f, 1};
 inline constexpr engine::Color kTextColor{0.95f, 0.95f, 0.97f, 1};
+inline constexpr engine::Color kWarning{1, 0.3f, 0.25f, 1};  // what cannot be done
+// Canvas units between a control's label and its left and right edges (less on the
+// narrowest controls).
+inline constexpr float kLabelMargin = 8;
 
 // A rectangle anchored at `anchor` of its parent (0..1), at `position` from it, of `size`.
 struct Rect {
@@ -38,6 +42,9 @@ engine::Image& FullScreenPanel(engine::Entity& parent, const std::string& name,
 engine::Text& Label(engine::Entity& parent, const std::string& name, const std::string& text,
                     const Rect& rect, int fontSize = 24,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// The child "Text" of a control showing `label`, sized for a control of `rect`: clear of
+// its edges, shrinking to fit.
+engine::Text& ControlLabel(engine::Entity& control, const std::string& label, const Rect& rect);
 // A button with a child "Text" showing `label`.
 engine::Button& Button(engine::Entity& parent, const std::string& name, const std::string& label,
                        const Rect& rect, std::function<void()> onClick = {});

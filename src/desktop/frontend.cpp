@@ -282,7 +282,12 @@ class DesktopFrontend final : public engine::Frontend {
         if (down && key == engine::KeyCode::F12 && !e.key.repeat) screenshotWanted_ = true;
         // Editing keys go to the focused field only (Backspace repeats while held).
         if (down && pointer_.focused() && pointer_.Key(key)) break;
-        if (key != engine::KeyCode::None && !e.key.repeat) Input::SetKey(key, down);
+        if (key == engine::KeyCode::None || e.key.repeat) break;
+        Input::SetKey(key, down);
+        // Driving keys put the touch controls away; typing and the window's keys do not.
+        if (down && !pointer_.focused() && key != engine::KeyCode::F11 &&
+            key != engine::KeyCode::F12)
+          Input::SetLastDevice(engine::InputDevice::Keyboard);
         break;
       }
       case SDL_TEXTINPUT: pointer_.TypeText(e.text.text); break;

@@ -28,6 +28,7 @@ struct State {
   std::vector<Touch> touches;
   glm::vec3 acceleration{0, 0, -1};
   std::map<std::string, float, std::less<>> axes;
+  InputDevice lastDevice = InputDevice::Pointer;
 };
 
 State& S() {
@@ -86,6 +87,7 @@ Touch Input::GetTouch(int i) {
   return (i >= 0 && i < static_cast<int>(t.size())) ? t[i] : Touch{};
 }
 glm::vec3 Input::acceleration() { return S().acceleration; }
+InputDevice Input::lastDevice() { return S().lastDevice; }
 
 void Input::SetKey(KeyCode k, bool down) {
   auto& s = S();
@@ -107,12 +109,18 @@ void Input::SetMouseButton(int b, bool down) {
   if (b < 0 || b >= 3 || s.mouseHeld[b] == down) return;
   s.mouseHeld[b] = down;
   if (down) s.mouseDown[b] = true;
+  if (down && b == 0) s.lastDevice = InputDevice::Pointer;
 }
 
 void Input::SetMousePosition(glm::vec2 p) { S().mouse = p; }
 void Input::AddScroll(glm::vec2 d) { S().scroll += d; }
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+void Input::SetTouches(std::vector<Touch> touches) {
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began) S().lastDevice = InputDevice::Pointer;
+  S().touches = std::move(touches);
+}
 void Input::SetAcceleration(glm::vec3 g) { S().acceleration = g; }
+void Input::SetLastDevice(InputDevice device) { S().lastDevice = device; }
 
 void Input::EndFrame() {
   auto& s = S();

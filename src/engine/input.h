@@ -30,6 +30,10 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// What the player worked last: the pointer (mouse or touch), the keyboard or a game pad.
+// The HUD's touch controls show for the pointer and hide for the others.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 struct Touch {
   int fingerId = 0;
   glm::vec2 position{0.0f};
@@ -53,6 +57,8 @@ class Input {
   static Touch GetTouch(int index);
   // The device's acceleration in g; lying flat is (0, 0, -1).
   static glm::vec3 acceleration();
+  // The pointer until a key or a pad is reported; a session starts with the pointer.
+  static InputDevice lastDevice();
 
   // ---- fed by backends ----
   static void SetKey(KeyCode key, bool down);
@@ -62,6 +68,10 @@ class Input {
   static void AddScroll(glm::vec2 delta);
   static void SetTouches(std::vector<Touch> touches);
   static void SetAcceleration(glm::vec3 g);
+  // A press of the primary mouse button and a new touch report the pointer themselves. Keys and
+  // pads are reported apart from SetKey and SetAxis, which the game's own virtual controls also
+  // feed: backends call this for the player's own presses only.
+  static void SetLastDevice(InputDevice device);
 
   static void EndFrame();
   static void Reset();

@@ -63,21 +63,25 @@ float HalfWidth(const engine::Entity* object) {
 
 }  // namespace
 
-void OnScreenControls::ShowControlType(int type) {
+void OnScreenControls::ShowControlType(int type, bool shown) {
   ReleaseAll();
   shownType_ = type;
+  shown_ = shown;
   auto show = [](engine::Entity* o, bool on) {
     if (o) o->SetActive(on);
   };
-  show(buttonSteering, type == kButtons);
-  show(wheel, type == kWheel);
-  show(tiltHint, type == kTilt);
-  show(joystick, type == kJoystick);
+  for (Pad pedal : {Pad::Throttle, Pad::Brake, Pad::Handbrake, Pad::Nitrous})
+    show(pads[Index(pedal)], shown);
+  show(buttonSteering, shown && type == kButtons);
+  show(wheel, shown && type == kWheel);
+  show(tiltHint, shown && type == kTilt);
+  show(joystick, shown && type == kJoystick);
 }
 
 void OnScreenControls::OnFrame() {
   const int type = platform::ControllerSettings::Get().mobileInputType;
-  if (type != shownType_) ShowControlType(type);
+  const bool shown = Input::lastDevice() == engine::InputDevice::Pointer;
+  if (type != shownType_ || shown != shown_) ShowControlType(type, shown);
 
   std::vector<Pointer> pointers;
   if (Input::GetMouseButton(0))

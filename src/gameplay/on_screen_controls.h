@@ -6,6 +6,10 @@
 // They feed the same virtual axes and keys as a gamepad, so the vehicle's own steering
 // (at the settings' button sensitivity and gravity) applies to them as to the keys. An
 // axis or key they did not set (a script's, a gamepad's) is left alone.
+// They show while the pointer is the player's last device (Input::lastDevice: a touch,
+// a mouse press, or a control type chosen in the settings) and are put away while the
+// player drives with the keyboard or a pad; the first press that brings them back also
+// takes the control under it.
 #include <array>
 #include <glm/vec2.hpp>
 
@@ -34,6 +38,7 @@ class OnScreenControls : public engine::Component {
   float vertical() const { return vertical_; }
   bool held(Pad pad) const { return pointerOn_[static_cast<int>(pad)] != kNone; }
   float wheelAngle() const { return wheelAngle_; }  // degrees, clockwise positive
+  bool shown() const { return shown_; }
 
   void OnFrame() override;
   void OnDeactivated() override;
@@ -46,7 +51,7 @@ class OnScreenControls : public engine::Component {
     glm::vec2 position;  // screen pixels, y up
     bool pressed;        // this frame
   };
-  void ShowControlType(int type);
+  void ShowControlType(int type, bool shown);
   void Track(const Pointer* pointers, int count);
   void Publish();
   void ReleaseAll();
@@ -59,6 +64,7 @@ class OnScreenControls : public engine::Component {
   float steer_ = 0, vertical_ = 0;
   bool setSteer_ = false, setVertical_ = false, setHandbrake_ = false, setNitrous_ = false;
   int shownType_ = -1;
+  bool shown_ = false;
 };
 
 }  // namespace gravelon

@@ -179,6 +179,9 @@ class MainMenu : public engine::Component {
  private:
   void FollowDecalColour();
   void ShowBodyKitControls();
+  // The displayed vehicle's price in the warning colour while it is for sale and dearer
+  // than the balance, before anyone presses BUY.
+  void ShowPriceColor();
   void PayOnce(const char* key, engine::Text* caption, const std::string& link);
   // Binds the confirm buttons of the garage's dialogs to this menu while it is loaded.
   void BindDialogActions();

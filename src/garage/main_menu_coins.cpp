@@ -22,6 +22,7 @@ void MainMenu::saveCoin(int value) {
   playerCoins = AddCoins(playerCoins, value);
   ProfileStore::WriteInt("PlayerCoins", playerCoins);
   ProfileStore::FlushInBackground();
+  ShowPriceColor();
   if (UserService::manage) UserService::manage->SaveGameData();
 }
 

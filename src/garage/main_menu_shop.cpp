@@ -118,8 +118,16 @@ void MainMenu::GetVehcileInfo() {
   if (panels.shop.vehicleName) panels.shop.vehicleName->text = CurrentVehicle->name;
   if (panels.shop.vehiclePrice)
     panels.shop.vehiclePrice->text = "$ " + std::to_string(CurrentVehicle->price);
+  ShowPriceColor();
   Show(panels.shop.BuyButton, !CurrentVehicle->isBought);
   Show(panels.shop.CustButton, CurrentVehicle->isBought);
+}
+
+void MainMenu::ShowPriceColor() {
+  if (!CurrentVehicle || !panels.shop.vehiclePrice) return;
+  const bool tooDear = !CurrentVehicle->isBought && playerCoins < CurrentVehicle->price;
+  panels.shop.vehiclePrice->color =
+      tooDear ? panels.shop.priceTooDearColor : panels.shop.priceColor;
 }
 
 void MainMenu::ConfirmBuyVehicle() {

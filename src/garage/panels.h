@@ -125,6 +125,9 @@ struct CustomizePanel : PanelRecord {
 struct ShopPanel : PanelRecord {
   engine::Text *vehicleName = nullptr, *vehiclePrice = nullptr, *CurrentVehicle = nullptr,
                *VehicleNum = nullptr;
+  // The price's colours: one the balance pays, and one it does not.
+  engine::Color priceColor = engine::Color::white();
+  engine::Color priceTooDearColor{1, 0.3f, 0.25f, 1};
   engine::Button *BuyButton = nullptr, *CustButton = nullptr;
   engine::AudioSource* buySound = nullptr;
   struct VehiclePower {

@@ -174,6 +174,8 @@ ScriptRunner::Outcome ScriptRunner::Key(const ScriptLine& line) {
   auto key = engine::KeyCodeFromName(w[1]);
   if (!key) return Error(line, "unknown key " + w[1]);
   engine::Input::SetKey(*key, w[2] == "down");
+  // As a player's key press: it puts the touch controls away.
+  if (w[2] == "down") engine::Input::SetLastDevice(engine::InputDevice::Keyboard);
   return Outcome::Ok;
 }
 
@@ -181,6 +183,9 @@ ScriptRunner::Outcome ScriptRunner::Axis(const ScriptLine& line) {
   auto v = ParseFloat(line.words[2]);
   if (!v) return BadArguments(line);
   engine::Input::SetAxis(line.words[1], *v);
+  // A held driving axis stands for a pad's stick or trigger; the mouse's axes do not.
+  if (!line.words[1].starts_with("Mouse"))
+    engine::Input::SetLastDevice(engine::InputDevice::Gamepad);
   return Outcome::Ok;
 }
 

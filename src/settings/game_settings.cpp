@@ -8,6 +8,7 @@
 #include "core/profile_store.h"
 #include "engine/app.h"
 #include "engine/game_clock.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 #include "platform/vehicle/controller_settings.h"
 #include "settings/camera_shake_switch.h"
@@ -146,7 +147,9 @@ void GameSettings::GetSettings() {
 // ---- setters ----
 
 void GameSettings::SetMobileController(int mode) {
-  ApplyMobileController(mode);
+  // Choosing an on-screen control type brings the on-screen controls up, as a touch
+  // does, until the next key or pad input.
+  if (ApplyMobileController(mode)) engine::Input::SetLastDevice(engine::InputDevice::Pointer);
   ProfileStore::WriteInt("SettingMobileController", mode);
 }
 

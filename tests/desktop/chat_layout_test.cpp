@@ -68,7 +68,7 @@ TEST_F(ChatLayout, TheChatCoversNoControlDialBarOrButton) {
   const glm::vec2 screens[] = {{1280, 720}, {1920, 1080}, {1280, 800}, {1024, 768}};
   for (const glm::vec2 screen : screens) {
     const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
-    const float scale = engine::CanvasScaleFactor(screen, {1280, 720});
+    const float scale = engine::ExpandScaleFactor(screen, {1280, 720});  // the game's canvas
     for (const char* c : chat) {
       engine::Entity* panel = Find(c);
       ASSERT_NE(panel, nullptr);

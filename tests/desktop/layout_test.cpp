@@ -103,6 +103,35 @@ TEST(UiLayout, CanvasesScaleFromTheReferenceResolution) {
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+TEST(UiLayout, AnExpandedCanvasShowsItsWholeReferenceAreaOnEveryScreenShape) {
+  struct Case {
+    glm::vec2 screen, units;  // the canvas's size in its own units
+  };
+  const Case cases[] = {
+      {{1280, 720}, {1280, 720}}, {{1920, 1080}, {1280, 720}},      {{1280, 800}, {1280, 800}},
+      {{1024, 768}, {1280, 960}}, {{2560, 1080}, {1706.667f, 720}},
+  };
+  for (const Case& c : cases) {
+    engine::Engine engine;
+    engine::Entity* corner = nullptr;
+    engine::Scenes::Register(0, "Ui", [&](engine::Scene& s) {
+      auto& root = s.CreateRoot("Canvas");
+      root.Add<engine::RectTransform>().Stretch();
+      auto& canvas = root.Add<engine::Canvas>();
+      canvas.scaleMode = engine::Canvas::ScaleMode::Expand;
+      corner = &root.AddChild("Corner");
+      corner->Add<engine::RectTransform>().Place({1, 1}, {0, 0}, {0, 0});
+    });
+    engine.Boot();
+    const auto at = engine::ScreenRectOf(*corner, c.screen);
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(at->min.x, c.screen.x, 1e-3) << c.screen.x << "x" << c.screen.y;
+    const float scale = engine::ExpandScaleFactor(c.screen, {1280, 720});
+    EXPECT_NEAR(c.screen.x / scale, c.units.x, 1e-2) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(c.screen.y / scale, c.units.y, 1e-2) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 class CanvasLayout : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -91,6 +91,62 @@ TEST_F(OnScreenControlsTest, EachControlTypeShowsItsOwnSteeringAndThePedalsAlway
   }
 }
 
+TEST_F(OnScreenControlsTest, KeysAndPadsPutTheControlsAwayAndATouchOrAPressBringsThemBack) {
+  const char* const parts[] = {"Throttle", "Brake", "Handbrake", "Nitrous", "Buttons"};
+  auto shown = [&] {
+    int n = 0;
+    for (const char* part : parts)
+      n += Active((std::string("Canvas/HUD/Controls/") + part).c_str());
+    return n;
+  };
+  EXPECT_EQ(shown(), 5);  // a session starts with them shown
+  EXPECT_TRUE(Active("Canvas/HUD/Controls"));
+  struct Case {
+    engine::InputDevice away;
+    bool touch;  // brought back by a touch, else by a mouse press
+  };
+  for (const Case& c :
+       {Case{engine::InputDevice::Keyboard, false}, Case{engine::InputDevice::Gamepad, true}}) {
+    const glm::vec2 gas = CentreOf("Canvas/HUD/Controls/Throttle");
+    Press(CentreOf("Canvas/HUD/Controls/Brake"));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), -1);
+    Input::SetLastDevice(c.away);
+    Frame();
+    EXPECT_EQ(shown(), 0) << "put away";
+    EXPECT_FALSE(controls->shown());
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0) << "a held pad lets go as it goes";
+    Release();
+    EXPECT_EQ(shown(), 0) << "a release is no press";
+    // The press that brings them back takes the pad under it.
+    if (c.touch) {
+      Input::SetTouches({{7, gas, {0, 0}, engine::TouchPhase::Began}});
+      Frame();
+    } else {
+      Press(gas);
+    }
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1);
+    if (c.touch) {
+      Input::SetTouches({{7, gas, {0, 0}, engine::TouchPhase::Ended}});
+      Frame();
+      Input::SetTouches({});
+    } else {
+      Release();
+    }
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0);
+  }
+  // Put away, each control type stays chosen and shows again as it was.
+  platform::ControllerSettings::Get().mobileInputType = 3;
+  Input::SetLastDevice(engine::InputDevice::Keyboard);
+  Frame();
+  EXPECT_FALSE(Active("Canvas/HUD/Controls/Joystick"));
+  Input::SetLastDevice(engine::InputDevice::Pointer);
+  Frame();
+  EXPECT_TRUE(Active("Canvas/HUD/Controls/Joystick"));
+  EXPECT_FALSE(Active("Canvas/HUD/Controls/Buttons"));
+  EXPECT_TRUE(Active("Canvas/HUD/Controls/Throttle"));
+}
+
 TEST_F(OnScreenControlsTest, PadsHoldTheirAxisOrKeyWhilePressedEvenDraggedOffAndLetGo) {
   struct Case {
     const char* pad;

@@ -63,6 +63,40 @@ TEST_F(GarageTest, TheHomePanelHidesEveryPanelAndStillShowsTheCurrentVehicle) {
   EXPECT_EQ(menu.vehicleRoot->childCount(), 1);
 }
 
+TEST_F(GarageTest, TheShopShowsAPriceTheBalanceCannotPayInTheWarningColourBeforeBuy) {
+  MainMenu& menu = EnterGarage();
+  Frames(80);  // the balance counted up to the stored 30000
+  menu.ActiveCurrentPanel(Panels::shop);
+  Frames(1);
+  const auto& shop = menu.panels.shop;
+  ASSERT_NE(shop.priceColor, shop.priceTooDearColor);
+  struct Case {
+    int category;
+    const char* price;
+    bool tooDear;
+  };
+  // A scooter the balance pays, a sports car it does not.
+  for (const Case& c : {Case{0, "$ 4000", false}, Case{5, "$ 70000", true}}) {
+    menu.ChangeVehicleType(c.category);
+    Frames(1);
+    EXPECT_EQ(shop.vehiclePrice->text, c.price);
+    EXPECT_EQ(shop.vehiclePrice->color, c.tooDear ? shop.priceTooDearColor : shop.priceColor)
+        << c.price;
+  }
+  EXPECT_TRUE(engine::FindByPath("Canvas/Notifications")->children().empty());
+  menu.saveCoin(50000);  // enough now, with the price on show
+  EXPECT_EQ(shop.vehiclePrice->color, shop.priceColor);
+  menu.saveCoin(-50000);
+  EXPECT_EQ(shop.vehiclePrice->color, shop.priceTooDearColor);
+  // Bought, the car's price is no warning however low the balance.
+  menu.saveCoin(50000);
+  menu.BuyCurrentVehicle();
+  Frames(1);
+  EXPECT_EQ(shop.vehiclePrice->text, "$ 70000");
+  EXPECT_LT(menu.playerCoins, 70000);
+  EXPECT_EQ(shop.vehiclePrice->color, shop.priceColor);
+}
+
 TEST_F(GarageTest, ClearDataRemovesBothProfileFilesSoTheNextStartIsNew) {
   ProfileStore::WriteInt("PlayerCoins", 5);
   ProfileStore::FlushNow();

@@ -1,5 +1,11 @@
 // The lobby's room list against a real room service: what each row shows, which rows
-// offer a join, the rooms that leave the list, and the room name's length rule.
+// offer a join, the rooms that leave the list, the rows shown of a long list, and the
+// room name's length rule.
+#include "engine/input.h"
+#include "engine/object_path.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/selectable.h"
 #include "online_net/rooms_test_support.h"
 
 namespace gravelon::online_test {
@@ -73,6 +79,55 @@ TEST_F(RoomsTest, RoomsThatCloseHideOrGoLeaveTheListAtTheNextListEvent) {
   ListEvent("Kept", true, true, true);
   EXPECT_TRUE(lobby.roomListEntries.empty());
   EXPECT_TRUE(lobby.cachedRoomList.empty());
+}
+
+TEST_F(RoomsTest, ALongListShowsNineRowsInItsPanelAndScrollsByTheArrowsAndTheWheel) {
+  HostRoom("Room00", "SUNNY", "");
+  OnlineLobby& lobby = RoomList({"Room00"});
+  for (int i = 1; i < 12; ++i)
+    ListEvent("Room" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  Frames(1);
+  ASSERT_EQ(lobby.roomListEntries.size(), 12u);
+  const glm::vec2 screen(engine::Display::width, engine::Display::height);
+  const engine::UiRect panel = *engine::ScreenRectOf(*lobby.panels.join.root, screen);
+  auto shown = [&] {
+    std::string names;
+    for (const auto& [name, entry] : lobby.roomListEntries) {
+      if (!entry->entity().activeInTree()) continue;
+      const engine::UiRect r = *engine::ScreenRectOf(entry->entity(), screen);
+      EXPECT_TRUE(r.min.y >= panel.min.y && r.max.y <= panel.max.y) << name;
+      names += name.substr(4) + " ";
+    }
+    return names;
+  };
+  auto button = [](const char* name) {
+    return engine::FindByPath(std::string("Canvas/Panels/Race/Join/") + name);
+  };
+  EXPECT_EQ(shown(), "00 01 02 03 04 05 06 07 08 ");
+  EXPECT_FALSE(button("Up")->activeInTree());
+  ASSERT_TRUE(button("Down")->activeInTree());
+  for (int i = 0; i < 5; ++i) {  // past the end: it stops at the last row
+    button("Down")->Get<engine::Button>()->Press();
+    Frames(1);
+  }
+  EXPECT_EQ(shown(), "03 04 05 06 07 08 09 10 11 ");
+  EXPECT_FALSE(button("Down")->activeInTree());
+  EXPECT_TRUE(button("Up")->activeInTree());
+  // The wheel turned up over the list shows one row more of the top; elsewhere nothing.
+  const engine::UiRect list =
+      *engine::ScreenRectOf(*engine::FindByPath("Canvas/Panels/Race/Join/InfoList"), screen);
+  engine::Input::SetMousePosition({panel.min.x + 2, list.center().y});
+  engine::Input::AddScroll({0, 1});
+  Frames(1);
+  EXPECT_EQ(shown(), "03 04 05 06 07 08 09 10 11 ");
+  engine::Input::SetMousePosition(list.center());
+  engine::Input::AddScroll({0, 1});
+  Frames(1);
+  EXPECT_EQ(shown(), "02 03 04 05 06 07 08 09 10 ");
+  // A room gone leaves no gap.
+  ListEvent("Room05", true, true, true);
+  Frames(1);
+  EXPECT_EQ(shown(), "02 03 04 06 07 08 09 10 11 ");
 }
 
 TEST_F(RoomsTest, ARoomNameOfFourToTenCharactersIsTakenAndOthersAreRefused) {

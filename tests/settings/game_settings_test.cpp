@@ -18,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/game_clock.h"
+#include "engine/input.h"
 #include "engine/object_path.h"
 #include "engine/render/renderer.h"
 #include "engine/session_resets.h"
@@ -343,6 +344,26 @@ TEST_F(SettingsTest, ChoicesOutsideTheTablesAreStoredButChangeNothing) {
   settings->SetMobileController(9);
   EXPECT_EQ(ProfileStore::ReadInt("SettingMobileController", -1), 9);
   EXPECT_EQ(c.mobileInputType, 0);
+}
+
+TEST_F(SettingsTest, ChoosingAControlTypeBringsBackTheOnScreenControlsLoadingOneDoesNot) {
+  using engine::Input;
+  using engine::InputDevice;
+  ProfileStore::WriteInt("SettingMobileController", 1);
+  Boot(2);
+  Input::SetLastDevice(InputDevice::Keyboard);  // the player drove with the keys
+  settings->GetSettings();                      // as the next scene loads them
+  EXPECT_EQ(platform::ControllerSettings::Get().mobileInputType, 1);
+  EXPECT_EQ(Input::lastDevice(), InputDevice::Keyboard);
+  for (const char* type : {"Controls/Joystick", "Controls/Gyro", "Controls/Buttons"}) {
+    Input::SetLastDevice(InputDevice::Gamepad);
+    ToggleAt(type).set_isOn(true);
+    EXPECT_EQ(Input::lastDevice(), InputDevice::Pointer) << type;
+  }
+  Input::SetLastDevice(InputDevice::Keyboard);
+  settings->SetMobileController(7);  // no control type: nothing to show
+  EXPECT_EQ(Input::lastDevice(), InputDevice::Keyboard);
+  Input::Reset();
 }
 
 TEST_F(SettingsTest, OptionTogglesAreDecoratedAndAPickedOptionStaysPicked) {

@@ -58,8 +58,8 @@ void Hud(engine::Entity& hud, gravelon::GameUI& ui) {
   auto& score = ui::Panel(hud, "MainScore", {{0.5f, 1}, {0, -40}, {360, 60}}).entity();
   ui::Label(score, "ScoreLabel", "SCORE", {{0, 0.5f}, {50, 0}, {90, 30}}, 18);
   h.score = &ui::Label(score, "Score", "0", {{0.5f, 0.5f}, {-10, 0}, {140, 44}}, 34);
-  ui::Label(score, "EventsLabel", "EVENTS", {{1, 0.5f}, {-70, 10}, {90, 20}}, 14);
-  h.events = &ui::Label(score, "Events", "0", {{1, 0.5f}, {-70, -12}, {90, 24}}, 22);
+  ui::Label(score, "EventsLabel", "EVENTS", {{1, 0.5f}, {-70, 12}, {90, 18}}, 14);
+  h.events = &ui::Label(score, "Events", "0", {{1, 0.5f}, {-70, -11}, {90, 27}}, 22);
 
   GameControl(hud, "PauseButton", "II", {{1, 1}, {-50, -40}, {64, 56}},
               GameButton::ButtonType::Puase);

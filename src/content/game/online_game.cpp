@@ -2,6 +2,7 @@
 
 #include "content/city/city_navigation.h"
 #include "content/game/driving_effects.h"
+#include "content/named_child.h"
 #include "content/ui_builder.h"
 #include "content/vehicles/vehicle_spawn.h"
 #include "engine/template.h"
@@ -12,27 +13,35 @@
 namespace content::game {
 namespace {
 
+constexpr float kItemHeight = 26, kItemStep = 28, kListPadding = 4;
+
 const engine::Template& FriendItem() {
   static const engine::Template prefab("Friend", [](engine::Entity& root) {
-    root.Add<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {220, 30});
+    root.Add<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {212, kItemHeight});
     root.Add<engine::Image>().color = engine::Color::white();
-    // Dark on the player's colour: the colours are bright, white among them.
-    ui::Label(root, "Name", "", {{0.5f, 0.5f}, {0, 0}, {210, 28}}, 18).color = {0.05f, 0.05f, 0.07f,
-                                                                                1};
+    // Dark on the player's colour: the colours are bright, white among them. A name of
+    // the widest letters, "(You)" before it, shrinks to fit.
+    auto& name = ui::Label(root, "Name", "", {{0.5f, 0.5f}, {0, 0}, {204, 24}}, 17);
+    name.color = {0.05f, 0.05f, 0.07f, 1};
+    name.bestFit = true;
   });
   return prefab;
 }
 
-// The player list top-down, one item under the other.
+// The player list top-down, one item under the other, its backing as tall as the items.
 class StackedItems : public engine::Component {
  public:
   void OnLateFrame() override {
-    float y = -18;
+    float y = -kListPadding - kItemHeight / 2;
+    int count = 0;
     for (const auto& child : entity().children())
-      if (auto* rect = child->Get<engine::RectTransform>()) {
+      if (auto* rect = child->Get<engine::RectTransform>(); rect && !child->destroyQueued()) {
         rect->anchoredPosition = {0, y};
-        y -= 34;
+        y -= kItemStep;
+        ++count;
       }
+    auto* own = entity().Get<engine::RectTransform>();
+    own->sizeDelta.y = count * kItemStep - (kItemStep - kItemHeight) + 2 * kListPadding;
   }
 };
 
@@ -92,16 +101,23 @@ void AddOnlineGame(engine::Scene& scene, engine::Entity& canvas, GameHud& hud,
   // The chat sits left, between the CHAT and CLOSE buttons above and the steering below,
   // in the band no control, dial or bar uses; it stretches with the window's height so
   // that a wider window narrows the band rather than pushing it over the steering.
-  auto& panel = ui::Panel(canvas, "Chat", {{0, 0}, {0, 0}, {0, 0}}).entity();
+  // Two panels: the band's own backing, and the player list's beside it.
+  auto& panel = ui::Node(canvas, "Chat", {{0, 0}, {0, 0}, {0, 0}});
   Band(panel, kChatLeft, kChatWidth, kChatBottom, kChatTop);
+  auto& back = ui::Stretched(panel, "Back").Add<engine::Image>();
+  back.color = ui::kPanel;
   auto& chatObject = scene.CreateRoot("RoomChat");
   auto& chat = chatObject.Add<gravelon::RoomChat>();
   chat.chatTextMassages = &ui::Label(panel, "Messages", "", {{0, 0}, {0, 0}, {0, 0}}, 16,
                                      engine::TextAnchor::UpperLeft);
+  // Long messages wrap into more lines than there is room for: the newest show.
+  chat.chatTextMassages->showEnd = true;
   Inset(chat.chatTextMassages->entity(), 10, 4, kInputHeight + 4);
   chat.shownLines = kChatLines;
-  // The player list hangs to the right of the chat, its top level with the chat's.
-  auto& list = ui::Node(panel, "Players", {{1, 1}, {125, -150}, {220, 300}});
+  // The player list hangs to the right of the chat on a panel of its own, its top level
+  // with the chat's; fifteen players reach about as low as the chat.
+  auto& list = ui::Panel(panel, "Players", {{1, 1}, {125, 0}, {220, 0}}).entity();
+  list.Get<engine::RectTransform>()->pivot = {0.5f, 1};
   list.Add<StackedItems>();
   chat.playersList = &list.transform();
   chat.friendItem = &FriendItem();
@@ -118,6 +134,9 @@ void AddOnlineGame(engine::Scene& scene, engine::Entity& canvas, GameHud& hud,
   chat.onlineMode = [] {
     return gravelon::GamePlayManager::manage && gravelon::GamePlayManager::manage->OnlineMode;
   };
+  // Under the pause menu and the loading screens, which came before it.
+  for (const char* over : {"Pause", "LoadingPanel", "Loading"})
+    Child(canvas, over).transform().SetParent(&canvas.transform(), false);
   hud.ui.chatRoomUI = &panel;
   hud.ui.chatRoomInputUI = &input;
   manager.onlineChat = &panel;

@@ -17,6 +17,8 @@ void BuildAccountDialog(engine::Entity& root, bool withPath) {
   auto& window = ui::Panel(root, "Window", {{0.5f, 0.5f}, {0, 0}, {640, 340}}).entity();
   dialog.title = &ui::Label(window, "Title", "", {{0.5f, 1}, {0, -45}, {600, 50}}, 34);
   dialog.massage = &ui::Label(window, "Message", "", {{0.5f, 0.5f}, {0, 40}, {580, 80}}, 24);
+  dialog.title->bestFit = true;
+  dialog.massage->bestFit = true;
   if (withPath)
     dialog.input = &ui::InputField(window, "Path", {{0.5f, 0.5f}, {0, -30}, {580, 50}},
                                    "/home/me/Pictures/me.png");

@@ -187,8 +187,9 @@ void BuildPowerTab(Entity& page, MainMenu& menu) {
     const float y = RowY(1) - 90.0f * i;
     ui::Label(page, std::string(rows[i].name) + "Label", rows[i].label,
               {{0, 1}, {80, y}, {140, 30}}, 20, engine::TextAnchor::MiddleLeft);
+    // Clear of the BUY button at its right.
     auto& s =
-        ui::Slider(page, rows[i].name, {{0, 1}, {80 + 150, y - 34}, {300, 16}}, 0, 5, 0, true);
+        ui::Slider(page, rows[i].name, {{0, 1}, {80 + 120, y - 34}, {240, 16}}, 0, 5, 0, true);
     s.interactable = false;  // shows the level; only buying raises it
     *rows[i].slider = &s;
     *rows[i].button = &ui::Button(page, std::string(rows[i].name) + "Buy", "BUY",

@@ -46,15 +46,17 @@ void BuildNavigation(engine::Entity& canvas, MainMenu& menu) {
                            {"ProfileButton", "PROFILE", Panels::profile},
                            {"SettingsButton", "SETTINGS", Panels::settings},
                            {"CoinsButton", "COINS", Panels::coins}};
-  float x = -540;
+  // One size for every label, the one the longest fits at.
+  float x = -560;
   for (const Entry& e : entries) {
-    auto& button = ui::Button(bar, e.name, e.label, {{0.5f, 0.5f}, {x, 0}, {124, 50}});
+    auto& button = ui::Button(bar, e.name, e.label, {{0.5f, 0.5f}, {x, 0}, {132, 50}});
+    button.entity().FindInChildren<engine::Text>()->fontSize = 19;
     auto& nav = button.entity().Add<gravelon::CurrentPanel>();
     nav.mainMenu = &menu;
     nav.activePanel = e.panel;
     nav.clickSound = menu.clickSound;
     button.onClick.AddListener([&nav] { nav.ActivePanel(); });
-    x += 132;
+    x += 136;
   }
   // The balance, counted up and down by saveCoin.
   menu.panels.profile.playerInfo.coins = &ui::Label(
@@ -68,6 +70,8 @@ engine::Entity& BuildVehicleInfo(engine::Entity& canvas, MainMenu& menu) {
   shop.vehicleName = &ui::Label(info, "Name", "", {{0.5f, 1}, {0, -30}, {320, 40}}, 28);
   shop.vehiclePrice = &ui::Label(info, "Price", "", {{0.5f, 1}, {0, -66}, {320, 30}}, 22);
   shop.vehiclePrice->color = ui::kAccent;
+  shop.priceColor = ui::kAccent;
+  shop.priceTooDearColor = ui::kWarning;
   const char* rows[] = {"Engine", "Brake", "Turbo", "TopSpeed"};
   engine::Slider** sliders[] = {&shop.vehiclePower.enigne, &shop.vehiclePower.brake,
                                 &shop.vehiclePower.turbo, &shop.vehiclePower.topspeed};
@@ -148,7 +152,8 @@ void BuildProfilePanel(engine::Entity& panels, MainMenu& menu) {
   auto& p = menu.panels.profile;
   p.root = &root;
   p.currentView = View("profile", -140, 14, 7.0f);
-  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {560, 320}}).entity();
+  // Left of the sign-in and account panels at the right.
+  auto& card = ui::Panel(root, "Card", {{0.5f, 0.5f}, {-120, 0}, {560, 320}}).entity();
   p.playerInfo.UserImage =
       &ui::Panel(card, "UserImage", {{0, 1}, {90, -90}, {120, 120}}, ui::kButton);
   p.playerInfo.UserName = &ui::Label(card, "UserName", "GUEST", {{0, 1}, {330, -60}, {360, 44}}, 30,

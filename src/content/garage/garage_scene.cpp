@@ -1,5 +1,6 @@
 #include "content/garage/garage_scene.h"
 
+#include "content/ads_panel.h"
 #include "content/dialogs.h"
 #include "content/garage/account_panels.h"
 #include "content/garage/garage_panels.h"
@@ -58,6 +59,7 @@ void BuildGarageScene(engine::Scene& scene) {
   menu.clearSound = &sounds::UiSource(controller, sounds::Clear());
   menu.panelEffects.fadeOut = &PanelFade();
 
+  platform::ads::SetOverlayBuilder(BuildAdOverlay);  // the game's look, as in the city
   auto& ads = scene.CreateRoot("Ads").Add<gravelon::AdsInitializer>();
   ads._androidGameId = gravelon::GameConfig::Get().adsGameId;
   ads._testMode = gravelon::GameConfig::Get().adsTestMode;

@@ -1,7 +1,13 @@
 #include "content/garage/online_panels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/ui_builder.h"
+#include "engine/input.h"
+#include "engine/render/renderer.h"
 #include "engine/template.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "online/online_lobby.h"
 
@@ -11,20 +17,53 @@ namespace {
 using gravelon::NetworkPanels;
 using gravelon::OnlineLobby;
 
-constexpr float kRowHeight = 56;
+constexpr float kRowHeight = 40, kRowGap = 4;
+// Nine rows fit the list; more scroll.
+constexpr float kListHeight = 9 * kRowHeight + 8 * kRowGap;
 
-// Lays the room rows out top-down in the order they were made.
+// Lays the room rows out top-down in the order they were made, as many as the list's
+// height holds from the first one shown; the rest wait below or above, hidden. The wheel
+// over the list and the arrow buttons move the rows shown by one.
 class StackedRows : public engine::Component {
  public:
-  void OnLateFrame() override {
-    float y = -kRowHeight / 2;
-    for (const auto& child : entity().children()) {
-      auto* rect = child->Get<engine::RectTransform>();
-      if (!rect || !child->active()) continue;
-      rect->anchoredPosition = {0, y};
-      y -= kRowHeight + 4;
-    }
+  engine::Entity* up = nullptr;  // shown while rows wait above, and below
+  engine::Entity* down = nullptr;
+
+  void Scroll(int rows) { first_ += rows; }
+
+  void OnFrame() override {
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    if (wheel == 0) return;
+    const glm::vec2 screen(engine::Display::width, engine::Display::height);
+    if (auto rect = engine::ScreenRectOf(entity(), screen);
+        rect && rect->Contains(engine::Input::mousePosition()))
+      Scroll(wheel > 0 ? -1 : 1);
   }
+
+  void OnLateFrame() override {
+    std::vector<engine::Entity*> rows;
+    for (const auto& child : entity().children())
+      if (child->Get<engine::RectTransform>() && !child->destroyQueued())
+        rows.push_back(child.get());
+    const auto* list = entity().Get<engine::RectTransform>();
+    const int shown = std::max(
+        1, static_cast<int>((list->sizeDelta.y + kRowGap) / (kRowHeight + kRowGap) + 0.01f));
+    const int count = static_cast<int>(rows.size());
+    first_ = std::clamp(first_, 0, std::max(0, count - shown));
+    float y = -kRowHeight / 2;
+    for (int i = 0; i < count; ++i) {
+      const bool inView = i >= first_ && i < first_ + shown;
+      if (rows[i]->active() != inView) rows[i]->SetActive(inView);
+      if (!inView) continue;
+      rows[i]->Get<engine::RectTransform>()->anchoredPosition = {0, y};
+      y -= kRowHeight + kRowGap;
+    }
+    if (up) up->SetActive(first_ > 0);
+    if (down) down->SetActive(first_ + shown < count);
+  }
+
+ private:
+  int first_ = 0;
 };
 
 const engine::Template& RoomRow() {
@@ -32,25 +71,31 @@ const engine::Template& RoomRow() {
     root.Add<engine::RectTransform>().Place({0.5f, 1}, {0, 0}, {860, kRowHeight});
     root.Add<engine::Image>().color = ui::kButton;
     auto& entry = root.Add<gravelon::RoomListEntry>();
-    entry.RoomNameText = &ui::Label(root, "Name", "", {{0, 0.5f}, {110, 0}, {200, 40}}, 24,
+    // A name is up to ten characters of any width: the widest shrink to fit.
+    entry.RoomNameText = &ui::Label(root, "Name", "", {{0, 0.5f}, {112, 0}, {200, 36}}, 24,
                                     engine::TextAnchor::MiddleLeft);
-    entry.WeatherText = &ui::Label(root, "Weather", "WEATHER", {{0, 0.5f}, {310, 0}, {150, 40}});
-    entry.PlayersText = &ui::Label(root, "Players", "0/0", {{0, 0.5f}, {440, 0}, {100, 40}});
-    entry.PingText = &ui::Label(root, "Ping", "0", {{0, 0.5f}, {540, 0}, {90, 40}});
+    entry.RoomNameText->bestFit = true;
+    entry.WeatherText = &ui::Label(root, "Weather", "WEATHER", {{0, 0.5f}, {300, 0}, {150, 36}});
+    entry.PlayersText = &ui::Label(root, "Players", "0/0", {{0, 0.5f}, {430, 0}, {90, 36}});
+    entry.PingText = &ui::Label(root, "Ping", "0", {{0, 0.5f}, {530, 0}, {90, 36}});
     entry.locked =
-        &ui::Label(root, "Locked", "LOCKED", {{0, 0.5f}, {640, 0}, {100, 40}}, 18).entity();
-    entry.JoinButton =
-        &ui::Button(root, "Join", "JOIN", {{1, 0.5f}, {-70, 0}, {120, 44}}, [&entry] {
-           entry.JoinRoom();
-         }).entity();
-    entry.FullText = &ui::Label(root, "Full", "FULL", {{1, 0.5f}, {-70, 0}, {120, 44}}).entity();
+        &ui::Label(root, "Locked", "LOCKED", {{0, 0.5f}, {635, 0}, {100, 36}}, 18).entity();
+    auto& join = ui::Button(root, "Join", "JOIN", {{1, 0.5f}, {-66, 0}, {120, 34}},
+                            [&entry] { entry.JoinRoom(); });
+    join.entity().FindInChildren<engine::Text>()->fontSize = 22;
+    join.entity().Get<engine::Image>()->color = ui::kAccent;  // apart from the row
+    entry.JoinButton = &join.entity();
+    entry.FullText = &ui::Label(root, "Full", "FULL", {{1, 0.5f}, {-66, 0}, {120, 34}}).entity();
     entry.FullText->SetActive(false);
   });
   return prefab;
 }
 
+// Opaque: the disconnected panel under it does not show through.
+constexpr engine::Color kOverlay{ui::kPanel.r, ui::kPanel.g, ui::kPanel.b, 1};
+
 engine::Entity& Overlay(engine::Entity& root, const char* name, const char* title) {
-  auto& panel = ui::Panel(root, name, {{0.5f, 0.5f}, {0, -20}, {980, 560}}).entity();
+  auto& panel = ui::Panel(root, name, {{0.5f, 0.5f}, {0, -20}, {980, 560}}, kOverlay).entity();
   ui::Label(panel, "Title", title, {{0.5f, 1}, {0, -36}, {600, 50}}, 34);
   panel.SetActive(false);
   return panel;
@@ -101,15 +146,26 @@ std::vector<engine::Entity*> BuildOnlinePanels(engine::Entity& root, gravelon::M
   create.Get<engine::Image>()->color = ui::kAccent;
   auto& settingsBack = ui::Button(settings, "Back", "BACK", {{0.5f, 0}, {-130, 60}, {240, 60}});
 
+  // The list hangs from below the title down to above the back button.
   auto& join = Overlay(root, "Join", "ROOMS");
-  auto& list = ui::Node(join, "InfoList", {{0.5f, 1}, {0, -90}, {880, 400}});
-  list.Add<StackedRows>();
-  auto& joinBack = ui::Button(join, "Back", "BACK", {{0.5f, 0}, {0, 50}, {240, 56}});
+  auto& list = ui::Node(join, "InfoList", {{0.5f, 1}, {0, -76}, {880, kListHeight}});
+  list.Get<engine::RectTransform>()->pivot = {0.5f, 1};
+  auto& rows = list.Add<StackedRows>();
+  auto& joinBack = ui::Button(join, "Back", "BACK", {{0.5f, 0}, {0, 44}, {240, 50}});
+  auto& upButton = ui::Button(join, "Up", "\xE2\x96\xB2", {{1, 1}, {-25, -96}, {40, 40}},
+                              [&rows] { rows.Scroll(-1); });
+  auto& downButton = ui::Button(join, "Down", "\xE2\x96\xBC", {{1, 1}, {-25, -452}, {40, 40}},
+                                [&rows] { rows.Scroll(1); });
+  rows.up = &upButton.entity();
+  rows.down = &downButton.entity();
+  rows.up->SetActive(false);
+  rows.down->SetActive(false);
 
+  // Under the top bar, below the balance.
   auto& connected =
-      ui::Label(root, "Connected", "ONLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).entity();
+      ui::Label(root, "Connected", "ONLINE", {{1, 1}, {-90, -92}, {140, 30}}, 20).entity();
   auto& offline =
-      ui::Label(root, "Offline", "OFFLINE", {{1, 1}, {-90, -70}, {140, 30}}, 20).entity();
+      ui::Label(root, "Offline", "OFFLINE", {{1, 1}, {-90, -92}, {140, 30}}, 20).entity();
   connected.SetActive(false);
 
   // The scene is not live while it is built: the lobby wakes with these set.

@@ -73,6 +73,8 @@ void Gamepads::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        engine::Input::SetLastDevice(engine::InputDevice::Gamepad);
       if (auto key = ButtonKey(e.cbutton.button))
         engine::Input::SetKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
@@ -103,6 +105,8 @@ void Gamepads::Update(float dt) {
   auto held = [](float v) {
     return v != 0 ? std::optional<float>(std::clamp(v, -1.0f, 1.0f)) : std::nullopt;
   };
+  if (stick != glm::vec2(0.0f) || look != glm::vec2(0.0f) || drive != 0)
+    engine::Input::SetLastDevice(engine::InputDevice::Gamepad);
   Set("Horizontal", held(stick.x));
   Set("Vertical", held(drive != 0 ? drive : stick.y));
   Set("Mouse X", held(look.x));

@@ -6,7 +6,8 @@
 // Y H, shoulders Q/E, Back Tab, Start Escape, the pad's cross the arrow keys, the
 // stick clicks LeftShift and C). Tilt is also emulated from the keys I/J/K/L.
 // Axes and tilt are only written while a pad or a tilt key is in use, so the values a
-// script holds are left alone otherwise.
+// script holds are left alone otherwise. A pressed button or a moved stick or trigger
+// makes the pad the player's last device.
 #include <SDL.h>
 
 #include <map>

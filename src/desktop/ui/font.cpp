@@ -213,7 +213,7 @@ struct Line {
 
 TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
                       const engine::UiRect& rect, float scale, engine::TextAnchor alignment,
-                      bool wrap) {
+                      bool wrap, bool breakWords) {
   TextLayout out;
   std::vector<Item> items;
   float baseAscent = 0, baseDescent = 0, baseGap = 0;  // for an empty text's caret
@@ -266,8 +266,8 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
       lastSpace = std::string::npos;
       continue;
     }
-    if (wrap && it.cp != ' ' && pen + it.glyph->advance > maxWidth + 0.5f &&
-        lastSpace != std::string::npos && lastSpace >= line.begin) {
+    const bool over = wrap && it.cp != ' ' && pen + it.glyph->advance > maxWidth + 0.5f;
+    if (over && lastSpace != std::string::npos && lastSpace >= line.begin) {
       finish(lastSpace + 1);
       line = Line{lastSpace + 1, 0};
       // Re-place the word that moved down.
@@ -276,6 +276,12 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
         items[j].x = pen;
         pen += items[j].glyph ? items[j].glyph->advance : 0;
       }
+      lastSpace = std::string::npos;
+    } else if (over && breakWords && k > line.begin) {
+      // A word wider than the line: the rest of it goes on the next.
+      finish(k);
+      line = Line{k, 0};
+      pen = 0;
       lastSpace = std::string::npos;
     }
     it.x = pen;
@@ -314,6 +320,8 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
     x0 = std::round(x0);
     out.bounds.min.x = std::min(out.bounds.min.x, x0);
     out.bounds.max.x = std::max(out.bounds.max.x, x0 + l.width);
+    const int lineIndex = static_cast<int>(out.lines.size());
+    out.lines.push_back({{x0, top - (l.ascent - l.descent)}, {x0 + l.width, top}});
     float end = x0;
     for (std::size_t k = l.begin; k < l.end; ++k) {
       const Item& it = items[k];
@@ -327,6 +335,7 @@ TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
       p.u0 = g.u0, p.v0 = g.v0, p.u1 = g.u1, p.v1 = g.v1;
       p.color = it.color;
       p.atlas = it.atlas;
+      p.line = lineIndex;
       out.glyphs.push_back(p);
     }
     if (i + 1 == lines.size()) {

@@ -67,21 +67,24 @@ struct PlacedGlyph {
   float u0, v0, u1, v1;
   engine::Color color;
   const GlyphAtlas* atlas;
+  int line = 0;  // index into TextLayout::lines
 };
 
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
-  engine::UiRect bounds;  // the laid-out lines
+  engine::UiRect bounds;              // the laid-out lines
+  std::vector<engine::UiRect> lines;  // each line's box: its pen's run and line height
   // Where a caret after the last character stands: x, the baseline and line height.
   glm::vec2 caret{0.0f};
   float caretHeight = 0;
 };
 
 // Lays `runs` out in `rect` (screen pixels); run sizes are canvas units, times `scale`.
-// Lines wrap at spaces when wider than the rectangle, and break at '\n'.
+// Lines wrap at spaces when wider than the rectangle (with `breakWords`, a word wider
+// than a whole line breaks where the line runs out), and break at '\n'.
 TextLayout LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
                       const engine::UiRect& rect, float scale, engine::TextAnchor alignment,
-                      bool wrap = true);
+                      bool wrap = true, bool breakWords = false);
 
 // Decodes one UTF-8 code point at `i`, advancing it; bad bytes read as U+FFFD.
 std::uint32_t NextCodepoint(const std::string& s, std::size_t& i);

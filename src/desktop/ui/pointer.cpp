@@ -10,16 +10,6 @@
 namespace desktop {
 namespace {
 
-bool IsRaycastTarget(const engine::Entity& o) {
-  for (auto& c : o.components()) {
-    if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<const engine::Graphic*>(c.get()); g && g->raycastTarget) return true;
-    // Controls the desktop draws itself (a colour picker has no image of its own).
-    if (dynamic_cast<const engine::Selectable*>(c.get())) return true;
-  }
-  return false;
-}
-
 engine::Selectable* ControlOf(engine::Entity* o) {
   for (; o; o = o->parent()) {
     for (auto* s : o->GetAll<engine::Selectable>())
@@ -38,6 +28,16 @@ void PopLastCodepoint(std::string& s) {
 }
 
 }  // namespace
+
+bool IsRaycastTarget(const engine::Entity& o) {
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<const engine::Graphic*>(c.get()); g && g->raycastTarget) return true;
+    // Controls the desktop draws itself (a colour picker has no image of its own).
+    if (dynamic_cast<const engine::Selectable*>(c.get())) return true;
+  }
+  return false;
+}
 
 UiHit HitTest(const std::vector<engine::UiNode>& nodes, glm::vec2 p) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {

@@ -25,6 +25,9 @@ struct UiHit {
 };
 // Null object: the point is over no widget (the click goes to the game).
 UiHit HitTest(const std::vector<engine::UiNode>& nodes, glm::vec2 p);
+// Whether the object takes the clicks over it: an enabled graphic that is a raycast
+// target, or a control the desktop draws itself.
+bool IsRaycastTarget(const engine::Entity& o);
 
 class UiPointer {
  public:

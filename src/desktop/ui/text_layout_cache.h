@@ -2,6 +2,7 @@
 // Text widgets' layouts kept from frame to frame: a text is laid out again only when
 // what it shows (string, markup, colour, size, alignment) or where (rectangle, canvas
 // scale) changes, or when the font library dropped an atlas its glyphs may point into.
+// How a widget fits its text into its rectangle is the same for drawing and for tests.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,14 @@
 #include "engine/ui/layout.h"
 
 namespace desktop {
+
+// A Text widget laid out in `rect` (screen pixels) at `scale` as it is drawn: its markup,
+// alignment and wrapping, at the size its best fit takes when it asks for one, cut to its
+// end when it asks for that.
+TextLayout LayoutTextWidget(FontLibrary& fonts, const engine::Text& text,
+                            const engine::UiRect& rect, float scale);
+// Whether the laid-out lines lie within the size of `rect`, to half a pixel.
+bool FitsIn(const TextLayout& layout, const engine::UiRect& rect);
 
 class TextLayoutCache {
  public:
@@ -29,7 +38,8 @@ class TextLayoutCache {
     std::string text;
     engine::Color color;
     int fontSize = 0;
-    bool richText = false;
+    bool richText = false, wrap = true, bestFit = false, showEnd = false;
+    int minFontSize = 0;
     engine::TextAnchor alignment{};
     engine::UiRect rect;
     float scale = 0;

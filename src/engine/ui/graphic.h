@@ -28,6 +28,12 @@ enum class TextAnchor {
 };
 
 // Text may carry markup: <color=#RRGGBB>..</color>, <size=N>..</size>, <b>..</b>.
+// A text too large for its rectangle breaks its lines at spaces while `wrap` is on (and a
+// word wider than a whole line where the line runs out, unless the text shrinks); with
+// `bestFit` it is drawn at the largest size from fontSize down to minFontSize at which it
+// fits (the sizes of its markup shrink alike). What still does not fit spills over the
+// rectangle, or with `showEnd` is cut from the start: the first lines go, and a line too
+// wide keeps its last characters (a chat's newest lines, the end of what is typed).
 class Text : public Graphic {
  public:
   static constexpr ComponentKind kKind = ComponentKind::Text;
@@ -35,6 +41,10 @@ class Text : public Graphic {
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool richText = true;
+  bool wrap = true;
+  bool bestFit = false;
+  int minFontSize = 10;
+  bool showEnd = false;
 };
 
 class Image : public Graphic {

@@ -16,6 +16,11 @@ float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(logW + (logH - logW) * std::clamp(match, 0.0f, 1.0f));
 }
 
+float ExpandScaleFactor(glm::vec2 screen, glm::vec2 reference) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 UiRect LayoutRect(const UiRect& parent, const RectTransform& rt) {
   const glm::vec2 psize = parent.size();
   const glm::vec2 anchorMin = parent.min + psize * rt.anchorMin;
@@ -85,7 +90,12 @@ UiNode CanvasNode(Entity& canvasObject, glm::vec2 screen) {
   auto* canvas = canvasObject.Get<Canvas>();
   UiNode n;
   n.object = &canvasObject;
-  n.scale = CanvasScaleFactor(screen, canvas ? canvas->referenceResolution : glm::vec2(1280, 720));
+  if (!canvas)
+    n.scale = CanvasScaleFactor(screen, {1280, 720});
+  else if (canvas->scaleMode == Canvas::ScaleMode::Expand)
+    n.scale = ExpandScaleFactor(screen, canvas->referenceResolution);
+  else
+    n.scale = CanvasScaleFactor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
   n.rect = {{0, 0}, screen};
   return n;
 }

@@ -24,6 +24,8 @@ struct UiRect {
 // Canvas units to pixels: blends matching the width (0) and the height (1) of the
 // reference resolution, in log space so that 0.5 favours neither.
 float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight = 0.5f);
+// The scale at which the whole reference area fits the screen.
+float ExpandScaleFactor(glm::vec2 screen, glm::vec2 reference);
 
 // The rectangle of `rect` inside `parent` (both in the same units).
 UiRect LayoutRect(const UiRect& parent, const RectTransform& rect);

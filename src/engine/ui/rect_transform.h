@@ -31,11 +31,16 @@ class RectTransform : public Component {
   }
 };
 
-// A screen-space UI root. The layout scales from the reference resolution.
+// A screen-space UI root. The layout scales from the reference resolution: by a blend of
+// the width's and the height's scale, or expanded, so that the whole reference area
+// shows on a screen of any shape (the canvas grows in the direction the screen is longer).
 class Canvas : public Component {
  public:
   static constexpr ComponentKind kKind = ComponentKind::Canvas;
+  enum class ScaleMode { MatchWidthOrHeight, Expand };
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.5f;  // 0 the width, 1 the height
   int sortingOrder = 0;
 };
 

@@ -68,7 +68,7 @@ OverlayWidgets PlainOverlay(engine::Entity& root) {
   backdrop.Add<engine::Image>().color = {0, 0, 0, 0.97f};
   OverlayWidgets w;
   w.title = &AddText(Child(root, "Title", {0.5f, 0.5f}, {0, 80}, {900, 90}), 64);
-  w.countdown = &AddText(Child(root, "Countdown", {1, 1}, {-160, -50}, {80, 60}), 36);
+  w.countdown = &AddText(Child(root, "Countdown", {1, 1}, {-185, -50}, {80, 60}), 36);
   w.learnMore =
       &AddButton(Child(root, "LearnMore", {0.5f, 0.5f}, {0, -80}, {300, 70}), "Learn more");
   w.skip = &AddButton(Child(root, "Skip", {1, 1}, {-70, -50}, {120, 60}), "Skip");
