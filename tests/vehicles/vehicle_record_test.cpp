@@ -1,6 +1,5 @@
 #include <set>
 
-#include "content/vehicles/vehicle_sound_assets.h"
 #include "platform/painting/base64.h"
 #include "platform/painting/png_codec.h"
 #include "vehicle_test_support.h"
