@@ -14,8 +14,7 @@
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/ui/rect_transform.h"
-#include "online/online_lobby.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 #include "support/last_dialog.h"
 
 namespace {
@@ -30,7 +29,7 @@ class GameFixture : public ::testing::Test {
           ("gravelon-core-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
   }
   void TearDown() override {
     session.reset();
@@ -46,7 +45,7 @@ class GameFixture : public ::testing::Test {
   engine::Entity* At(const char* path) { return engine::FindByPath(path); }
 
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
 };
 
 TEST_F(GameFixture, StoredMusicVolumeSetsTheMixerAndTheBootSceneKeepsOneMusicPlayer) {
@@ -111,57 +110,6 @@ TEST_F(GameFixture, DialogsStackNewestOnTopAndCloseFromTheTop) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]->Get<gravelon::NotificationUI>()->title->text, "first");
   EXPECT_TRUE(engine::log::Contains("SignOutGame: the account service is not loaded"));
-}
-
-TEST_F(GameFixture, NameRulesCountUtf16UnitsAndTheJoinPasswordGoesToTheServerAsTyped) {
-  GoToScene(1);
-  auto* notifications = gravelon::GameNotification::manage;
-  auto& lobby = At("Canvas")->Add<gravelon::OnlineLobby>();
-  auto& dialogs = notifications->entity().children();
-
-  struct Case {
-    const char* name;
-    bool accepted;
-  };
-  const Case cases[] = {{"abc", false},
-                        {"abcd", true},
-                        {"abcdefghij", true},
-                        {"abcdefghijk", false},
-                        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
-                        {"\xC3\xA9\xC3\xA9\xC3\xA9", false}};
-  for (const Case& c : cases) {
-    lobby.roomName.clear();
-    notifications->ShowNotification(NotificationMode::roomName, "room Name", "Change room name ?");
-    auto* ui = dialogs.back()->Get<gravelon::NotificationUI>();
-    ui->input->SubmitText(c.name);
-    ui->AcceptInputRoomName(ui->input);
-    Frames(1);
-    EXPECT_EQ(lobby.roomName, c.accepted ? c.name : "") << c.name;
-    ASSERT_EQ(dialogs.size(), c.accepted ? 0u : 1u) << c.name;  // the error stays alone
-    if (!c.accepted) {
-      auto* error = dialogs[0]->Get<gravelon::NotificationUI>();
-      EXPECT_EQ(error->title->text, "room name");
-      EXPECT_EQ(error->massage->text, "room name must be more than 3 and less 10 words");
-      error->CloseNotification();
-      Frames(1);
-    }
-  }
-
-  // The join password is the room service's to check: the dialog hands the text over
-  // exactly as typed, and shows no verdict of its own.
-  std::vector<std::string> typed;
-  gravelon::LobbyDialogActions joining{
-      .joinWithPassword = [&](const std::string& password) { typed.push_back(password); }};
-  gravelon::DialogActions::lobby = &joining;
-  notifications->ShowNotification(NotificationMode::addRoomPassword, "room Password", "");
-  auto* ui = dialogs.back()->Get<gravelon::NotificationUI>();
-  ui->input->SubmitText("secret");
-  ui->AcceptInputAddRoomPassword(ui->input);
-  Frames(1);
-  EXPECT_EQ(typed, std::vector<std::string>{"secret"});
-  EXPECT_EQ(lobby.addRoomPassword, "");
-  EXPECT_EQ(dialogs.size(), 0u);
-  gravelon::DialogActions::lobby = nullptr;
 }
 
 TEST_F(GameFixture, NameDialogsRefuseWhatOtherPlayersCouldNotBeShownAndSayWhy) {

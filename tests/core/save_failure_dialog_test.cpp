@@ -17,8 +17,8 @@
 #include "core/store_file.h"
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
-#include "runner/session.h"
 #include "support/expected_errors.h"
+#include "support/game_session.h"
 
 namespace gravelon {
 namespace {
@@ -32,7 +32,7 @@ class SaveFailureDialogTest : public ::testing::Test {
           ("gravelon-save-failure-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
     session->Tick(1.0f / 60);  // the boot scene opens the profile
     engine::Scenes::Load(1);
     session->Tick(1.0f / 60);  // the garage, whose dialogs show the notice
@@ -80,7 +80,7 @@ class SaveFailureDialogTest : public ::testing::Test {
   }
 
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
 };
 
 TEST_F(SaveFailureDialogTest, AFailedProfileSaveIsShownOnceAndRetriedAtEverySavePoint) {
@@ -128,7 +128,7 @@ TEST_F(SaveFailureDialogTest, AFailedDeviceSaveIsShownOnceAndTheNextChangeRetrie
   DiskIsFull(false);
   DeviceStore::WriteInt("CurrentGameWeather", 4);
   session.reset();  // the game restarts on the same data folder
-  session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+  session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
   EXPECT_EQ(DeviceStore::ReadInt("CurrentGameWeather"), 4);
   EXPECT_FALSE(DeviceStore::ReadBool("StartingGameOnline", true));
 }

@@ -1,11 +1,9 @@
 // The desktop front end's window-free parts: the mouse on the widgets, the text
 // markup, and the mixing of the engine's audio sources.
-#ifdef GRAVELON_DESKTOP_CORE
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "content/ui_builder.h"
 #include "desktop/audio/mixer.h"
 #include "desktop/audio/synth.h"
 #include "desktop/ui/pointer.h"
@@ -13,10 +11,12 @@
 #include "desktop/ui/widget_geometry.h"
 #include "engine/engine.h"
 #include "engine/object_path.h"
+#include "engine/ui/color_picker.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "support/game_widgets.h"
 
 namespace {
-
-namespace ui = content::ui;
 
 // A 1280 x 720 screen shows the canvas at its reference size, so canvas units are pixels
 // with the origin at the lower left and the canvas centre at (640, 360).
@@ -24,19 +24,8 @@ class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Scenes::Register(0, "Widgets", [this](engine::Scene& s) {
-      auto& canvas = ui::Canvas(s.CreateRoot("Canvas"));
-      ui::Button(canvas, "Go", "GO", {{0.5f, 0.5f}, {0, 200}, {200, 60}}, [this] { ++clicks; });
-      ui::Panel(canvas, "Cover", {{0.5f, 0.5f}, {80, 200}, {40, 60}});  // over Go's right end
-      ui::Toggle(canvas, "Switch", "ON", {{0.5f, 0.5f}, {0, 100}, {200, 50}});
-      ui::Slider(canvas, "Volume", {{0.5f, 0.5f}, {0, 0}, {400, 30}}, 0, 10);
-      ui::Dropdown(canvas, "Pick", {{0.5f, 0.5f}, {0, -100}, {200, 40}}, {"a", "b", "c"});
-      auto& field =
-          ui::InputField(canvas, "Name", {{0.5f, 0.5f}, {-300, -200}, {300, 50}}, "name", 5);
-      field.onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
-      ui::ColorPicker(canvas, "Paint", {{0.5f, 0.5f}, {400, 0}, {200, 160}});
-      auto& locked = ui::Node(canvas, "Locked", {{0.5f, 0.5f}, {-400, 200}, {200, 60}});
-      locked.Add<engine::CanvasGroup>().interactable = false;
-      ui::Button(locked, "Inside", "NO", {{0.5f, 0.5f}, {0, 0}, {200, 60}}, [this] { ++clicks; });
+      gravelon::testing::AddGameWidgets(
+          s, [this] { ++clicks; }, [this](const std::string& t) { ended.push_back(t); });
     });
     engine.Boot();
     pointer.SetScreen({1280, 720});
@@ -284,4 +273,3 @@ TEST(Synthesis, EveryRecipeSoundsWithinRangeAndLoopsJoinSmoothly) {
 }
 
 }  // namespace
-#endif  // GRAVELON_DESKTOP_CORE

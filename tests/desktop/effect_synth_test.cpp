@@ -1,4 +1,3 @@
-#ifdef GRAVELON_DESKTOP_CORE
 #include "desktop/audio/effect_synth.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +45,3 @@ TEST(EffectSynthesis, OtherKindsAreLeftToTheGeneralSynth) {
 }
 
 }  // namespace
-#endif  // GRAVELON_DESKTOP_CORE

@@ -1,4 +1,3 @@
-#ifdef GRAVELON_DESKTOP_CORE
 // Engine voices: the note follows the revs over the whole range, the throttle changes
 // what it sounds like, and the idle holds steady.
 #include "desktop/audio/engine_synth.h"
@@ -81,4 +80,3 @@ TEST(EngineVoices, AnIdleHoldsItsLevelAndItsNote) {
 }
 
 }  // namespace
-#endif  // GRAVELON_DESKTOP_CORE

@@ -1,7 +1,6 @@
 // Which lights reach which surfaces and pixels: a light left out where it reaches would
 // darken the picture, so every test here checks that nothing in a lamp's reach is lost,
 // and that what is out of reach is really left out (the frame's cost).
-#ifdef GRAVELON_DESKTOP_CORE
 #include "desktop/render/frame_lights.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +173,3 @@ TEST(FrameLightsTest, LampRectsCoverEveryPixelALampLightsOnceWithThatLamp) {
 }
 
 }  // namespace
-#endif

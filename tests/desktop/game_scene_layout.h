@@ -10,7 +10,7 @@
 #include "engine/object_path.h"
 #include "engine/scene.h"
 #include "engine/ui/layout.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace gravelon::testing {
 
@@ -22,7 +22,7 @@ class GameSceneLayout {
   // The widget at `path` in the game scene; a test failure and null when it is missing.
   engine::Entity* Find(const char* path) {
     if (!session_) {
-      session_ = std::make_unique<runner::Session>(runner::SessionOptions{dataDir_, 1, true});
+      session_ = std::make_unique<GameSession>(dataDir_, 1);
       session_->Tick(1.0f / 60);
       engine::Scenes::Load(2);
       for (int i = 0; i < 3; ++i) session_->Tick(1.0f / 60);
@@ -38,7 +38,7 @@ class GameSceneLayout {
 
  private:
   std::filesystem::path dataDir_;
-  std::unique_ptr<runner::Session> session_;
+  std::unique_ptr<GameSession> session_;
 };
 
 }  // namespace gravelon::testing

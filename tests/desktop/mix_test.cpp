@@ -1,4 +1,3 @@
-#ifdef GRAVELON_DESKTOP_CORE
 // The desktop's mix: the master limiter, the beds ducking under the driving, and 3D
 // sounds placed around the listener (side, distance, Doppler).
 #include <gtest/gtest.h>
@@ -203,4 +202,3 @@ TEST(Placement, ASourceDrivingPastTheListenerIsHeardHigherComingThanGoingAndCros
 }
 
 }  // namespace
-#endif  // GRAVELON_DESKTOP_CORE

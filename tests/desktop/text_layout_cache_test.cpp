@@ -1,6 +1,5 @@
 // Text layouts kept between frames: a kept layout must never show what a text no longer
 // says or where it no longer is.
-#ifdef GRAVELON_DESKTOP_CORE
 #include "desktop/ui/text_layout_cache.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +240,3 @@ TEST_F(TextLayoutCacheTest, TextsNotDrawnInAFrameAreForgotten) {
 }
 
 }  // namespace
-#endif

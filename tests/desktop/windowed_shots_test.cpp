@@ -12,7 +12,7 @@
 #include "desktop/screenshot.h"
 #include "engine/object_path.h"
 #include "engine/ui/layout.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ class WindowedShots : public ::testing::Test {
     ASSERT_EQ(garage.width, 1280);
     ASSERT_EQ(garage.height, 720);
     // Where the widgets are, from the same layout the window used.
-    session =
-        std::make_unique<runner::Session>(runner::SessionOptions{dir / "layout-data", 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir / "layout-data", 1);
   }
   engine::UiRect RectOf(const char* path) {
     auto* o = engine::FindByPath(path);
@@ -60,7 +59,7 @@ class WindowedShots : public ::testing::Test {
   }
   fs::path dir;
   Shot boot, garage;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
 };
 
 constexpr unsigned char kAccent[3] = {245, 158, 20};  // the start button, (0.96, 0.62, 0.08)

@@ -12,7 +12,7 @@
 #include "platform/vehicle/impact_sounds.h"
 #include "platform/vehicle/tyre_smoke.h"
 #include "platform/vehicle/vehicle_driver.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class GameSoundsTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("gravelon-sounds-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
     Frames(1);
     engine::Scenes::Load(2);
     Frames(14);  // the vehicle spawns after 0.2 s
@@ -36,7 +36,7 @@ class GameSoundsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) session->Tick(1.0f / 50);
   }
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
 };
 
 TEST_F(GameSoundsTest, TheSpawnedVehiclesEngineSingsWithItsRevsAndTheCityHums) {

@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class PlayerCameraTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("gravelon-camera-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
     Frames(1);
     engine::Scene& scene = *engine::Scenes::Active();
     target = &scene.CreateRoot("Target");
@@ -44,7 +44,7 @@ class PlayerCameraTest : public ::testing::Test {
   float Behind() { return -camera->transform().position().z; }
 
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
   engine::Scene* scene_ = nullptr;
   engine::Entity* target = nullptr;
   PlayerCamera* camera = nullptr;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "content/ads_panel.h"
 #include "core/store_test_support.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -28,6 +27,12 @@ class CoinCounter : public gravelon::MainMenu {
   int paid() const { return playerCoins - 30000; }
 };
 
+// A scene's ads controller as the scenes have it; the ads show in the provider's plain
+// overlay (the game's look of it is the content's).
+AdsInitializer& AddAdsInitializer(engine::Scene& scene) {
+  return scene.CreateRoot("AdsInitializer").Add<AdsInitializer>();
+}
+
 // Scene 1 is a main menu with its ads, scene 2 a game scene with ads and no main menu.
 class AdsInitializerTest : public gravelon::store_test::StoreTest {
  protected:
@@ -40,11 +45,11 @@ class AdsInitializerTest : public gravelon::store_test::StoreTest {
     engine::Scenes::Register(0, "Empty", [](engine::Scene&) {});
     engine::Scenes::Register(1, "Garage", [this](engine::Scene& scene) {
       menu = &scene.CreateRoot("MainMenu").Add<CoinCounter>();
-      adsInitializer = &content::AddAdsInitializer(scene);
+      adsInitializer = &AddAdsInitializer(scene);
     });
     engine::Scenes::Register(2, "Game", [this](engine::Scene& scene) {
       menu = nullptr;
-      adsInitializer = &content::AddAdsInitializer(scene);
+      adsInitializer = &AddAdsInitializer(scene);
     });
   }
   void TearDown() override {

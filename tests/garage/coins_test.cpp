@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "garage/main_menu.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class CoinsInTheGarage : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("gravelon-coins-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
     session->Tick(1.0f / 60);  // the boot scene opens the profile
   }
   void TearDown() override {
@@ -75,7 +75,7 @@ class CoinsInTheGarage : public ::testing::Test {
   }
 
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
 };
 
 TEST_F(CoinsInTheGarage, BalancesAtTheEdgesCountAndStoreWithinRange) {

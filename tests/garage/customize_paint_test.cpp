@@ -2,7 +2,6 @@
 // panel, on the garage's starter and rider.
 #include <gtest/gtest.h>
 
-#include "content/garage/decal_brushes.h"
 #include "customize_test_support.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/graphic.h"
@@ -229,7 +228,7 @@ TEST_F(PaintTest, DecalModeEnteredWhileTheCameraGlidesLocksTheDecalToggles) {
 TEST_F(PaintTest, TheBrushTakesTheChosenShapeAndTheDecalColour) {
   EnterDecalTab();
   Click(kPanel + "Decal/Brushes/Stripes");
-  EXPECT_EQ(Brush().brush.texture, content::garage::DecalBrushShapes()[1].texture);
+  EXPECT_EQ(Brush().brush.texture, Widget<engine::Image>(kPanel + "Decal/Brushes/Stripes").sprite);
   Widget<engine::ColorPicker>(kPanel + "Decal/Color").set_color({0.2f, 0.4f, 0.6f, 1});
   Widget<engine::Slider>(kPanel + "Decal/Alpha").set_value(0.5f);
   Frames(1);

@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui/selectable.h"
 #include "garage/main_menu.h"
-#include "runner/session.h"
+#include "support/game_session.h"
 #include "vehicles/vehicle_properties.h"
 
 namespace customize_test {
@@ -32,7 +32,7 @@ class CustomizeTest : public ::testing::Test {
     dir = fs::temp_directory_path() /
           ("gravelon-customize-" + std::to_string(::getpid()) + "-" + info->name());
     fs::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<gravelon::testing::GameSession>(dir, 1);
     Frames(1);  // the boot scene opens the profile
     engine::Scenes::Load(1);
     Frames(2);
@@ -88,7 +88,7 @@ class CustomizeTest : public ::testing::Test {
   VehicleProperties& Vehicle() { return *menu->CurrentVehicle; }
 
   fs::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<gravelon::testing::GameSession> session;
   MainMenu* menu = nullptr;
 };
 

@@ -9,8 +9,8 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "garage/main_menu.h"
-#include "runner/session.h"
 #include "support/expected_errors.h"
+#include "support/game_session.h"
 #include "support/headless_game.h"
 #include "vehicles/vehicle_list.h"
 

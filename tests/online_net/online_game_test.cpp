@@ -306,7 +306,11 @@ TEST_P(OutOfRangeVehicleTest, SpawnsTheFirstOwnedVehicleAsOffline) {
   EXPECT_EQ(engine::Scenes::Active()->buildIndex(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, OutOfRangeVehicleTest, ::testing::Values(99, -1));
+INSTANTIATE_TEST_SUITE_P(Indexes, OutOfRangeVehicleTest, ::testing::Values(99, -1),
+                         [](const auto& info) {
+                           return info.param < 0 ? "IndexMinus" + std::to_string(-info.param)
+                                                 : "Index" + std::to_string(info.param);
+                         });
 
 // The connection goes while the scene waits its second before the spawn: back to the
 // garage, which says why, and no vehicle is made in the meantime.

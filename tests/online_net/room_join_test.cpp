@@ -69,7 +69,11 @@ TEST_P(RoomWeatherTest, JoiningARoomStoresItsWeatherIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomWeatherTest,
                          ::testing::Values(std::pair{"Snowy", 4}, std::pair{"Night", 2},
-                                           std::pair{"Plain", 1}));
+                                           std::pair{"Plain", 1}),
+                         [](const auto& info) {
+                           return std::string(info.param.first) + "_" +
+                                  std::to_string(info.param.second);
+                         });
 
 // The settings' drop-downs as the room is created: maximum players 0..2 are 5/10/15 and
 // anything else leaves it to the service (15); weather 0..4 names the room's weather and
@@ -115,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(Drops, CreateDropsTest,
                                            CreateCase{1, 1, 10, "EVENING", 1},
                                            CreateCase{2, 3, 15, "RAIN", 3},
                                            CreateCase{3, 4, 15, "SNOW", 4},
-                                           CreateCase{5, 5, 15, nullptr, 2}));
+                                           CreateCase{5, 5, 15, nullptr, 2}),
+                         [](const auto& info) {
+                           return "Size" + std::to_string(info.param.sizeDrop) + "_Weather" +
+                                  std::to_string(info.param.weatherDrop);
+                         });
 
 TEST_F(RoomsTest, ASecondStartOnceTheLoadRunsOnlyPublishesTheLookAgain) {
   OnlineLobby& lobby = OpenGarage();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "runner/session.h"
+#include "support/game_session.h"
 
 namespace gravelon::testing {
 
@@ -22,7 +22,7 @@ class HeadlessGameTest : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / (folder_ + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    session = std::make_unique<runner::Session>(runner::SessionOptions{dir, 1, true});
+    session = std::make_unique<GameSession>(dir, 1);
     Frames(1);  // the boot scene opens the profile
   }
   void TearDown() override {
@@ -34,7 +34,7 @@ class HeadlessGameTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::unique_ptr<runner::Session> session;
+  std::unique_ptr<GameSession> session;
 
  private:
   std::string folder_;

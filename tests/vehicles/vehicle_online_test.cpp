@@ -1,4 +1,3 @@
-#include "content/vehicles/wheel_styles.h"
 #include "platform/painting/decal_limits.h"
 #include "platform/painting/png_bomb.h"
 #include "vehicle_test_support.h"

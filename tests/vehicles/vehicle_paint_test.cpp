@@ -1,4 +1,3 @@
-#include "content/vehicles/wheel_styles.h"
 #include "vehicle_test_support.h"
 #include "vehicles/vehcile_components.h"
 
@@ -108,7 +107,8 @@ TEST_F(VehicleSceneTest, WheelStyleSwapsChangeableRimsAndRepaintsFixedOnes) {
   ASSERT_TRUE(styled.vehicleBodykit.haveRim);
   styled.Set_WheelStyle(1);
   Frame();  // the old models go at the end of the frame
-  const auto& style = content::vehicles::WheelStyles()[1];
+  ASSERT_GT(styled.controller->wheelCatalogue.size(), 1u);
+  const auto& style = styled.controller->wheelCatalogue[1];
   for (auto* w : styled.frontWheels) {
     ASSERT_EQ(w->wheelModel->children().size(), 1u);
     EXPECT_EQ(w->wheelModel->children()[0]->name, style.model->name());

@@ -1,7 +1,6 @@
 #include <set>
 
 #include "codec/base64.h"
-#include "content/vehicles/vehicle_sound_assets.h"
 #include "platform/painting/png_codec.h"
 #include "vehicle_test_support.h"
 #include "vehicles/vehicle_keys.h"

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "content/vehicles/vehicle_catalog.h"
 #include "core/profile_store.h"
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -18,6 +17,7 @@
 #include "engine/session_resets.h"
 #include "platform/network/network_view.h"
 #include "platform/vehicle/controller_settings.h"
+#include "support/game_vehicles.h"
 #include "vehicles/account_hooks.h"
 #include "vehicles/vehicle_list.h"
 #include "vehicles/vehicle_properties.h"
@@ -52,7 +52,7 @@ class VehicleSceneTest : public ::testing::Test {
     engine::log::ClearCapture();
     engine_ = std::make_unique<engine::Engine>();
     engine::Scenes::Register(0, "Vehicles", [](engine::Scene& scene) {
-      content::vehicles::AddVehicleCatalog(scene.CreateRoot("Catalog"));
+      gravelon::testing::AddGameVehicleCatalog(scene.CreateRoot("Catalog"));
     });
     engine_->Boot();
     Frame();  // the catalog reads the profile on its first frame

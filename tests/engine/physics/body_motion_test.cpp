@@ -49,7 +49,10 @@ TEST_P(RestingTest, AFallingBoxComesToRestOnTheGroundAndSleeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, RestingTest,
-                         ::testing::Values(GroundKind::Box, GroundKind::TriangleMesh));
+                         ::testing::Values(GroundKind::Box, GroundKind::TriangleMesh),
+                         [](const auto& info) {
+                           return info.param == GroundKind::Box ? "Box" : "TriangleMesh";
+                         });
 
 TEST_F(BodyMotionTest, AKinematicBodyMovedEachStepPushesADynamicOneAside) {
   Ground();

@@ -193,7 +193,8 @@ TEST_P(DestroyInCallbackTest, TheSurvivorHearsItsExitAndNothingBreaks) {
   EXPECT_TRUE(engine::Physics::OverlapSphere({0, 0.5f, 0}, 5).size() == 1);  // the ground
 }
 
-INSTANTIATE_TEST_SUITE_P(DestroyOrDeactivate, DestroyInCallbackTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DestroyOrDeactivate, DestroyInCallbackTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Deactivate" : "Destroy"; });
 
 TEST_F(ContactsTest, ASurvivorHearsTheExitOfAColliderDestroyedWhileTouching) {
   Entity& gate = Gate();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/vehicles/vehicle_sound_assets.h"
-#include "customize_test_support.h"
+#include "garage/customize_test_support.h"
 #include "vehicles/customized_character.h"
 
 namespace customize_test {

@@ -1,5 +1,4 @@
-#include "settings/game_settings.h"
-
+// The settings panel as the content builds it, and the game settings it drives.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +24,7 @@
 #include "gameplay/camera_shake.h"
 #include "platform/grading/color_grading.h"
 #include "platform/vehicle/controller_settings.h"
-#include "settings/frame_rate_limiter.h"
+#include "settings/game_settings.h"
 #include "settings/toggle_setting.h"
 
 namespace {
@@ -392,36 +391,6 @@ TEST_F(SettingsTest, TheFrameCounterAveragesRealFrameTimeAlsoWhilePaused) {
   EXPECT_NEAR(settings->deltaTime, 1.0f / 64, 1e-5);
   const int shown = std::stoi(engine::FindByPath("Canvas/FPS")->Get<engine::Text>()->text);
   EXPECT_NEAR(shown, 64, 1);
-}
-
-TEST(FrameRateLimiter, SleepsWhatIsLeftOfTheFrameBelowSixtyAndClampsAtFour) {
-  struct Case {
-    float maxFrames, frameSeconds;
-    int sleepMs;
-  };
-  for (const Case& c : {Case{9999, 0, 0},
-                        {60, 0, 0},
-                        {59, 0, 16},
-                        {30, 0.010f, 23},
-                        {30, 0.05f, 0},
-                        {4, 0, 250},
-                        {20, 0.0499f, 0}})
-    EXPECT_EQ(gravelon::FrameRateLimiter::SleepMilliseconds(c.maxFrames, c.frameSeconds), c.sleepMs)
-        << c.maxFrames << " " << c.frameSeconds;
-
-  engine::Engine engine;
-  gravelon::FrameRateLimiter* limiter = nullptr;
-  engine::Scenes::Register(0, "T", [&](engine::Scene& s) {
-    limiter = &s.CreateRoot("Limiter").Add<gravelon::FrameRateLimiter>();
-  });
-  engine.Boot();
-  std::vector<int> slept;
-  limiter->sleep = [&](int ms) { slept.push_back(ms); };
-  engine.Tick(0.1f);  // the default never limits
-  limiter->MaxFrames = 1;
-  engine.Tick(0.1f);
-  EXPECT_FLOAT_EQ(limiter->MaxFrames, 4);
-  EXPECT_EQ(slept, std::vector<int>{150});
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#ifdef GRAVELON_DESKTOP_CORE
 // The sound check: the real game played headless through a recording null device,
 // and what a player would hear measured: how loud the car is, whether the driving
 // leads the mix, which ear a sound reaches, how the engine's pitch follows its revs,
@@ -195,4 +194,3 @@ TEST_F(SoundCheck, ASoundOffToOneSideIsHeardFromThatSide) {
 }
 
 }  // namespace
-#endif  // GRAVELON_DESKTOP_CORE

@@ -1,8 +1,8 @@
 #include "vehicles/customized_character.h"
 
 #include "content/vehicles/rider.h"
-#include "vehicle_test_support.h"
 #include "vehicles/material_wave.h"
+#include "vehicles/vehicle_test_support.h"
 
 namespace vehicle_test {
 namespace {

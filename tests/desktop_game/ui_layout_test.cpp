@@ -2,7 +2,6 @@
 // on small layouts that break each of them, and the check over every panel, dialog and
 // HUD state the tour script (ui_tour.scenario) brings up, played headless as a player
 // would, at 1280 x 720, 1920 x 1080, 1280 x 800 and 1024 x 768.
-#ifdef GRAVELON_DESKTOP_CORE
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +11,7 @@
 #include <sstream>
 
 #include "content/ui_builder.h"
-#include "desktop/ui_layout_check.h"
+#include "desktop_game/ui_layout_check.h"
 #include "engine/engine.h"
 #include "engine/frontend.h"
 #include "engine/scene.h"
@@ -215,4 +214,3 @@ TEST(UiLayoutTour, EveryPanelDialogAndHudStateFitsEachScreenShape) {
 }
 
 }  // namespace
-#endif

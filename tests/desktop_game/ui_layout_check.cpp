@@ -1,5 +1,4 @@
-#ifdef GRAVELON_DESKTOP_CORE
-#include "desktop/ui_layout_check.h"
+#include "desktop_game/ui_layout_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -212,4 +211,3 @@ std::string UiLayoutCheck::Summary(std::size_t lines) const {
 }
 
 }  // namespace gravelon::testing
-#endif

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "content/traffic/police_fixture.h"
 #include "gameplay/car_alarm.h"
-#include "gameplay/police_fixture.h"
 #include "platform/traffic/traffic_vehicle.h"
 
 namespace gravelon::testing {

@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <set>
 
-#include "vehicle_test_support.h"
+#include "content/vehicles/vehicle_catalog.h"
 #include "vehicles/customized_character.h"
 #include "vehicles/vehcile_components.h"
 #include "vehicles/vehicle_keys.h"
 #include "vehicles/vehicle_sounds.h"
+#include "vehicles/vehicle_test_support.h"
 
 namespace vehicle_test {
 namespace {
