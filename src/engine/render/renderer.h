@@ -98,13 +98,20 @@ class SceneLighting {
   static void Reset();
 };
 
+// Choosing a level also sets the sun's shadow map to that level's: none at Low, one map
+// at Medium, cascades of finer maps at High and Ultra (see SetLevel in renderer.cpp).
 class RenderQuality {
  public:
   static const std::vector<std::string>& names();
   static int level();
   static void SetLevel(int level);
   static int& vSyncCount;
+  // Whether a light whose `shadows` is set casts them through a shadow map.
   static bool& shadows;
+  // The sun's shadow map: how many cascades split the view (0: none), the texels a side
+  // of each, and the distance from the camera (m) the last one reaches.
+  static int& shadowCascades;
+  static int& shadowResolution;
   static float& shadowDistance;
   static int& antiAliasing;
   static void Reset();
