@@ -61,7 +61,7 @@ uniform vec3 uShadowScale[3];
 uniform vec3 uShadowOffset[3];
 uniform vec3 uShadowBias;    // a texel's width in each cascade's map depth
 uniform vec2 uShadowSplits;  // view depths where the second and third cascades begin
-uniform vec3 uShadowEnd;     // half a texel of the map; where the shadows fade, 1 / fade
+uniform vec4 uShadowEnd;  // half a texel of the map; where the shadows fade, 1 / fade; strength
 uniform vec3 uCameraForward;
 in vec3 vLight;
 float SunShadow() {
@@ -91,7 +91,8 @@ float SunShadow() {
               texture(uShadowMap, vec4(p.xy + vec2(t, -t), layer, ref)) +
               texture(uShadowMap, vec4(p.xy + vec2(-t, t), layer, ref)) +
               texture(uShadowMap, vec4(p.xy + vec2(t, t), layer, ref));
-  return mix(lit * 0.25, 1.0, clamp((depth - uShadowEnd.y) * uShadowEnd.z, 0.0, 1.0));
+  float fade = clamp((depth - uShadowEnd.y) * uShadowEnd.z, 0.0, 1.0);
+  return 1.0 - (1.0 - lit * 0.25) * (1.0 - fade) * uShadowEnd.w;
 }
 )";
 
@@ -234,19 +235,15 @@ std::string LitFragmentSource(const LitVariant& v) {
   vec3 specular = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
 )";
     for (int i = 0; i < v.lightCount && i < kMaxLitLights; ++i) s += LightCode(i, v.lights[i]);
-    if (v.matCap) {
+    // The lit sphere stands in for the lights, so the sun's shadow reaches only its share
+    // of the sun.
+    if (v.matCap)
       s += R"(  vec3 vn = normalize(mat3(uView) * n);
   vec3 mc = texture(uMatCapTex, vn.xy * 0.5 + 0.5).rgb;
+  color = albedo.rgb * (mc + diffuse * 0.15);
 )";
-      // The lit sphere holds a sunny day's light: it dims in the shade and on the sides
-      // turned from the sun, with a soft edge between (where the map's own depth can
-      // only tell the two apart in stripes).
-      if (shadowed)
-        s += "  mc *= mix(0.55, 1.0, sunLit * smoothstep(0.0, 0.3, dot(n, uSunDir)));\n";
-      s += "  color = albedo.rgb * (mc + diffuse * 0.15);\n";
-    } else {
+    else
       s += "  color = albedo.rgb * (amb + diffuse);\n";
-    }
     s += "  color += specular * uGloss * 0.5;\n";
     if (v.wetSpecular) {
       // The wet sheen: the same lights' highlights again, sharper and tinted, so that

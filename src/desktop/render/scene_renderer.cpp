@@ -430,8 +430,9 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   for (Draw& d : opaque) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
   f.cameraForward = camera->transform().forward();
   f.shadow = SunShadowFit{};
+  f.shadowStrength = sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
   if (shadowMaps && sun && sun->shadows && sun->type == engine::Light::Type::Directional &&
-      glm::dot(f.sunColor, glm::vec3(1)) > 0.01f)
+      glm::dot(f.sunColor, glm::vec3(1)) > 0.01f && f.shadowStrength > 0.01f)
     DrawSunShadow(sun, *camera, width, height);
   else
     shadowMap_.Drop();
@@ -603,8 +604,8 @@ void SceneRenderer::UseLit(const LitVariant& variant, std::uint32_t lights) {
     glUniform3fv(p->shadowTexel, 1, glm::value_ptr(texel));
     glUniform2fv(p->shadowSplits, 1, glm::value_ptr(splits));
     // The shadows fade out over the last part of their distance.
-    glUniform3f(p->shadowEnd, 0.5f / static_cast<float>(s.resolution), 0.85f * s.distance,
-                1 / (0.15f * s.distance));
+    glUniform4f(p->shadowEnd, 0.5f / static_cast<float>(s.resolution), 0.85f * s.distance,
+                1 / (0.15f * s.distance), f.shadowStrength);
     glUniform3fv(p->cameraForward, 1, glm::value_ptr(f.cameraForward));
   }
 }

@@ -82,6 +82,7 @@ class SceneRenderer {
     glm::vec4 color[kMaxLitLights], spot[kMaxLitLights];
     glm::vec3 sunDir{0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambEquator{0.0f}, ambGround{0.0f};
     SunShadowFit shadow;  // no cascades: the sun casts no shadow this frame
+    float shadowStrength = 1;
     glm::vec3 cameraForward{0, 0, 1};
   };
   // The variant with only the masked lights of the frame.

@@ -60,6 +60,9 @@ class Light : public Component {
   float range = 10;
   float spotAngle = 30;
   bool shadows = false;
+  // How dark its shadows fall: 1 keeps all of its light out of them, 0 none (a hazy sky
+  // lights them from all round).
+  float shadowStrength = 1;
   // A directional light's lens flare, drawn where its source stands on screen while it
   // is in view and nothing stands in front of it; 0 draws none.
   Color flareColor = Color::white();
