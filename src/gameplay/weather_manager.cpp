@@ -72,6 +72,7 @@ void WeatherManager::Apply() {
     directLight->transform().set_localEulerAngles(p.sunAngles);
     directLight->color = p.sunColor;
     directLight->intensity = p.sunIntensity;
+    directLight->shadowStrength = p.sunShadowStrength;
     if (auto* holder = directLight->entity().Get<platform::LensFlareHolder>())
       holder->flare = p.lightFlare;
     engine::SceneLighting::sun = directLight;

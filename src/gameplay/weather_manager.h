@@ -48,10 +48,12 @@ struct Weather {
   WeatherMaterial weatherMaterial;
   engine::Color fogColor;
   float fogDensity = 0.01f;
-  // The sun or moon: where it stands (Euler degrees), its colour and strength.
+  // The sun or moon: where it stands (Euler degrees), its colour and strength, and how
+  // dark its shadows fall (an overcast sky softens them).
   glm::vec3 sunAngles{50, -30, 0};
   engine::Color sunColor = engine::Color::white();
   float sunIntensity = 1;
+  float sunShadowStrength = 1;
   // Lit after dark: the materials' "_EmissionColor" (windows, lamps) and the headlights.
   engine::Color nightGlow = engine::Color::black();
   bool headLights = false;

@@ -62,15 +62,24 @@ engine::BoxCollider& Trigger(engine::Entity& object, const glm::vec3& size,
   return box;
 }
 
+// What casts no shadow worth the sun's map: the flat ground, and the window bands, which
+// stand just proud of the walls that already cast it (and, a band a storey, would have
+// the map drawn over dozens of times under each tower).
+bool CastsNoShadow(const std::string& material) {
+  for (const char* flat :
+       {"Asphalt", "Sidewalk", "Paving", "Grass", "Water", "Marking", "MarkingYellow", "Windows"})
+    if (material == flat) return true;
+  return false;
+}
+
 void Static(engine::Entity& city, const CityGeometry& geometry) {
   auto& statics = city.AddChild("Static");
   for (const auto& [material, chunks] : geometry.meshes) {
     auto& group = statics.AddChild(material);
-    for (const auto& mesh : chunks) {
-      auto& r = Draw(group, mesh->name, mesh, material);
-      // The ground and the road lines receive the blob shadows; nothing static casts one.
-      r.castShadows = false;
-    }
+    // The ground and the road lines receive the shadows; buildings, trees, decks and
+    // posts cast the sun's.
+    for (const auto& mesh : chunks)
+      Draw(group, mesh->name, mesh, material).castShadows = !CastsNoShadow(material);
   }
   auto& ground = statics.AddChild("Ground");
   auto& collider = ground.Add<engine::MeshCollider>();

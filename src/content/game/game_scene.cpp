@@ -64,6 +64,7 @@ void BuildGameScene(engine::Scene& scene) {
   sun.transform().set_localEulerAngles({50, -30, 0});
   auto& sunLight = sun.Add<engine::Light>();
   sunLight.type = engine::Light::Type::Directional;
+  sunLight.shadows = true;
   sun.Add<platform::LensFlareHolder>();
   AddWeather(scene, sunLight);
   AddCityAmbience(scene);

@@ -88,6 +88,7 @@ gravelon::WeatherManager& AddWeather(engine::Scene& scene, engine::Light& sun) {
   night.sunAngles = {35, 140, 0};
   night.sunColor = {0.55f, 0.62f, 0.85f, 1};
   night.sunIntensity = 0.22f;
+  night.sunShadowStrength = 0.6f;
   night.shadowIntensity = 0.3f;
   night.lightFlare = {"Moon", {0.6f, 0.7f, 1, 1}, 0.4f};
   night.nightGlow = {0.75f, 0.58f, 0.34f, 1};
@@ -106,6 +107,7 @@ gravelon::WeatherManager& AddWeather(engine::Scene& scene, engine::Light& sun) {
   wet.sunAngles = {60, -30, 0};
   wet.sunColor = {0.7f, 0.73f, 0.8f, 1};
   wet.sunIntensity = 0.45f;
+  wet.sunShadowStrength = 0.3f;
   wet.shadowIntensity = 0.25f;
   wet.lightFlare = {"Overcast", {0.6f, 0.6f, 0.65f, 1}, 0.1f};
   wet.weatherMaterial.enableReflection = true;
@@ -132,6 +134,7 @@ gravelon::WeatherManager& AddWeather(engine::Scene& scene, engine::Light& sun) {
   white.sunAngles = {40, -30, 0};
   white.sunColor = {0.9f, 0.92f, 1, 1};
   white.sunIntensity = 0.7f;
+  white.sunShadowStrength = 0.15f;
   white.shadowIntensity = 0.35f;
   white.lightFlare = {"Haze", {0.9f, 0.92f, 1, 1}, 0.3f};
   white.groundTint = {0.95f, 0.96f, 1, 0.75f};

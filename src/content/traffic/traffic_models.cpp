@@ -125,6 +125,7 @@ void BuildBody(engine::Entity& root, const TrafficModel& model) {
 
   if (model.police) AddLightBar(root, parts);
   AddAlarm(root, parts);
+  vehicles::AddContactShadow(root, parts.footprint);
   if (model.withDriver)
     vehicles::BuildRider(root, vehicles::RiderPose::Seated, parts.driverAt, &controller);
 }

@@ -1,5 +1,7 @@
 #include "content/vehicles/vehicle_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "content/vehicles/bike_rider.h"
@@ -20,21 +22,38 @@ namespace {
 using engine::Color;
 using engine::Mesh;
 
+// A white disc whose alpha falls off from the middle as `alpha(r)` says (r = 1 at the rim).
+std::shared_ptr<engine::Texture2D> DiscTexture(const char* name, float (*alpha)(float r)) {
+  constexpr int n = 64;
+  auto t = std::make_shared<engine::Texture2D>(n, n, name);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      t->SetPixel(x, y, {1, 1, 1, r >= 1 ? 0 : alpha(r)});
+    }
+  return t;
+}
+
 // A soft dark ellipse, the blob shadow every vehicle casts; the neon glow reuses it.
 std::shared_ptr<engine::Texture2D> BlobTexture() {
-  static auto tex = [] {
-    constexpr int n = 64;
-    auto t = std::make_shared<engine::Texture2D>(n, n, "Blob");
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-        const float r = std::sqrt(dx * dx + dy * dy);
-        const float a = r >= 1 ? 0 : (1 - r) * (1 - r);
-        t->SetPixel(x, y, {1, 1, 1, a});
-      }
-    return t;
-  }();
+  static auto tex = DiscTexture("Blob", [](float r) { return (1 - r) * (1 - r); });
   return tex;
+}
+
+// The contact shadow's: even across most of the body, soft only at its rim.
+std::shared_ptr<engine::Material> ContactShadowMaterial() {
+  static auto m = [] {
+    static auto tex = DiscTexture("Contact Blob", [](float r) {
+      const float t = std::clamp((r - 0.65f) / 0.35f, 0.0f, 1.0f);
+      return 1 - t * t * (3 - 2 * t);
+    });
+    auto s = std::make_shared<engine::Material>("Contact Shadow", "Projector/Shadow");
+    s->SetTexture("_MainTex", tex);
+    s->SetColor("_Color", {0, 0, 0, 0.6f});
+    return s;
+  }();
+  return m;
 }
 
 std::shared_ptr<engine::Material> ShadowMaterial() {
@@ -108,6 +127,14 @@ engine::Entity& AddPoliceLights(engine::Entity& root, const BodyParts& parts) {
 }
 
 }  // namespace
+
+engine::Projector& AddContactShadow(engine::Entity& root, glm::vec2 footprint) {
+  // A little wider than the body, so that it shows beside it from the chase camera.
+  auto& projector = AddProjector(root, "ContactShadow", footprint, ContactShadowMaterial(), 1.3f);
+  // Its volume ends a metre under the body: it fades out as the vehicle leaves the ground.
+  projector.farClipPlane = 3;
+  return projector;
+}
 
 std::shared_ptr<engine::Material> TrimMaterial() {
   static auto m = Plain("Trim", {0.08f, 0.08f, 0.09f}, 0.2f);
@@ -193,6 +220,7 @@ void BuildVehicle(engine::Entity& root, const VehicleSpec& design, const engine:
     neon->entity().SetActive(false);
   }
   engine::Entity& police = AddPoliceLights(root, parts);
+  AddContactShadow(root, parts.footprint);
 
   auto& record = root.Add<gravelon::VehicleProperties>();
   record.ID = design.id;

@@ -4,10 +4,12 @@
 // the VehicleController with its values and the VehicleProperties record with its
 // parts. Shared materials and meshes are made once per template, so every copy of a
 // template shares them until it paints its own copies.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
 #include "engine/object.h"
+#include "engine/render/renderer.h"
 #include "engine/template.h"
 #include "platform/vehicle/vehicle_type.h"
 
@@ -43,5 +45,10 @@ struct VehicleSpec {
 
 // Fills `root` as the vehicle `design` describes; `self` is the template being built.
 void BuildVehicle(engine::Entity& root, const VehicleSpec& design, const engine::Template& self);
+
+// The contact shadow every vehicle has, whatever the quality level and the shadows
+// setting (which shows or hides the larger projected shadow): a soft dark ellipse on the
+// ground under it, child "ContactShadow", sharing one material across all vehicles.
+engine::Projector& AddContactShadow(engine::Entity& root, glm::vec2 footprint);
 
 }  // namespace content::vehicles

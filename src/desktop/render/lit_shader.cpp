@@ -3,7 +3,7 @@
 namespace desktop {
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVsHead = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,12 +13,86 @@ uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-void main() {
+)";
+const char* kMeshVsBody = R"(
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vUv = aUv;
   gl_Position = uViewProj * w;
+)";
+
+const std::string& MeshVs() {
+  static const std::string vs = std::string(kMeshVsHead) + "void main() {" + kMeshVsBody + "}\n";
+  return vs;
+}
+// The position in the sun's light space goes to the pixels: each cascade's map is a scale
+// and an offset of it, so a pixel pays no matrix.
+// It is taken a little off the surface along its normal (by a share of its cascade's
+// texel, more the more the surface turns from the sun), so that a surface does not find
+// itself in the map and shade itself in stripes.
+const char* kShadowVsBody = R"(
+  vec3 sn = normalize(vNormal);
+  float depth = dot(w.xyz - uCameraPos, uCameraForward);
+  float texel = depth < uShadowSplits.x ? uShadowTexel.x
+              : depth < uShadowSplits.y ? uShadowTexel.y : uShadowTexel.z;
+  float away = 1.0 - clamp(dot(sn, uSunDir), 0.0, 1.0);
+  vLight = uShadowRot * (w.xyz + sn * (texel * (0.3 + 1.2 * away)));
+)";
+const std::string& ShadowedMeshVs() {
+  static const std::string vs = std::string(kMeshVsHead) + R"(uniform mat3 uShadowRot;
+uniform vec3 uShadowTexel;   // metres a texel spans in each cascade
+uniform vec2 uShadowSplits;  // view depths where the second and third cascades begin
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uSunDir;
+out vec3 vLight;
+void main() {)" + kMeshVsBody + kShadowVsBody +
+                                "}\n";
+  return vs;
+}
+
+// The sun's share under its shadow map: four taps, each a comparison filtered over 2 x 2
+// texels, half a texel apart, so the edge fades over a few texels. Cascades are picked by
+// view depth without branches (Mesa's software rasteriser runs both sides of a branch).
+const char* kShadowGlsl = R"(
+uniform sampler2DArrayShadow uShadowMap;
+uniform vec3 uShadowScale[3];
+uniform vec3 uShadowOffset[3];
+uniform vec3 uShadowBias;    // a texel's width in each cascade's map depth
+uniform vec2 uShadowSplits;  // view depths where the second and third cascades begin
+uniform vec4 uShadowEnd;  // half a texel of the map; where the shadows fade, 1 / fade; strength
+uniform vec3 uCameraForward;
+in vec3 vLight;
+float SunShadow() {
+  float depth = dot(vWorld - uCameraPos, uCameraForward);
+  vec3 p = vLight * uShadowScale[0] + uShadowOffset[0];
+  float bias = uShadowBias.x;
+  float layer = 0.0;
+#if SHADOW_CASCADES > 1
+  {
+    float k = step(uShadowSplits.x, depth);
+    p = mix(p, vLight * uShadowScale[1] + uShadowOffset[1], k);
+    bias = mix(bias, uShadowBias.y, k);
+    layer += k;
+  }
+#endif
+#if SHADOW_CASCADES > 2
+  {
+    float k = step(uShadowSplits.y, depth);
+    p = mix(p, vLight * uShadowScale[2] + uShadowOffset[2], k);
+    bias = mix(bias, uShadowBias.z, k);
+    layer += k;
+  }
+#endif
+  float ref = p.z - bias * 0.5;
+  float t = uShadowEnd.x;
+  float lit = texture(uShadowMap, vec4(p.xy + vec2(-t, -t), layer, ref)) +
+              texture(uShadowMap, vec4(p.xy + vec2(t, -t), layer, ref)) +
+              texture(uShadowMap, vec4(p.xy + vec2(-t, t), layer, ref)) +
+              texture(uShadowMap, vec4(p.xy + vec2(t, t), layer, ref));
+  float fade = clamp((depth - uShadowEnd.y) * uShadowEnd.z, 0.0, 1.0);
+  return 1.0 - (1.0 - lit * 0.25) * (1.0 - fade) * uShadowEnd.w;
 }
 )";
 
@@ -96,6 +170,8 @@ std::uint64_t LitVariant::Key() const {
                     wetSpecularTex})
     k |= static_cast<std::uint64_t>(flag) << bit++;
   k |= static_cast<std::uint64_t>(fogMode & 3) << bit;
+  bit += 2;
+  k |= static_cast<std::uint64_t>(shadowCascades & 3) << bit;
   return k;
 }
 
@@ -120,12 +196,21 @@ uniform vec3 uFogParams;  // density, start, end
   return s;
 }
 
-const char* MeshVertexSource() { return kMeshVs; }
+const char* MeshVertexSource() { return MeshVs().c_str(); }
+
+const std::string& LitVertexSource(const LitVariant& v) {
+  return v.shadowCascades > 0 && !v.unlit ? ShadowedMeshVs() : MeshVs();
+}
 
 std::string LitFragmentSource(const LitVariant& v) {
   std::string s = "#version 330 core\n";
   s += FogGlsl(v.fogMode);
   s += kLitDeclarations;
+  const bool shadowed = v.shadowCascades > 0 && !v.unlit;
+  if (shadowed) {
+    s += "#define SHADOW_CASCADES " + std::to_string(v.shadowCascades) + "\n";
+    s += kShadowGlsl;
+  }
   s += "void main() {\n";
   s += v.mainTex ? "  vec4 albedo = uColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);\n"
                  : "  vec4 albedo = uColor;\n";
@@ -144,10 +229,14 @@ std::string LitFragmentSource(const LitVariant& v) {
           "-n.y);\n";
     s += R"(  float shininess = mix(8.0, 160.0, uGloss);
   float ndl = max(dot(n, uSunDir), 0.0);
-  vec3 diffuse = uSunColor * ndl;
+)";
+    if (shadowed) s += "  float sunLit = SunShadow();\n  ndl *= sunLit;\n";
+    s += R"(  vec3 diffuse = uSunColor * ndl;
   vec3 specular = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
 )";
     for (int i = 0; i < v.lightCount && i < kMaxLitLights; ++i) s += LightCode(i, v.lights[i]);
+    // The lit sphere stands in for the lights, so the sun's shadow reaches only its share
+    // of the sun.
     if (v.matCap)
       s += R"(  vec3 vn = normalize(mat3(uView) * n);
   vec3 mc = texture(uMatCapTex, vn.xy * 0.5 + 0.5).rgb;
@@ -188,7 +277,7 @@ LitProgram* LitPrograms::Get(const LitVariant& v, std::string* error) {
   if (it != programs_.end()) return it->second.get();
   auto p = std::make_unique<LitProgram>();
   std::string log;
-  if (!p->program.Build(kMeshVs, LitFragmentSource(v).c_str(), &log)) {
+  if (!p->program.Build(LitVertexSource(v).c_str(), LitFragmentSource(v).c_str(), &log)) {
     if (error) *error = log;
     return nullptr;
   }
@@ -216,7 +305,16 @@ LitProgram* LitPrograms::Get(const LitVariant& v, std::string* error) {
   p->wetReflection = g["uWetReflection"];
   p->wetSpecular = g["uWetSpecular"];
   p->wetSpecularST = g["uWetSpecularST"];
-  // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection, 5 wet mask.
+  p->shadowRot = g["uShadowRot"];
+  p->shadowScale = g["uShadowScale"];
+  p->shadowOffset = g["uShadowOffset"];
+  p->shadowBias = g["uShadowBias"];
+  p->shadowTexel = g["uShadowTexel"];
+  p->shadowSplits = g["uShadowSplits"];
+  p->shadowEnd = g["uShadowEnd"];
+  p->cameraForward = g["uCameraForward"];
+  // Texture units: 0 main, 1 pattern, 2 decal, 3 matcap, 4 reflection, 5 wet mask, 6 the
+  // sun's shadow map.
   g.Use();
   glUniform1i(g["uMainTex"], 0);
   glUniform1i(g["uLayer1Tex"], 1);
@@ -224,6 +322,7 @@ LitProgram* LitPrograms::Get(const LitVariant& v, std::string* error) {
   glUniform1i(g["uMatCapTex"], 3);
   glUniform1i(g["uReflectionTex"], 4);
   glUniform1i(g["uWetSpecularTex"], 5);
+  glUniform1i(g["uShadowMap"], kShadowMapUnit);
   LitProgram* raw = p.get();
   programs_.emplace(key, std::move(p));
   return raw;

@@ -12,6 +12,7 @@
 
 #include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
+#include "desktop/render/shadow_cascades.h"
 
 namespace desktop {
 
@@ -25,6 +26,9 @@ struct LitVariant {
   // tinted highlight of every light, masked by its texture when one is bound.
   bool wetReflection = false, wetSpecular = false, wetSpecularTex = false;
   int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+  // The sun's shadow map, with the frame's number of cascades (1..kMaxShadowCascades);
+  // 0 for a surface that cannot be in the sun's shadow (or a frame without one).
+  int shadowCascades = 0;
 
   // A dense number for the program cache; equal variants give equal keys.
   std::uint64_t Key() const;
@@ -37,6 +41,11 @@ std::string FogGlsl(int fogMode);
 std::string LitFragmentSource(const LitVariant& v);
 // The vertex shader every mesh pass shares.
 const char* MeshVertexSource();
+// The lit variant's: the shared one, with the position in the sun's light space for the
+// shadowed variants.
+const std::string& LitVertexSource(const LitVariant& v);
+// The texture unit the shadowed variants read the sun's shadow map from.
+constexpr GLint kShadowMapUnit = 6;
 
 // A built variant with the locations of its uniforms looked up once.
 struct LitProgram {
@@ -46,6 +55,9 @@ struct LitProgram {
   GLint sunDir = -1, sunColor = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint ambSky = -1, ambEquator = -1, ambGround = -1, fogColor = -1, fogParams = -1;
   GLint wetReflection = -1, wetSpecular = -1, wetSpecularST = -1;
+  GLint shadowRot = -1, shadowScale = -1, shadowOffset = -1, shadowBias = -1, shadowEnd = -1;
+  GLint shadowTexel = -1;
+  GLint shadowSplits = -1, cameraForward = -1;
   // The frame whose shared uniforms (camera, sun, fog) were last set on it, and which of
   // that frame's lights (a mask) its light uniforms hold.
   std::uint64_t frame = 0;

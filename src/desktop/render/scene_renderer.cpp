@@ -195,6 +195,16 @@ const engine::Material& DefaultMaterial() {
   return m;
 }
 
+// Opaque lit surfaces cast the sun's shadow; glass and glows do not.
+bool CastsShadow(const engine::MeshRenderer& r) {
+  if (r.sharedMaterials.empty()) return true;
+  for (const auto& shared : r.sharedMaterials) {
+    const engine::Material& m = shared ? *shared : DefaultMaterial();
+    if (!IsTransparent(m) && !ContainsNoCase(m.shader(), "unlit")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct SceneRenderer::Draw {
@@ -208,6 +218,7 @@ struct SceneRenderer::Draw {
   int order;           // in the scene's listing
   bool receive;
   bool transparent = false, unlit = false;
+  bool shadowed = false;  // may lie in the sun's shadow
   const engine::Entity* object;
   std::uint32_t lights = 0;  // of the frame's, those that reach the bounds
 };
@@ -224,7 +235,8 @@ bool SceneRenderer::Init(std::string* error) {
   if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
   if (!weather_.Init(error)) return false;
   if (!particles_.Init(error)) return false;
-  if (!cones_.Init(error) || !blur_.Init(error) || !grading_.Init(error) || !flare_.Init(error))
+  if (!cones_.Init(error) || !blur_.Init(error) || !grading_.Init(error) || !flare_.Init(error) ||
+      !shadowMap_.Init(error))
     return false;
   sky_.Use();
   glUniform1i(sky_["uSkyCube"], 4);
@@ -310,6 +322,9 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   std::vector<Draw>& transparent = transparent_;
   opaque.clear();
   transparent.clear();
+  casters_.clear();
+  const bool shadowMaps =
+      engine::RenderQuality::shadows && engine::RenderQuality::shadowCascades > 0;
   for (engine::MeshRenderer* r : scene.renderers) {
     const GpuMesh* mesh = cache.Mesh(r->mesh);
     if (!mesh) continue;
@@ -317,6 +332,13 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     d.mesh = mesh;
     d.model = r->transform().localToWorldMatrix();
     WorldBounds(d.model, mesh->boundsMin, mesh->boundsMax, d.boundsMin, d.boundsMax);
+    // Out of view or not, what stands between the sun and the view casts; the box is in
+    // world space until the maps are fitted.
+    if (shadowMaps && r->castShadows && CastsShadow(*r))
+      casters_.push_back({mesh,
+                          d.model,
+                          {d.boundsMin, d.boundsMax},
+                          mesh->winding != 0 && glm::determinant(glm::mat3(d.model)) < 0});
     if (!frustum.Overlaps(d.boundsMin, d.boundsMax)) {
       ++stats_.culled;
       continue;
@@ -406,6 +428,14 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   f.ambGround = Rgb(engine::SceneLighting::ambientGround, ambient);
   current_ = nullptr;
   for (Draw& d : opaque) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
+  f.cameraForward = camera->transform().forward();
+  f.shadow = SunShadowFit{};
+  f.shadowStrength = sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
+  if (shadowMaps && sun && sun->shadows && sun->type == engine::Light::Type::Directional &&
+      glm::dot(f.sunColor, glm::vec3(1)) > 0.01f && f.shadowStrength > 0.01f)
+    DrawSunShadow(sun, *camera, width, height);
+  else
+    shadowMap_.Drop();
   for (Draw& d : transparent) d.lights = f.reach.Reaching(d.boundsMin, d.boundsMax);
 
   glEnable(GL_DEPTH_TEST);
@@ -414,6 +444,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   for (GLuint unit = 0; unit < 4; ++unit) glBindSampler(unit, cache.repeatSampler());
   glBindSampler(4, 0);
   glBindSampler(5, cache.repeatSampler());
+  if (f.shadow.count > 0) shadowMap_.Bind(kShadowMapUnit);
 
   for (const Draw& d : opaque) {
     const glm::vec3 size = d.boundsMax - d.boundsMin;
@@ -455,6 +486,38 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     blur_.Capture(width, height, blur->radius);
     blur_.Draw(width, height);
   }
+}
+
+void SceneRenderer::DrawSunShadow(const engine::Light* sun, const engine::Camera& camera, int width,
+                                  int height) {
+  FrameLighting& f = frame_;
+  const glm::vec3 forward = f.cameraForward, across = glm::abs(forward);
+  // View depths of a box's nearest and farthest points.
+  auto depths = [&](const Draw& d) {
+    const glm::vec3 c = (d.boundsMin + d.boundsMax) * 0.5f, e = (d.boundsMax - d.boundsMin) * 0.5f;
+    const float mid = glm::dot(c - cameraPos_, forward), half = glm::dot(across, e);
+    return glm::vec2(mid - half, mid + half);
+  };
+  // A room seen from inside needs the maps no deeper than its far wall.
+  float farthest = 0;
+  for (const Draw& d : opaque_)
+    if (d.receive && !d.unlit) farthest = std::max(farthest, depths(d).y);
+  const float nearClip = std::max(camera.nearClipPlane, 0.001f);
+  const float farClip = std::max(camera.farClipPlane, nearClip + 0.01f);
+  const float distance = ShadowReach(std::min(engine::RenderQuality::shadowDistance, farClip),
+                                     std::min(farthest, farClip));
+  ShadowView view;
+  view.position = cameraPos_;
+  view.forward = forward;
+  view.tanHalfFovY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  view.aspect = static_cast<float>(viewport_.x) / static_cast<float>(std::max(viewport_.y, 1));
+  view.nearClip = nearClip;
+  f.shadow = FitSunShadow(view, sun->transform().forward(), engine::RenderQuality::shadowCascades,
+                          engine::RenderQuality::shadowResolution, distance);
+  if (f.shadow.count == 0) return;
+  for (SunShadowMap::Caster& c : casters_) c.box = ToLight(f.shadow.toLight, c.box.min, c.box.max);
+  stats_.shadowCasters = shadowMap_.Draw(f.shadow, casters_, width, height);
+  for (Draw& d : opaque_) d.shadowed = d.receive && !d.unlit && depths(d).x < distance;
 }
 
 void SceneRenderer::DrawSunFlare(int width, int height) {
@@ -521,6 +584,30 @@ void SceneRenderer::UseLit(const LitVariant& variant, std::uint32_t lights) {
   glUniform3fv(p->ambEquator, 1, glm::value_ptr(f.ambEquator));
   glUniform3fv(p->ambGround, 1, glm::value_ptr(f.ambGround));
   SetFog(p->fogColor, p->fogParams);
+  if (variant.shadowCascades > 0 && !variant.unlit) {
+    const SunShadowFit& s = f.shadow;
+    glm::vec3 scale[kMaxShadowCascades], offset[kMaxShadowCascades], bias(0.0f), texel(0.0f);
+    glm::vec2 splits(1e9f);  // where the second and third cascades begin
+    for (int i = 0; i < kMaxShadowCascades; ++i) {
+      // Past the frame's cascades, their last one's values.
+      const ShadowCascade& c = s.cascades[static_cast<std::size_t>(std::min(i, s.count - 1))];
+      scale[i] = c.scale;
+      offset[i] = c.offset;
+      texel[i] = c.texel;
+      bias[i] = c.texel * c.scale.z;
+      if (i + 1 < s.count) splits[i] = c.splitFar;
+    }
+    glUniformMatrix3fv(p->shadowRot, 1, GL_FALSE, glm::value_ptr(s.toLight));
+    glUniform3fv(p->shadowScale, s.count, glm::value_ptr(scale[0]));
+    glUniform3fv(p->shadowOffset, s.count, glm::value_ptr(offset[0]));
+    glUniform3fv(p->shadowBias, 1, glm::value_ptr(bias));
+    glUniform3fv(p->shadowTexel, 1, glm::value_ptr(texel));
+    glUniform2fv(p->shadowSplits, 1, glm::value_ptr(splits));
+    // The shadows fade out over the last part of their distance.
+    glUniform4f(p->shadowEnd, 0.5f / static_cast<float>(s.resolution), 0.85f * s.distance,
+                1 / (0.15f * s.distance), f.shadowStrength);
+    glUniform3fv(p->cameraForward, 1, glm::value_ptr(f.cameraForward));
+  }
 }
 
 namespace {
@@ -608,10 +695,11 @@ void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
   using Clock = std::chrono::steady_clock;
   const SceneContents& scene = *contents_;
   // What the programs depend on besides the materials: the lights that reach everything
-  // (not the lamps: a car braking ahead does not start the walk over), the fog, and what
-  // is listed. A change starts the walk over.
+  // (not the lamps: a car braking ahead does not start the walk over), the fog, the sun's
+  // shadow maps and what is listed. A change starts the walk over.
   LitVariant everywhere = frame_.base;
   WithLights(everywhere, frame_.reach.everywhere);
+  everywhere.shadowCascades = frame_.shadow.count;
   const std::uint64_t lighting = everywhere.Key();
   if (lighting != warm_.lighting || scene.renderers.size() != warm_.listed) {
     warm_ = {};
@@ -633,27 +721,33 @@ void SceneRenderer::WarmUp(GpuCache& cache, double budgetMs) {
     if (!mesh || mesh->indexCount < 3) continue;
     for (const auto& shared : r->sharedMaterials) {
       const engine::Material& m = shared ? *shared : DefaultMaterial();
-      // Most of what is drawn is out of reach of every lamp: the variant without them.
-      SurfaceInputs in = InputsOf(cache, m, ContainsNoCase(m.shader(), "unlit"));
-      WithLights(in.variant, frame_.reach.everywhere);
-      if (lit_.Has(in.variant) || failed_.count(in.variant.Key())) continue;
-      UseLit(in.variant, frame_.reach.everywhere);
-      if (!current_) continue;
-      BindTextures(in);
-      glUniformMatrix4fv(current_->model, 1, GL_FALSE, glm::value_ptr(nowhere));
-      const bool transparent = IsTransparent(m);
-      if (transparent) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+      const bool unlit = ContainsNoCase(m.shader(), "unlit"), transparent = IsTransparent(m);
+      // A receiver of the sun's shadow is drawn with the maps near the camera and without
+      // them farther off.
+      const int shadowed = r->receiveShadows && !unlit && !transparent ? frame_.shadow.count : 0;
+      for (int cascades : {0, shadowed}) {
+        // Most of what is drawn is out of reach of every lamp: the variant without them.
+        SurfaceInputs in = InputsOf(cache, m, unlit);
+        WithLights(in.variant, frame_.reach.everywhere);
+        in.variant.shadowCascades = cascades;
+        if (lit_.Has(in.variant) || failed_.count(in.variant.Key())) continue;
+        UseLit(in.variant, frame_.reach.everywhere);
+        if (!current_) continue;
+        BindTextures(in);
+        glUniformMatrix4fv(current_->model, 1, GL_FALSE, glm::value_ptr(nowhere));
+        if (transparent) {
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        }
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        if (transparent) {
+          glDepthMask(GL_TRUE);
+          glDisable(GL_BLEND);
+        }
+        ++warm_.built;
       }
-      glBindVertexArray(mesh->vao);
-      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-      if (transparent) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-      }
-      ++warm_.built;
     }
   }
   warm_.ms += elapsedMs();
@@ -701,6 +795,7 @@ void SceneRenderer::DrawMaterial(GpuCache& cache, const Draw& d, std::uint32_t l
   SurfaceInputs in = InputsOf(cache, m, d.unlit);
   lights = frame_.reach.Widened(lights);
   WithLights(in.variant, lights);
+  if (d.shadowed && !d.transparent) in.variant.shadowCascades = frame_.shadow.count;
   const LitVariant& v = in.variant;
   UseLit(v, lights);
   if (!current_) return;

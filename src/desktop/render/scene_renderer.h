@@ -19,7 +19,10 @@
 // of the frame that reach its bounds unrolled, and only the textures that can change its
 // colour sampled. A big surface (a city chunk's road) is shaded with a lamp only on the
 // part of the screen the lamp can reach, so a car's brake lights cost the few metres
-// behind it, not the whole street. The sun's lens flare goes over the scene (flare_pass.h).
+// behind it, not the whole street. The sun, when its light casts shadows, casts them from
+// opaque lit surfaces through shadow maps of the quality level's size (shadow_map.h) onto
+// the surfaces that receive them within the level's distance; the rest are drawn with
+// variants that do not read the maps. The sun's lens flare goes over the scene (flare_pass.h).
 // Last, the camera's colour look-up grades the picture
 // (grading_pass.h); the UI is drawn after and keeps its colours.
 #include <array>
@@ -40,6 +43,7 @@
 #include "desktop/render/light_cones.h"
 #include "desktop/render/lit_shader.h"
 #include "desktop/render/particle_renderer.h"
+#include "desktop/render/shadow_map.h"
 #include "desktop/render/weather_renderer.h"
 
 namespace engine {
@@ -61,7 +65,7 @@ class SceneRenderer {
   void Render(GpuCache& cache, int width, int height);
 
   struct Stats {
-    int drawn = 0, culled = 0, transparent = 0, projected = 0;
+    int drawn = 0, culled = 0, transparent = 0, projected = 0, shadowCasters = 0;
   };
   const Stats& stats() const { return stats_; }
 
@@ -77,10 +81,15 @@ class SceneRenderer {
     FrameLights reach;  // their kinds, positions and ranges
     glm::vec4 color[kMaxLitLights], spot[kMaxLitLights];
     glm::vec3 sunDir{0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambEquator{0.0f}, ambGround{0.0f};
+    SunShadowFit shadow;  // no cascades: the sun casts no shadow this frame
+    float shadowStrength = 1;
+    glm::vec3 cameraForward{0, 0, 1};
   };
   // The variant with only the masked lights of the frame.
   void WithLights(LitVariant& v, std::uint32_t lights) const;
   void DrawSunFlare(int width, int height);
+  // Fits the sun's shadow maps to the view and what is in it, and draws the casters.
+  void DrawSunShadow(const engine::Light* sun, const engine::Camera& camera, int width, int height);
   // Makes the variant current, with the frame's shared uniforms set on it once a frame
   // and the masked lights' uniforms when they change; leaves no program current when
   // the variant does not build.
@@ -107,13 +116,15 @@ class SceneRenderer {
   std::array<gl::Program, 4> projector_;  // by fog mode
   gl::Program sky_;
   FrameLighting frame_;
-  std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
-  WeatherRenderer weather_;                   // rain and snow
-  ParticleRenderer particles_;                // tyre smoke, exhaust flames
-  LightCones cones_;                          // headlight beams after dark
-  BlurPass blur_;                             // behind the pause panel
-  FlarePass flare_;                           // the sun's lens flare
-  GradingPass grading_;                       // the camera's colour look-up
+  std::unordered_set<std::uint64_t> failed_;   // variants whose failure was logged
+  WeatherRenderer weather_;                    // rain and snow
+  ParticleRenderer particles_;                 // tyre smoke, exhaust flames
+  LightCones cones_;                           // headlight beams after dark
+  BlurPass blur_;                              // behind the pause panel
+  FlarePass flare_;                            // the sun's lens flare
+  GradingPass grading_;                        // the camera's colour look-up
+  SunShadowMap shadowMap_;                     // the sun's shadows
+  std::vector<SunShadowMap::Caster> casters_;  // this frame's, kept for their storage
   GLuint emptyVao_ = 0;
   Stats stats_;
   std::vector<Draw> opaque_, transparent_;  // this frame's, kept for their storage

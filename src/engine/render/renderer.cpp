@@ -54,11 +54,21 @@ struct RenderValues {
   Handle<Light> sun;
 };
 
+// The sun's shadow map of each level. Software rendering pays for every texel of a map
+// and every sample on every pixel, so Low has none and Medium one coarse map.
+struct ShadowLevel {
+  int cascades, resolution;
+  float distance;
+};
+constexpr ShadowLevel kShadowLevels[] = {{0, 0, 0}, {1, 1024, 60}, {2, 2048, 90}, {3, 2048, 150}};
+
 struct QualityValues {
   int level = 1;
   int vSyncCount = 1;
   bool shadows = true;
-  float shadowDistance = 60;
+  int shadowCascades = kShadowLevels[1].cascades;
+  int shadowResolution = kShadowLevels[1].resolution;
+  float shadowDistance = kShadowLevels[1].distance;
   int antiAliasing = 0;
 };
 
@@ -97,6 +107,8 @@ void SceneLighting::Reset() { g_render = RenderValues{}; }
 
 int& RenderQuality::vSyncCount = g_quality.vSyncCount;
 bool& RenderQuality::shadows = g_quality.shadows;
+int& RenderQuality::shadowCascades = g_quality.shadowCascades;
+int& RenderQuality::shadowResolution = g_quality.shadowResolution;
 float& RenderQuality::shadowDistance = g_quality.shadowDistance;
 int& RenderQuality::antiAliasing = g_quality.antiAliasing;
 
@@ -108,6 +120,10 @@ int RenderQuality::level() { return g_quality.level; }
 void RenderQuality::SetLevel(int level) {
   const int last = static_cast<int>(names().size()) - 1;
   g_quality.level = level < 0 ? 0 : (level > last ? last : level);
+  const ShadowLevel& shadow = kShadowLevels[g_quality.level];
+  g_quality.shadowCascades = shadow.cascades;
+  g_quality.shadowResolution = shadow.resolution;
+  g_quality.shadowDistance = shadow.distance;
 }
 void RenderQuality::Reset() { g_quality = QualityValues{}; }
 

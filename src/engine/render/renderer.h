@@ -60,6 +60,9 @@ class Light : public Component {
   float range = 10;
   float spotAngle = 30;
   bool shadows = false;
+  // How dark its shadows fall: 1 keeps all of its light out of them, 0 none (a hazy sky
+  // lights them from all round).
+  float shadowStrength = 1;
   // A directional light's lens flare, drawn where its source stands on screen while it
   // is in view and nothing stands in front of it; 0 draws none.
   Color flareColor = Color::white();
@@ -98,13 +101,20 @@ class SceneLighting {
   static void Reset();
 };
 
+// Choosing a level also sets the sun's shadow map to that level's: none at Low, one map
+// at Medium, cascades of finer maps at High and Ultra (see SetLevel in renderer.cpp).
 class RenderQuality {
  public:
   static const std::vector<std::string>& names();
   static int level();
   static void SetLevel(int level);
   static int& vSyncCount;
+  // Whether a light whose `shadows` is set casts them through a shadow map.
   static bool& shadows;
+  // The sun's shadow map: how many cascades split the view (0: none), the texels a side
+  // of each, and the distance from the camera (m) the last one reaches.
+  static int& shadowCascades;
+  static int& shadowResolution;
   static float& shadowDistance;
   static int& antiAliasing;
   static void Reset();

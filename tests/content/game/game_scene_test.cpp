@@ -204,11 +204,12 @@ TEST_F(GameSceneTest, PausingOfflineStopsTimeAndResumeRestoresIt) {
 TEST_F(GameSceneTest, TheStoredWeatherDressesTheCityAndItsLights) {
   struct Case {
     int stored, applied;
-    bool lights, wet;
+    bool lights, wet, clearSky;
   };
   // 7 is no preset: the day applies (with a warning).
-  const Case cases[] = {{0, 0, false, false}, {1, 1, false, false}, {2, 2, true, false},
-                        {3, 3, true, true},   {4, 4, true, false},  {7, 0, false, false}};
+  const Case cases[] = {{0, 0, false, false, true}, {1, 1, false, false, true},
+                        {2, 2, true, false, false}, {3, 3, true, true, false},
+                        {4, 4, true, false, false}, {7, 0, false, false, true}};
   for (const Case& c : cases) {
     gravelon::DeviceStore::WriteInt("CurrentGameWeather", c.stored);
     EnterGame();
@@ -220,6 +221,12 @@ TEST_F(GameSceneTest, TheStoredWeatherDressesTheCityAndItsLights) {
     EXPECT_EQ(engine::FindByPath("City/StreetLights/Row4/Lights")->active(), c.lights) << c.stored;
     EXPECT_EQ(engine::FindByPath("Weather/Rain")->active(), c.applied == 3) << c.stored;
     EXPECT_EQ(engine::FindByPath("Weather/Snow")->active(), c.applied == 4) << c.stored;
+    // The sun casts shadows, full under a clear sky and softer under the moon or clouds.
+    const engine::Light* sun = engine::SceneLighting::sun.get();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_TRUE(sun->shadows);
+    EXPECT_EQ(sun->shadowStrength == 1, c.clearSky) << c.stored;
+    EXPECT_GT(sun->shadowStrength, 0) << c.stored;
     const auto asphalt = content::city::CityMaterial("Asphalt");
     EXPECT_EQ(asphalt->IsKeywordEnabled("REFLECTION"), c.wet) << c.stored;
     EXPECT_EQ(asphalt->IsKeywordEnabled("SPECULAR"), c.wet) << c.stored;
