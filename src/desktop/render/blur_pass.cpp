@@ -5,15 +5,6 @@
 namespace desktop {
 namespace {
 
-const char* kFullScreenVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // One direction of a Gaussian blur; the bounds are constant so the loop unrolls.
 const char* kBlurFs = R"(#version 330 core
 in vec2 vUv;
@@ -48,7 +39,8 @@ BlurPass::~BlurPass() {
 }
 
 bool BlurPass::Init(std::string* error) {
-  if (!blur_.Build(kFullScreenVs, kBlurFs, error) || !show_.Build(kFullScreenVs, kShowFs, error))
+  if (!blur_.Build(gl::kFullScreenTriangleVs, kBlurFs, error) ||
+      !show_.Build(gl::kFullScreenTriangleVs, kShowFs, error))
     return false;
   blurStep_ = blur_["uStep"];
   blurSigma_ = blur_["uSigma"];

@@ -3,6 +3,15 @@
 #include <vector>
 
 namespace desktop::gl {
+
+const char* const kFullScreenTriangleVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
 namespace {
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {

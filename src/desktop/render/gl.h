@@ -9,6 +9,10 @@ namespace desktop::gl {
 // Compiles and links a program; 0 with the compiler's log in `error` on failure.
 GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
 
+// The vertex shader of a pass over the whole viewport: one triangle that covers it, drawn
+// with glDrawArrays(GL_TRIANGLES, 0, 3) and no vertex data, its `vUv` 0..1 across the view.
+extern const char* const kFullScreenTriangleVs;
+
 // A uniform's location looked up once a program (locations are per program).
 class Program {
  public:

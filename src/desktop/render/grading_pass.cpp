@@ -7,15 +7,6 @@
 namespace desktop {
 namespace {
 
-const char* kFullScreenVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // Texel centres: a channel's 0..1 lands on the first..last texel of its axis. The table
 // is read at its only level whatever the screen-space slope of the look-up is.
 const char* kGradeFs = R"(#version 330 core
@@ -47,7 +38,7 @@ GradingPass::~GradingPass() {
 }
 
 bool GradingPass::Init(std::string* error) {
-  if (!program_.Build(kFullScreenVs, kGradeFs, error)) return false;
+  if (!program_.Build(gl::kFullScreenTriangleVs, kGradeFs, error)) return false;
   amount_ = program_["uAmount"];
   program_.Use();
   glUniform1i(program_["uImage"], 0);
