@@ -1,5 +1,7 @@
 #include "desktop/render/lit_shader.h"
 
+#include "desktop/render/shadow_cascades.h"
+
 namespace desktop {
 namespace {
 
@@ -45,26 +47,9 @@ float SunShadow(vec3 n) {
   float depth = dot(vWorld - uCameraPos, uCameraForward);
   vec3 scale = uShadowScale[0], offset = uShadowOffset[0];
   float texel = uShadowTexel.x, bias = uShadowBias.x, layer = 0.0;
-#if SHADOW_CASCADES > 1
-  {
-    float k = step(uShadowSplits.x, depth);
-    scale = mix(scale, uShadowScale[1], k);
-    offset = mix(offset, uShadowOffset[1], k);
-    texel = mix(texel, uShadowTexel.y, k);
-    bias = mix(bias, uShadowBias.y, k);
-    layer += k;
-  }
-#endif
-#if SHADOW_CASCADES > 2
-  {
-    float k = step(uShadowSplits.y, depth);
-    scale = mix(scale, uShadowScale[2], k);
-    offset = mix(offset, uShadowOffset[2], k);
-    texel = mix(texel, uShadowTexel.z, k);
-    bias = mix(bias, uShadowBias.z, k);
-    layer += k;
-  }
-#endif
+)";
+// Then the lookup, in the cascade the pixel's view depth picked.
+const char* kShadowGlslTail = R"(
   float away = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
   vec3 p = (uShadowRot * (vWorld + n * (texel * (0.3 + 1.2 * away)))) * scale + offset;
   float ref = p.z - bias * 0.5;
@@ -186,8 +171,18 @@ std::string LitFragmentSource(const LitVariant& v) {
   s += kLitDeclarations;
   const bool shadowed = v.shadowCascades > 0 && !v.unlit;
   if (shadowed) {
-    s += "#define SHADOW_CASCADES " + std::to_string(v.shadowCascades) + "\n";
     s += kShadowGlsl;
+    // Each further cascade takes over where the view is deeper than its start.
+    for (int i = 1; i < v.shadowCascades && i < kMaxShadowCascades; ++i) {
+      const std::string c = std::to_string(i), at = std::to_string(i - 1);
+      s += "  {\n    float k = step(uShadowSplits[" + at + "], depth);\n";
+      s += "    scale = mix(scale, uShadowScale[" + c + "], k);\n";
+      s += "    offset = mix(offset, uShadowOffset[" + c + "], k);\n";
+      s += "    texel = mix(texel, uShadowTexel[" + c + "], k);\n";
+      s += "    bias = mix(bias, uShadowBias[" + c + "], k);\n";
+      s += "    layer += k;\n  }\n";
+    }
+    s += kShadowGlslTail;
   }
   s += "void main() {\n";
   s += v.mainTex ? "  vec4 albedo = uColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);\n"
