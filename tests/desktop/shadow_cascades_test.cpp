@@ -72,6 +72,11 @@ TEST(ShadowCascadesTest, EveryPointInViewFallsInsideItsCascadesMap) {
             for (float sy : {-1.0f, 0.0f, 1.0f}) {
               const glm::vec3 p = InView(view, from + (c.splitFar - from) * t, sx, sy);
               const glm::vec3 m = MapOf(fit, c, p);
+              // Casters are left out by the part of the square the slice reaches.
+              const glm::vec3 l = fit.toLight * p;
+              EXPECT_TRUE(l.x > c.reachMin.x && l.x < c.reachMax.x && l.y > c.reachMin.y &&
+                          l.y < c.reachMax.y)
+                  << i << " of " << count << " trial " << trial;
               EXPECT_GT(m.x, margin) << i << " of " << count << " trial " << trial;
               EXPECT_LT(m.x, 1 - margin) << i << " of " << count << " trial " << trial;
               EXPECT_GT(m.y, margin) << i << " of " << count << " trial " << trial;
@@ -165,6 +170,26 @@ TEST(ShadowCascadesTest, CastersUpTheSunsRaysCountButNotThoseBesideOrBeyond) {
       {"a box under the ground, past the map's far end", box(road + kSun * 400.0f, 5), false},
   };
   for (const Case& k : cases) EXPECT_EQ(Covers(c, k.caster), k.covers) << k.what;
+}
+
+TEST(ShadowCascadesTest, CastersOutsideTheViewsReachAreLeftOutThoughTheMapHoldsThem) {
+  // The sun straight overhead: a caster shades only what lies under it.
+  const glm::vec3 overhead(0, -1, 0);
+  const SunShadowFit fit = FitSunShadow(Chase({0, 2, 0}, {0, -0.1f, 1}), overhead, 1, 1024, 60);
+  const ShadowCascade& c = fit.cascades[0];
+  auto box = [&](const glm::vec3& centre) {
+    return ToLight(fit.toLight, centre - glm::vec3(1), centre + glm::vec3(1));
+  };
+  auto inSquare = [&](const LightBox& b) {
+    return b.max.x >= c.centre.x - c.radius && b.min.x <= c.centre.x + c.radius &&
+           b.max.y >= c.centre.y - c.radius && b.min.y <= c.centre.y + c.radius;
+  };
+  // Just behind the camera: within the map's square, but nothing it shades can be seen.
+  const LightBox behind = box({0, 1, -8});
+  EXPECT_TRUE(inSquare(behind));
+  EXPECT_FALSE(Covers(c, behind));
+  // Ahead, in view.
+  EXPECT_TRUE(Covers(c, box({5, 1, 30})));
 }
 
 }  // namespace

@@ -87,7 +87,10 @@ TEST(SessionResetsTest, ANewSessionFindsEveryEngineSettingAtItsDefault) {
          engine::RenderQuality::antiAliasing = 4;
        },
        [] {
+         // The level's shadow map comes back with it.
          return engine::RenderQuality::level() == 1 && engine::RenderQuality::shadows &&
+                engine::RenderQuality::shadowCascades == 1 &&
+                engine::RenderQuality::shadowResolution == 1024 &&
                 engine::RenderQuality::antiAliasing == 0;
        }},
       {"screen",

@@ -1,9 +1,11 @@
 #include "desktop/render/lit_shader.h"
 
+#include "desktop/render/shadow_cascades.h"
+
 namespace desktop {
 namespace {
 
-const char* kMeshVsHead = R"(#version 330 core
+const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,78 +15,43 @@ uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-)";
-const char* kMeshVsBody = R"(
+void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vUv = aUv;
   gl_Position = uViewProj * w;
+}
 )";
 
-const std::string& MeshVs() {
-  static const std::string vs = std::string(kMeshVsHead) + "void main() {" + kMeshVsBody + "}\n";
-  return vs;
-}
-// The position in the sun's light space goes to the pixels: each cascade's map is a scale
-// and an offset of it, so a pixel pays no matrix.
-// It is taken a little off the surface along its normal (by a share of its cascade's
-// texel, more the more the surface turns from the sun), so that a surface does not find
-// itself in the map and shade itself in stripes.
-const char* kShadowVsBody = R"(
-  vec3 sn = normalize(vNormal);
-  float depth = dot(w.xyz - uCameraPos, uCameraForward);
-  float texel = depth < uShadowSplits.x ? uShadowTexel.x
-              : depth < uShadowSplits.y ? uShadowTexel.y : uShadowTexel.z;
-  float away = 1.0 - clamp(dot(sn, uSunDir), 0.0, 1.0);
-  vLight = uShadowRot * (w.xyz + sn * (texel * (0.3 + 1.2 * away)));
-)";
-const std::string& ShadowedMeshVs() {
-  static const std::string vs = std::string(kMeshVsHead) + R"(uniform mat3 uShadowRot;
-uniform vec3 uShadowTexel;   // metres a texel spans in each cascade
-uniform vec2 uShadowSplits;  // view depths where the second and third cascades begin
-uniform vec3 uCameraPos;
-uniform vec3 uCameraForward;
-uniform vec3 uSunDir;
-out vec3 vLight;
-void main() {)" + kMeshVsBody + kShadowVsBody +
-                                "}\n";
-  return vs;
-}
-
-// The sun's share under its shadow map: four taps, each a comparison filtered over 2 x 2
-// texels, half a texel apart, so the edge fades over a few texels. Cascades are picked by
-// view depth without branches (Mesa's software rasteriser runs both sides of a branch).
+// How much of the sun reaches the pixel through its shadow map: four taps half a texel
+// either side of it, each a comparison filtered over 2 x 2 texels, so an edge fades over
+// three texels. The cascade is picked by view depth without branches (Mesa's software
+// rasteriser runs both sides of a branch, and samples in both). The point is looked up a
+// little off the surface along its normal (a share of its cascade's texel, more the more
+// the surface turns from the sun), so that a surface does not find itself in the map and
+// shade itself in stripes. All of it is done per pixel: another interpolated vector would
+// cost every triangle's setup, which runs on one thread.
 const char* kShadowGlsl = R"(
 uniform sampler2DArrayShadow uShadowMap;
+uniform mat3 uShadowRot;     // world to light space
 uniform vec3 uShadowScale[3];
 uniform vec3 uShadowOffset[3];
+uniform vec3 uShadowTexel;   // metres a texel spans in each cascade
 uniform vec3 uShadowBias;    // a texel's width in each cascade's map depth
 uniform vec2 uShadowSplits;  // view depths where the second and third cascades begin
-uniform vec4 uShadowEnd;  // half a texel of the map; where the shadows fade, 1 / fade; strength
+uniform vec4 uShadowEnd;     // half a texel; view depth the fade starts at, 1 / its length;
+                             // how dark the shadows fall
 uniform vec3 uCameraForward;
-in vec3 vLight;
-float SunShadow() {
+float SunShadow(vec3 n) {
   float depth = dot(vWorld - uCameraPos, uCameraForward);
-  vec3 p = vLight * uShadowScale[0] + uShadowOffset[0];
-  float bias = uShadowBias.x;
-  float layer = 0.0;
-#if SHADOW_CASCADES > 1
-  {
-    float k = step(uShadowSplits.x, depth);
-    p = mix(p, vLight * uShadowScale[1] + uShadowOffset[1], k);
-    bias = mix(bias, uShadowBias.y, k);
-    layer += k;
-  }
-#endif
-#if SHADOW_CASCADES > 2
-  {
-    float k = step(uShadowSplits.y, depth);
-    p = mix(p, vLight * uShadowScale[2] + uShadowOffset[2], k);
-    bias = mix(bias, uShadowBias.z, k);
-    layer += k;
-  }
-#endif
+  vec3 scale = uShadowScale[0], offset = uShadowOffset[0];
+  float texel = uShadowTexel.x, bias = uShadowBias.x, layer = 0.0;
+)";
+// Then the lookup, in the cascade the pixel's view depth picked.
+const char* kShadowGlslTail = R"(
+  float away = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
+  vec3 p = (uShadowRot * (vWorld + n * (texel * (0.3 + 1.2 * away)))) * scale + offset;
   float ref = p.z - bias * 0.5;
   float t = uShadowEnd.x;
   float lit = texture(uShadowMap, vec4(p.xy + vec2(-t, -t), layer, ref)) +
@@ -196,11 +163,7 @@ uniform vec3 uFogParams;  // density, start, end
   return s;
 }
 
-const char* MeshVertexSource() { return MeshVs().c_str(); }
-
-const std::string& LitVertexSource(const LitVariant& v) {
-  return v.shadowCascades > 0 && !v.unlit ? ShadowedMeshVs() : MeshVs();
-}
+const char* MeshVertexSource() { return kMeshVs; }
 
 std::string LitFragmentSource(const LitVariant& v) {
   std::string s = "#version 330 core\n";
@@ -208,8 +171,18 @@ std::string LitFragmentSource(const LitVariant& v) {
   s += kLitDeclarations;
   const bool shadowed = v.shadowCascades > 0 && !v.unlit;
   if (shadowed) {
-    s += "#define SHADOW_CASCADES " + std::to_string(v.shadowCascades) + "\n";
     s += kShadowGlsl;
+    // Each further cascade takes over where the view is deeper than its start.
+    for (int i = 1; i < v.shadowCascades && i < kMaxShadowCascades; ++i) {
+      const std::string c = std::to_string(i), at = std::to_string(i - 1);
+      s += "  {\n    float k = step(uShadowSplits[" + at + "], depth);\n";
+      s += "    scale = mix(scale, uShadowScale[" + c + "], k);\n";
+      s += "    offset = mix(offset, uShadowOffset[" + c + "], k);\n";
+      s += "    texel = mix(texel, uShadowTexel[" + c + "], k);\n";
+      s += "    bias = mix(bias, uShadowBias[" + c + "], k);\n";
+      s += "    layer += k;\n  }\n";
+    }
+    s += kShadowGlslTail;
   }
   s += "void main() {\n";
   s += v.mainTex ? "  vec4 albedo = uColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);\n"
@@ -230,7 +203,7 @@ std::string LitFragmentSource(const LitVariant& v) {
     s += R"(  float shininess = mix(8.0, 160.0, uGloss);
   float ndl = max(dot(n, uSunDir), 0.0);
 )";
-    if (shadowed) s += "  float sunLit = SunShadow();\n  ndl *= sunLit;\n";
+    if (shadowed) s += "  ndl *= SunShadow(n);\n";
     s += R"(  vec3 diffuse = uSunColor * ndl;
   vec3 specular = uSunColor * pow(max(dot(n, normalize(uSunDir + V)), 0.0), shininess) * ndl;
 )";
@@ -277,7 +250,7 @@ LitProgram* LitPrograms::Get(const LitVariant& v, std::string* error) {
   if (it != programs_.end()) return it->second.get();
   auto p = std::make_unique<LitProgram>();
   std::string log;
-  if (!p->program.Build(LitVertexSource(v).c_str(), LitFragmentSource(v).c_str(), &log)) {
+  if (!p->program.Build(kMeshVs, LitFragmentSource(v).c_str(), &log)) {
     if (error) *error = log;
     return nullptr;
   }

@@ -12,7 +12,6 @@
 
 #include "desktop/render/frame_lights.h"
 #include "desktop/render/gl.h"
-#include "desktop/render/shadow_cascades.h"
 
 namespace desktop {
 
@@ -41,9 +40,6 @@ std::string FogGlsl(int fogMode);
 std::string LitFragmentSource(const LitVariant& v);
 // The vertex shader every mesh pass shares.
 const char* MeshVertexSource();
-// The lit variant's: the shared one, with the position in the sun's light space for the
-// shadowed variants.
-const std::string& LitVertexSource(const LitVariant& v);
 // The texture unit the shadowed variants read the sun's shadow map from.
 constexpr GLint kShadowMapUnit = 6;
 

@@ -322,7 +322,7 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
   std::vector<Draw>& transparent = transparent_;
   opaque.clear();
   transparent.clear();
-  casters_.clear();
+  candidates_.clear();
   const bool shadowMaps =
       engine::RenderQuality::shadows && engine::RenderQuality::shadowCascades > 0;
   for (engine::MeshRenderer* r : scene.renderers) {
@@ -332,13 +332,9 @@ void SceneRenderer::Render(GpuCache& cache, int width, int height) {
     d.mesh = mesh;
     d.model = r->transform().localToWorldMatrix();
     WorldBounds(d.model, mesh->boundsMin, mesh->boundsMax, d.boundsMin, d.boundsMax);
-    // Out of view or not, what stands between the sun and the view casts; the box is in
-    // world space until the maps are fitted.
-    if (shadowMaps && r->castShadows && CastsShadow(*r))
-      casters_.push_back({mesh,
-                          d.model,
-                          {d.boundsMin, d.boundsMax},
-                          mesh->winding != 0 && glm::determinant(glm::mat3(d.model)) < 0});
+    // Out of view or not, what stands between the sun and the view casts.
+    if (shadowMaps && r->castShadows)
+      candidates_.push_back({r, mesh, d.model, d.boundsMin, d.boundsMax});
     if (!frustum.Overlaps(d.boundsMin, d.boundsMax)) {
       ++stats_.culled;
       continue;
@@ -515,7 +511,17 @@ void SceneRenderer::DrawSunShadow(const engine::Light* sun, const engine::Camera
   f.shadow = FitSunShadow(view, sun->transform().forward(), engine::RenderQuality::shadowCascades,
                           engine::RenderQuality::shadowResolution, distance);
   if (f.shadow.count == 0) return;
-  for (SunShadowMap::Caster& c : casters_) c.box = ToLight(f.shadow.toLight, c.box.min, c.box.max);
+  casters_.clear();
+  for (const CasterCandidate& k : candidates_) {
+    const LightBox box = ToLight(f.shadow.toLight, k.boundsMin, k.boundsMax);
+    bool covers = false;
+    for (int i = 0; i < f.shadow.count && !covers; ++i)
+      covers = Covers(f.shadow.cascades[static_cast<std::size_t>(i)], box);
+    // Whether its materials cast is asked last: most of the city stands far off.
+    if (covers && CastsShadow(*k.renderer))
+      casters_.push_back(
+          {k.mesh, k.model, box, k.mesh->winding != 0 && glm::determinant(glm::mat3(k.model)) < 0});
+  }
   stats_.shadowCasters = shadowMap_.Draw(f.shadow, casters_, width, height);
   for (Draw& d : opaque_) d.shadowed = d.receive && !d.unlit && depths(d).x < distance;
 }

@@ -116,15 +116,24 @@ class SceneRenderer {
   std::array<gl::Program, 4> projector_;  // by fog mode
   gl::Program sky_;
   FrameLighting frame_;
-  std::unordered_set<std::uint64_t> failed_;   // variants whose failure was logged
-  WeatherRenderer weather_;                    // rain and snow
-  ParticleRenderer particles_;                 // tyre smoke, exhaust flames
-  LightCones cones_;                           // headlight beams after dark
-  BlurPass blur_;                              // behind the pause panel
-  FlarePass flare_;                            // the sun's lens flare
-  GradingPass grading_;                        // the camera's colour look-up
-  SunShadowMap shadowMap_;                     // the sun's shadows
-  std::vector<SunShadowMap::Caster> casters_;  // this frame's, kept for their storage
+  std::unordered_set<std::uint64_t> failed_;  // variants whose failure was logged
+  WeatherRenderer weather_;                   // rain and snow
+  ParticleRenderer particles_;                // tyre smoke, exhaust flames
+  LightCones cones_;                          // headlight beams after dark
+  BlurPass blur_;                             // behind the pause panel
+  FlarePass flare_;                           // the sun's lens flare
+  GradingPass grading_;                       // the camera's colour look-up
+  SunShadowMap shadowMap_;                    // the sun's shadows
+  // This frame's renderers that may cast, with their world bounds, and those of them
+  // that do over what is in view; kept for their storage.
+  struct CasterCandidate {
+    const engine::MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec3 boundsMin, boundsMax;
+  };
+  std::vector<CasterCandidate> candidates_;
+  std::vector<SunShadowMap::Caster> casters_;
   GLuint emptyVao_ = 0;
   Stats stats_;
   std::vector<Draw> opaque_, transparent_;  // this frame's, kept for their storage

@@ -85,6 +85,19 @@ SunShadowFit FitSunShadow(const ShadowView& view, const glm::vec3& sunForward, i
     c.centre = centre;
     c.zNear = centre.z - c.radius;
     c.zFar = centre.z + c.radius;
+    // The slice lies in the cone round the view's axis through its corners; each axis
+    // across the rays meets the cone from depth n to f at most this far either way.
+    for (int a = 0; a < 2; ++a) {
+      const glm::vec3 axis = glm::transpose(fit.toLight)[a];
+      const float facing = glm::dot(axis, forward);
+      const float off = std::sqrt(std::max(0.0f, 1 - facing * facing) * k2);
+      const float at = glm::dot(axis, view.position);
+      const float lo = at + std::min(n * (facing - off), f * (facing - off));
+      const float hi = at + std::max(n * (facing + off), f * (facing + off));
+      // A few texels more for the taps and the lookup's step off the surface.
+      c.reachMin[a] = std::max(lo - 4 * c.texel, centre[a] - c.radius);
+      c.reachMax[a] = std::min(hi + 4 * c.texel, centre[a] + c.radius);
+    }
     Finish(c, fit.toLight);
     n = f;
   }
@@ -102,10 +115,9 @@ LightBox ToLight(const glm::mat3& toLight, const glm::vec3& boundsMin, const glm
 }
 
 bool Covers(const ShadowCascade& cascade, const LightBox& caster) {
-  const glm::vec3& c = cascade.centre;
-  const float r = cascade.radius;
-  return caster.max.x >= c.x - r && caster.min.x <= c.x + r && caster.max.y >= c.y - r &&
-         caster.min.y <= c.y + r && caster.min.z <= cascade.zFar;
+  return caster.max.x >= cascade.reachMin.x && caster.min.x <= cascade.reachMax.x &&
+         caster.max.y >= cascade.reachMin.y && caster.min.y <= cascade.reachMax.y &&
+         caster.min.z <= cascade.zFar;
 }
 
 }  // namespace desktop

@@ -26,6 +26,9 @@ struct ShadowCascade {
   float texel = 0;            // metres a texel spans
   glm::vec3 centre{0.0f};     // in light space: x, y across the rays, z along them
   float zNear = 0, zFar = 0;  // light-space depths the map spans
+  // Across the rays, what of the square the view's slice can reach: only what stands
+  // over it can shade a point in view.
+  glm::vec2 reachMin{0.0f}, reachMax{0.0f};
   // From light-space position to the map: x, y in 0..1 and depth in 0..1.
   glm::vec3 scale{0.0f}, offset{0.0f};
   glm::mat4 viewProj{1.0f};  // world to the map's clip space
@@ -62,8 +65,9 @@ struct LightBox {
 };
 LightBox ToLight(const glm::mat3& toLight, const glm::vec3& boundsMin, const glm::vec3& boundsMax);
 
-// Whether a caster with these light-space bounds can shade part of the cascade: it
-// stands over its square and not wholly beyond its far end.
+// Whether a caster with these light-space bounds can shade part of the view's slice in
+// the cascade: it stands over the part of the square the slice reaches and not wholly
+// beyond the map's far end.
 bool Covers(const ShadowCascade& cascade, const LightBox& caster);
 
 }  // namespace desktop
