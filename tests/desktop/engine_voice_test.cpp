@@ -17,7 +17,7 @@ constexpr int kRate = 44100;
 
 // `seconds` of an engine held at `rpm` and `load`, after a quarter second to settle.
 std::vector<float> Steady(const char* family, float rpm, float load, float seconds = 0.5f) {
-  desktop::EngineVoice voice(desktop::EngineSpecFor(family, 0), kRate, 5);
+  desktop::EngineVoice voice(desktop::EngineTraitsFor(family, 0), kRate, 5);
   std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
   std::vector<float> warm(kRate / 4);
   voice.Render(warm.data(), static_cast<int>(warm.size()), rpm, load);

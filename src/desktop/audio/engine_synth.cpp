@@ -9,7 +9,7 @@ namespace {
 constexpr float kPi = 3.14159265359f;
 // The rev counter's span the voices are voiced for: idle to the limiter.
 constexpr float kIdleRpm = 800, kRedlineRpm = 7000;
-// Spec parameters glide and filters retune once per this many samples.
+// Engine parameters glide and filters retune once per this many samples.
 constexpr int kBlock = 32;
 
 // One engine family's voicing. Cylinders fire at even intervals of the cycle, but for
@@ -20,8 +20,8 @@ struct Voicing {
   int cylinders;
   bool twoStroke;
   float oddFire, rpmScale;
-  std::array<int, EngineSpec::kMaxCylinders> banks;
-  std::array<float, EngineSpec::kMaxCylinders> trims;
+  std::array<int, EngineTraits::kMaxCylinders> banks;
+  std::array<float, EngineTraits::kMaxCylinders> trims;
   float pipeHz0, pipeHz1, pipeQ, pipeLevel;
   float bodyHz, offBodyHz, raspHz, rasp, intakeHz, intake;
   float noise, jitter, burble, gain;
@@ -78,11 +78,11 @@ bool Names(std::string_view names, std::string_view family) {
   return false;
 }
 
-EngineSpec Family(std::string_view family) {
+EngineTraits Family(std::string_view family) {
   const Voicing* v = &kVoicings[0];
   for (const Voicing& candidate : kVoicings)
     if (Names(candidate.names, family)) v = &candidate;
-  EngineSpec s;
+  EngineTraits s;
   s.cylinders = v->cylinders;
   s.twoStroke = v->twoStroke;
   const float cycleDegrees = v->twoStroke ? 360 : 720;
@@ -111,8 +111,8 @@ float SoftClip(float x) {
 
 }  // namespace
 
-EngineSpec EngineSpecFor(std::string_view family, int variant) {
-  EngineSpec s = Family(family);
+EngineTraits EngineTraitsFor(std::string_view family, int variant) {
+  EngineTraits s = Family(family);
   // Variants of one family: a little longer or shorter pipe.
   const float pipe = 1 + 0.05f * static_cast<float>(variant % 5);
   s.pipeHz[0] *= pipe;
@@ -142,9 +142,9 @@ void EngineVoice::Biquad::BandPass(float hz, float q, float rate) {
   a2 = (1 - alpha) / a0;
 }
 
-EngineVoice::EngineVoice(const EngineSpec& spec, int rate, std::uint32_t seed)
-    : spec_(spec), rate_(static_cast<float>(rate)), noise_(seed) {
-  spec_.cylinders = std::clamp(spec_.cylinders, 1, EngineSpec::kMaxCylinders);
+EngineVoice::EngineVoice(const EngineTraits& traits, int rate, std::uint32_t seed)
+    : traits_(traits), rate_(static_cast<float>(rate)), noise_(seed) {
+  traits_.cylinders = std::clamp(traits_.cylinders, 1, EngineTraits::kMaxCylinders);
   noiseDecay_ = std::exp(-1.0f / (0.0018f * rate_));
 }
 
@@ -154,29 +154,29 @@ void EngineVoice::Tune(float rpm, float load, float timeScale) {
   const float idle = std::clamp((kIdleRpm + 300 - rpm) / 300, 0.0f, 1.0f);
   if (noise_() > 0.97f) wanderTarget_ = 0.012f * noise_();
   wander_ += (wanderTarget_ - wander_) * 0.01f;
-  const float crankHz = std::max(rpm, 1.0f) * spec_.rpmScale * (1 + wander_ * idle) / 60;
-  const float cycleHz = spec_.twoStroke ? crankHz : crankHz / 2;
+  const float crankHz = std::max(rpm, 1.0f) * traits_.rpmScale * (1 + wander_ * idle) / 60;
+  const float cycleHz = traits_.twoStroke ? crankHz : crankHz / 2;
   step_ = cycleHz * timeScale / rate_;
 
   // Pulses come faster with the revs; each one a little weaker, so the note grows
   // with speed without roaring away from idle.
-  const float firingHz = cycleHz * static_cast<float>(spec_.cylinders);
+  const float firingHz = cycleHz * static_cast<float>(traits_.cylinders);
   pulse_ = (0.3f + 0.7f * load) * std::pow(std::max(firingHz, 5.0f) / 100, -0.35f);
 
   const float bodyHz =
-      (spec_.offBodyHz + (spec_.bodyHz - spec_.offBodyHz) * load) * (0.75f + 0.75f * rev);
+      (traits_.offBodyHz + (traits_.bodyHz - traits_.offBodyHz) * load) * (0.75f + 0.75f * rev);
   for (int b = 0; b < 2; ++b) {
     body_[b].LowPass(bodyHz * timeScale, 0.8f, rate_);
-    pipe_[b].BandPass(spec_.pipeHz[b] * timeScale, spec_.pipeQ, rate_);
+    pipe_[b].BandPass(traits_.pipeHz[b] * timeScale, traits_.pipeQ, rate_);
   }
-  rasp_.BandPass(spec_.raspHz * timeScale, 1.5f, rate_);
-  intake_.BandPass(spec_.intakeHz * (0.8f + 0.6f * rev) * timeScale, 1.2f, rate_);
+  rasp_.BandPass(traits_.raspHz * timeScale, 1.5f, rate_);
+  intake_.BandPass(traits_.intakeHz * (0.8f + 0.6f * rev) * timeScale, 1.2f, rate_);
   // An impulse through a low-pass peaks at about its corner over the sample rate:
   // scale it back so a pulse is as strong whatever the silencer lets through.
   level_ = rate_ / (2 * kPi * std::clamp(bodyHz * timeScale, 10.0f, 0.45f * rate_));
   tiltCoef_ = 1 - std::exp(-2 * kPi * 0.3f * bodyHz * timeScale / rate_);
-  raspLevel_ = spec_.rasp * (0.15f + 0.85f * load) * (0.5f + 0.5f * rev);
-  intakeLevel_ = spec_.intake * load * (0.3f + 0.7f * rev);
+  raspLevel_ = traits_.rasp * (0.15f + 0.85f * load) * (0.5f + 0.5f * rev);
+  intakeLevel_ = traits_.intake * load * (0.3f + 0.7f * rev);
   drive_ = 0.8f + 1.2f * load;
 }
 
@@ -188,7 +188,7 @@ void EngineVoice::Render(float* out, int n, float rpm, float load, float timeSca
     timeScale_ = timeScale;
   }
   const float rpm0 = rpm_, load0 = load_, scale0 = timeScale_;
-  const float pipeLevel = spec_.pipeLevel;
+  const float pipeLevel = traits_.pipeLevel;
   for (int start = 0; start < n; start += kBlock) {
     const int end = std::min(n, start + kBlock);
     const float t = n > 0 ? static_cast<float>(end) / static_cast<float>(n) : 1.0f;
@@ -196,28 +196,28 @@ void EngineVoice::Render(float* out, int n, float rpm, float load, float timeSca
     Tune(rpmNow, loadNow, scale0 + (timeScale - scale0) * t);
     // Off the throttle above idle some pulses run lean or rich: the burble.
     const float offLoad = std::clamp(1 - loadNow / 0.3f, 0.0f, 1.0f) *
-                          std::clamp((rpmNow - kIdleRpm - 300) / 600, 0.0f, 1.0f) * spec_.burble;
+                          std::clamp((rpmNow - kIdleRpm - 300) / 600, 0.0f, 1.0f) * traits_.burble;
     for (int i = start; i < end; ++i) {
       phase_ += step_;
       // Every cylinder whose moment came within this sample fires, a share of the pulse
       // in this sample and the rest in the next, by how late in it the moment fell.
       while (step_ > 0 && phase_ >= nextAt_) {
         const float late = std::clamp(static_cast<float>((phase_ - nextAt_) / step_), 0.0f, 1.0f);
-        float amp = spec_.trim[next_] * pulse_ * (1 + spec_.jitter * noise_());
+        float amp = traits_.trim[next_] * pulse_ * (1 + traits_.jitter * noise_());
         if (offLoad > 0) {
           const float r = 0.5f + 0.5f * noise_();
           amp *= std::max(0.1f, 1 + offLoad * (2.5f * r * r - 0.6f));
         }
-        const int b = spec_.bank[next_] & 1;
+        const int b = traits_.bank[next_] & 1;
         excitation_[b][0] += amp * late;
         excitation_[b][1] += amp * (1 - late);
-        noiseEnv_[b] = std::max(noiseEnv_[b], 0.1f * amp * spec_.noise);
-        if (++next_ == spec_.cylinders) {
+        noiseEnv_[b] = std::max(noiseEnv_[b], 0.1f * amp * traits_.noise);
+        if (++next_ == traits_.cylinders) {
           next_ = 0;
           phase_ -= 1;  // count each cycle from its first firing
         }
-        nextAt_ = spec_.fireAt[next_] +
-                  spec_.jitter * 0.15 / spec_.cylinders * static_cast<double>(noise_());
+        nextAt_ = traits_.fireAt[next_] +
+                  traits_.jitter * 0.15 / traits_.cylinders * static_cast<double>(noise_());
       }
       float y = 0, all = 0;
       for (int b = 0; b < 2; ++b) {
@@ -238,7 +238,7 @@ void EngineVoice::Render(float* out, int n, float rpm, float load, float timeSca
       const float dc = y - dcIn_ + 0.995f * dcOut_;
       dcIn_ = y;
       dcOut_ = dc;
-      out[i] = dc * spec_.gain;
+      out[i] = dc * traits_.gain;
     }
   }
   rpm_ = rpm;

@@ -15,7 +15,7 @@
 
 namespace desktop {
 
-struct EngineSpec {
+struct EngineTraits {
   static constexpr int kMaxCylinders = 12;
   int cylinders = 4;
   bool twoStroke = false;  // fires every turn of the crank, not every other
@@ -38,13 +38,13 @@ struct EngineSpec {
 
 // The engine of a recipe's family ("i4", "v8", "single250", ...: the catalogue's
 // engines and a few aliases) and variant; an unknown family sounds as an inline four.
-EngineSpec EngineSpecFor(std::string_view family, int variant);
+EngineTraits EngineTraitsFor(std::string_view family, int variant);
 
 // One engine's running note. Its speed and load may change every call; they glide
 // across the block, so a change never steps.
 class EngineVoice {
  public:
-  EngineVoice(const EngineSpec& spec, int rate, std::uint32_t seed);
+  EngineVoice(const EngineTraits& traits, int rate, std::uint32_t seed);
   // Writes `n` mono samples of the engine at `rpm` (as the vehicle's rev counter shows
   // it) and `load` 0..1 (0 off the throttle, 1 full). `timeScale` scales every
   // frequency heard, as a moving source's Doppler shift does.
@@ -64,7 +64,7 @@ class EngineVoice {
   };
   void Tune(float rpm, float load, float timeScale);
 
-  EngineSpec spec_;
+  EngineTraits traits_;
   float rate_;
   SynthNoise noise_;
   double phase_ = 0, nextAt_ = 0;  // in engine cycles since the cycle began

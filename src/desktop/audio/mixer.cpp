@@ -38,10 +38,10 @@ std::shared_ptr<const SoundBuffer> SoundBank::For(const engine::AudioClip& clip)
   return slot.get();
 }
 
-std::shared_ptr<const EngineSpec> SoundBank::EngineFor(const engine::AudioClip& clip) {
+std::shared_ptr<const EngineTraits> SoundBank::EngineFor(const engine::AudioClip& clip) {
   if (!clip.samples.empty() || !clip.synth.starts_with("engine:")) return nullptr;
-  auto& spec = engines_[clip.synth];
-  if (!spec) {
+  auto& traits = engines_[clip.synth];
+  if (!traits) {
     const std::string_view recipe(clip.synth);
     const std::size_t colon = recipe.find(':', 7);
     const std::string_view family =
@@ -51,9 +51,9 @@ std::shared_ptr<const EngineSpec> SoundBank::EngineFor(const engine::AudioClip& 
       const std::string_view n = recipe.substr(colon + 1);
       std::from_chars(n.data(), n.data() + n.size(), variant);
     }
-    spec = std::make_shared<const EngineSpec>(EngineSpecFor(family, std::abs(variant)));
+    traits = std::make_shared<const EngineTraits>(EngineTraitsFor(family, std::abs(variant)));
   }
-  return spec;
+  return traits;
 }
 
 namespace {

@@ -38,13 +38,13 @@ class SoundBank {
       : rate_(rate), background_(background) {}
   std::shared_ptr<const SoundBuffer> For(const engine::AudioClip& clip);
   // An engine clip ("engine:<family>[:<n>]" with no samples of its own) is played by a
-  // live engine voice: its spec, or null for any other clip.
-  std::shared_ptr<const EngineSpec> EngineFor(const engine::AudioClip& clip);
+  // live engine voice: its traits, or null for any other clip.
+  std::shared_ptr<const EngineTraits> EngineFor(const engine::AudioClip& clip);
 
  private:
   int rate_;
   bool background_;
-  std::map<std::string, std::shared_ptr<const EngineSpec>> engines_;
+  std::map<std::string, std::shared_ptr<const EngineTraits>> engines_;
   std::map<std::pair<std::string, int>, std::shared_future<std::shared_ptr<const SoundBuffer>>>
       synthesised_;
   std::map<const engine::AudioClip*, std::pair<std::weak_ptr<const SoundBuffer>, std::size_t>> own_;
@@ -58,7 +58,7 @@ struct VoiceTarget {
   std::uint64_t id = 0;  // the same for as long as the same sound goes on
   std::shared_ptr<const SoundBuffer> sound;
   // Or an engine made live: it turns at kEngineClipRpm x pitch under `load`.
-  std::shared_ptr<const EngineSpec> engine;
+  std::shared_ptr<const EngineTraits> engine;
   float load = 0.5f;
   float gain = 1;   // source volume x mixer group x listener x distance
   float pitch = 1;  // playback rate

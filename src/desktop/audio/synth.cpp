@@ -112,7 +112,7 @@ void Music(std::vector<float>& out, int rate, float seconds) {
 // The engine turning steadily at the rev counter's kEngineClipRpm, half loaded: what a
 // source plays, resampled, when it has no voice of its own for the engine.
 void Engine(std::vector<float>& out, int rate, std::string_view family, int n) {
-  EngineVoice voice(EngineSpecFor(family, n), rate, 31 + static_cast<std::uint32_t>(n));
+  EngineVoice voice(EngineTraitsFor(family, n), rate, 31 + static_cast<std::uint32_t>(n));
   // Settled first, so the loop holds the running note and not its start.
   std::vector<float> warm(static_cast<std::size_t>(rate / 4));
   voice.Render(warm.data(), static_cast<int>(warm.size()), engine::kEngineClipRpm, 0.5f);
